@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what the bench needs on Debian 12 (only what is missing), then
+# configures and builds it. Quick on a second run: nothing to install, and the
+# build is incremental.
+#
+#   BUILD_DIR     build folder (default: build)
+#   BUILD_TYPE    CMake build type (default: RelWithDebInfo)
+#   CMAKE_EXTRA   further CMake arguments
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+
+PACKAGES=(
+    g++ cmake ninja-build               # build tools
+    qt6-base-dev libgl-dev               # Qt 6 Widgets and Test
+    qt6-qpa-plugins                      # xcb and offscreen platforms
+    fonts-dejavu-core fonts-noto-cjk     # Latin and the Japanese captions
+    xvfb xauth x11-utils libx11-dev      # the tests' real X server and its helper
+)
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]})); then
+    sudo=()
+    if [[ $(id -u) -ne 0 ]]; then
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}" >&2
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >&2
+fi
+
+# shellcheck disable=SC2086
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_EXTRA:-} >/dev/null
+cmake --build "$BUILD_DIR" >&2

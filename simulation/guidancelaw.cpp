@@ -1,0 +1,68 @@
+#include "guidancelaw.h"
+
+#include "randomsource.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Pursuit {
+
+double flooredRemainder(double a, double m)
+{
+    double r = std::fmod(a, m);
+    if (r < 0)
+        r += m;
+    return r;
+}
+
+double headingDifference(double idealAngle, double heading)
+{
+    return flooredRemainder(idealAngle - heading + 180, 360) - 180;
+}
+
+double turnedHeading(double heading, double idealAngle, double angleDiff, double turnSpeed)
+{
+    if (std::abs(angleDiff) < turnSpeed)
+        return idealAngle;
+    if (angleDiff > 0)
+        return heading + turnSpeed;
+    return heading - turnSpeed;
+}
+
+InterceptorStep stepInterceptor(const QPointF &currentPosP, const QPointF &lastPosP,
+                                const QPointF &currentPosX, double angleX,
+                                const GuidanceParams &params)
+{
+    InterceptorStep step;
+
+    const QPointF velocityP = currentPosP - lastPosP;
+    const QPointF distVec = currentPosP - currentPosX;
+    step.distance = std::pow(distVec.x() * distVec.x() + distVec.y() * distVec.y(), 0.5);
+
+    const double predictionTime =
+            (step.distance / std::max(params.speed_x, MinSpeedDivisor)) * params.p_coeff;
+    step.aim = currentPosP + velocityP * predictionTime;
+
+    const QPointF diff = step.aim - currentPosX;
+    step.idealAngle = qRadiansToDegrees(std::atan2(diff.y(), diff.x()));
+    step.angleDiff = headingDifference(step.idealAngle, angleX);
+    step.heading = turnedHeading(angleX, step.idealAngle, step.angleDiff, params.turn_speed);
+
+    const double rad = qDegreesToRadians(step.heading);
+    const double boost = std::max(1.0, step.distance / BoostRange);
+    const double dx = std::cos(rad) * params.speed_x * boost;
+    const double dy = std::sin(rad) * params.speed_x * boost;
+    step.position = currentPosX + QPointF(dx, dy);
+
+    step.intercepted = step.distance < CaptureDistance;
+    return step;
+}
+
+QPointF interceptorRestart(int sw, int sh, RandomSource &random)
+{
+    return QPointF(sw, random.uniformReal(0, sh));
+}
+
+} // namespace Pursuit
