@@ -201,6 +201,8 @@ void TestWindowConstruction::sceneAndView()
 void TestWindowConstruction::layoutOnResize()
 {
     auto window = makeWindow();
+    // Only the layout matters here; a tick while waiting would draw past the script.
+    window->timer->stop();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QWidget *panel = controlPanel(*window);
