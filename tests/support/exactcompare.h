@@ -1,0 +1,63 @@
+#ifndef EXACTCOMPARE_H
+#define EXACTCOMPARE_H
+
+#include <QByteArray>
+#include <QPointF>
+#include <QTest>
+
+// QCOMPARE treats doubles and points as equal within a relative 1e-12; the
+// law's results are checked bit for bit instead, and shown with 17 digits.
+namespace ExactCompare {
+
+inline bool same(double actual, double expected)
+{
+    return actual == expected;
+}
+
+inline bool same(const QPointF &actual, const QPointF &expected)
+{
+    return actual.x() == expected.x() && actual.y() == expected.y();
+}
+
+inline QByteArray format(double value)
+{
+    return QByteArray::number(value, 'g', 17);
+}
+
+inline QByteArray format(const QPointF &point)
+{
+    return "QPointF(" + format(point.x()) + ", " + format(point.y()) + ')';
+}
+
+template <typename T>
+bool compareValues(const T &actual, const T &expected, const char *actualText,
+                   const char *expectedText, const char *file, int line)
+{
+    return QTest::compare_helper(
+            same(actual, expected), "Compared values are not exactly the same",
+            [&] { return qstrdup(format(actual).constData()); },
+            [&] { return qstrdup(format(expected).constData()); }, actualText, expectedText, file,
+            line);
+}
+
+inline bool compare(double actual, double expected, const char *actualText,
+                    const char *expectedText, const char *file, int line)
+{
+    return compareValues(actual, expected, actualText, expectedText, file, line);
+}
+
+inline bool compare(const QPointF &actual, const QPointF &expected, const char *actualText,
+                    const char *expectedText, const char *file, int line)
+{
+    return compareValues(actual, expected, actualText, expectedText, file, line);
+}
+
+} // namespace ExactCompare
+
+#define QCOMPARE_EXACT(actual, expected)                                                   \
+    do {                                                                                   \
+        if (!ExactCompare::compare(actual, expected, #actual, #expected, __FILE__, __LINE__)) \
+            return;                                                                        \
+    } while (false)
+
+#endif // EXACTCOMPARE_H
