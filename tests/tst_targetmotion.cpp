@@ -1,0 +1,150 @@
+// The motion of target P: its draws, its step, and the wrap-around at the
+// right edge that restarts interceptor X.
+
+#include "engagement.h"
+#include "exactcompare.h"
+#include "scriptedrandomsource.h"
+#include "targetmotion.h"
+
+#include <QTest>
+
+using namespace Pursuit;
+
+namespace {
+
+constexpr int SceneWidth = 1280;
+constexpr int SceneHeight = 880;
+constexpr double LargestU = 0x1.fffffffffffffp-1; // the largest double below 1
+
+} // namespace
+
+class TestTargetMotion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void step_data();
+    void step();
+    void wrapAround_data();
+    void wrapAround();
+    void wrapSeenByLaw();
+};
+
+void TestTargetMotion::step_data()
+{
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<double>("u");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QPointF>("end");
+
+    QTest::newRow("jitter down the screen") << QPointF(100, 300) << 0.5 << 2 << QPointF(102, 301);
+    QTest::newRow("jitter up the screen") << QPointF(100, 300) << 0.25 << -4 << QPointF(102, 299);
+    QTest::newRow("k = 0 moves exactly (2, 0)")
+            << QPointF(100.5, 300.25) << LargestU << 0 << QPointF(102.5, 300.25);
+    QTest::newRow("u = 0 moves exactly (2, 0)") << QPointF(100, 300) << 0.0 << 4 << QPointF(102, 300);
+    QTest::newRow("ends on the edge: no wrap")
+            << QPointF(1278, 500) << 0.5 << 1 << QPointF(1280, 500.5);
+    QTest::newRow("far above the scene") << QPointF(500, -1000) << 0.5 << -4 << QPointF(502, -1002);
+    QTest::newRow("far below the scene") << QPointF(500, 5000) << 0.75 << 4 << QPointF(502, 5003);
+}
+
+void TestTargetMotion::step()
+{
+    QFETCH(QPointF, start);
+    QFETCH(double, u);
+    QFETCH(int, k);
+    QFETCH(QPointF, end);
+
+    ScriptedRandomSource random; // no fallback: a third draw fails the test
+    random.step(u, k);
+    const TargetStep step = stepTarget(start, SceneWidth, SceneHeight, random);
+
+    QCOMPARE_EXACT(step.last, start);
+    QCOMPARE_EXACT(step.current, end);
+    QVERIFY(!step.wrapped);
+
+    // Exactly two draws: u, then k on the closed interval [-4, 4].
+    const QList<ScriptedRandomSource::Draw> &draws = random.log();
+    QCOMPARE(draws.size(), 2);
+    QCOMPARE(draws.at(0).kind, ScriptedRandomSource::Draw::Uniform);
+    QCOMPARE(draws.at(1).kind, ScriptedRandomSource::Draw::Integer);
+    QCOMPARE(draws.at(1).low, -4);
+    QCOMPARE(draws.at(1).high, 4);
+}
+
+void TestTargetMotion::wrapAround_data()
+{
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<double>("u");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<double>("uX");
+    QTest::addColumn<QPointF>("end");
+    QTest::addColumn<QPointF>("interceptorStart");
+
+    QTest::newRow("from the edge to 1282")
+            << QPointF(1280, 500) << 0.5 << 2 << 0.5 << QPointF(0, 501) << QPointF(1280, 440);
+    QTest::newRow("just past the edge")
+            << QPointF(1278.5, 300) << 0.25 << 0 << 0.0 << QPointF(0, 300) << QPointF(1280, 0);
+    QTest::newRow("height outside the scene kept")
+            << QPointF(1280, -50) << 0.5 << -2 << 0.75 << QPointF(0, -51) << QPointF(1280, 660);
+    QTest::newRow("largest u places X above the bottom edge")
+            << QPointF(1280, 900) << 0.5 << 3 << LargestU << QPointF(0, 901.5)
+            << QPointF(1280, 880 - 0x1p-43);
+}
+
+void TestTargetMotion::wrapAround()
+{
+    QFETCH(QPointF, start);
+    QFETCH(double, u);
+    QFETCH(int, k);
+    QFETCH(double, uX);
+    QFETCH(QPointF, end);
+    QFETCH(QPointF, interceptorStart);
+
+    ScriptedRandomSource random;
+    random.step(u, k).u(uX);
+    const TargetStep step = stepTarget(start, SceneWidth, SceneHeight, random);
+
+    QVERIFY(step.wrapped);
+    QCOMPARE_EXACT(step.current, end);
+    // The trail segment of this tick has length zero: none spans the scene.
+    QCOMPARE_EXACT(step.last, end);
+    QCOMPARE_EXACT(step.interceptorStart, interceptorStart);
+
+    // A third draw, uniform, after u and k.
+    const QList<ScriptedRandomSource::Draw> &draws = random.log();
+    QCOMPARE(draws.size(), 3);
+    QCOMPARE(draws.at(0).kind, ScriptedRandomSource::Draw::Uniform);
+    QCOMPARE(draws.at(1).kind, ScriptedRandomSource::Draw::Integer);
+    QCOMPARE(draws.at(2).kind, ScriptedRandomSource::Draw::Uniform);
+}
+
+void TestTargetMotion::wrapSeenByLaw()
+{
+    ScriptedRandomSource random;
+    Engagement engagement(SceneWidth, SceneHeight, random);
+    PursuitState state;
+    state.currentPosP = QPointF(1280, 440);
+    state.lastPosP = QPointF(1278, 440);
+    state.currentPosX = state.lastPosX = QPointF(600, 300);
+    state.angleX = 0;
+    engagement.setState(state);
+
+    random.step(0.5, 0).u(0.5);
+    const TickOutcome outcome = engagement.tick();
+
+    QVERIFY(outcome.wrapped);
+    QVERIFY(!outcome.intercepted);
+    // P's velocity is (0, 0) in the wrap's tick: the aim is P itself, not a
+    // point predicted from a jump across the scene.
+    QCOMPARE_EXACT(outcome.guidance.aim, QPointF(0, 440));
+    // X steers from its new start (1280, 440) with heading 180, boosted by 1280 / 800.
+    QCOMPARE_EXACT(outcome.guidance.distance, 1280.0);
+    QCOMPARE_EXACT(outcome.guidance.heading, 180.0);
+    QCOMPARE(outcome.guidance.position, QPointF(1275.2, 440));
+    QCOMPARE_EXACT(engagement.state().lastPosX, QPointF(1280, 440));
+    QCOMPARE_EXACT(engagement.state().lastPosP, QPointF(0, 440));
+}
+
+QTEST_APPLESS_MAIN(TestTargetMotion)
+#include "tst_targetmotion.moc"
