@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the bench, runs it in a private Xvfb for a few seconds so that both
+# trails show, and saves its window to docs/screenshot.png.
+#
+#   SCREENSHOT_SECONDS   how long the bench runs before the grab (default 10)
+#   SCREENSHOT_FILE      where to save (default docs/screenshot.png)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+export BUILD_DIR
+SECONDS_TO_RUN=${SCREENSHOT_SECONDS:-10}
+OUTPUT=${SCREENSHOT_FILE:-$ROOT/docs/screenshot.png}
+TITLE="Vantorel - Control Panel"
+
+"$ROOT/scripts/setup.sh"
+tool="$BUILD_DIR/tools/xwindowtool"
+
+work=$(mktemp -d)
+xvfb_pid=
+bench_pid=
+cleanup() {
+    [[ -n $bench_pid ]] && kill "$bench_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd: Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+done
+[[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; echo "screenshot.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+QT_QPA_PLATFORM=xcb "$BUILD_DIR/app/interception-bench" >/dev/null &
+bench_pid=$!
+window=$("$tool" find "$TITLE" 60)
+sleep "$SECONDS_TO_RUN"
+
+mkdir -p "$(dirname "$OUTPUT")"
+"$tool" grab "$window" "$OUTPUT"
+"$tool" close "$window"
+wait "$bench_pid"
+bench_pid=
+echo "screenshot.sh: saved $OUTPUT" >&2
