@@ -6,6 +6,7 @@
 #include "targetmotion.h"
 
 #include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
 #include <QGraphicsScene>
 
 void MovingPointWindow::update_frame()
@@ -27,7 +28,9 @@ void MovingPointWindow::move_point_p()
         angle_x = Pursuit::StartHeading;
     }
 
-    scene->addLine(last_pos_p.x(), last_pos_p.y(), current_pos_p.x(), current_pos_p.y(),
-                   path_pen_p);
+    QGraphicsLineItem *segment = scene->addLine(last_pos_p.x(), last_pos_p.y(),
+                                                current_pos_p.x(), current_pos_p.y(), path_pen_p);
+    if (trailLayerEnabled())
+        m_recentPathItemsP.append(segment);
     point_p->setPos(current_pos_p.x() - 3, current_pos_p.y() - 3);
 }

@@ -2,10 +2,13 @@
 
 #include "movingpointwindow.h"
 
+#include "traillayer.h"
+
 #include <QBrush>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 
 // 点Pと点Xの初期化
 // Both markers stay at item position (0, 0) until the first tick places them;
@@ -27,6 +30,8 @@ void MovingPointWindow::init_entities()
 }
 
 // Removes X's trail from the scene; the removed segments are ours to delete.
+// P's segments then in the scene are older than any X segment still to come,
+// so they settle into the trail layer now.
 void MovingPointWindow::clear_path_x()
 {
     for (QGraphicsLineItem *line : std::as_const(path_items_x)) {
@@ -34,4 +39,29 @@ void MovingPointWindow::clear_path_x()
         delete line;
     }
     path_items_x.clear();
+    settleRecentPathP();
+}
+
+// Paints P's recent segments, in order and with their pen, into the trail
+// layer and removes their items. The layer stacks above both markers and below
+// every item added after it, where these segments stood once X's trail is gone.
+void MovingPointWindow::settleRecentPathP()
+{
+    if (m_recentPathItemsP.isEmpty())
+        return;
+    if (!m_trailLayer) {
+        m_trailLayer = new TrailLayer;
+        scene->addItem(m_trailLayer);
+    }
+    QList<QLineF> segments;
+    segments.reserve(m_recentPathItemsP.size());
+    for (QGraphicsLineItem *line : std::as_const(m_recentPathItemsP))
+        segments.append(line->line());
+    m_trailLayer->paintSegments(segments, path_pen_p, view->devicePixelRatioF());
+
+    for (QGraphicsLineItem *line : std::as_const(m_recentPathItemsP)) {
+        scene->removeItem(line);
+        delete line;
+    }
+    m_recentPathItemsP.clear();
 }

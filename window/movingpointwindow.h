@@ -21,6 +21,8 @@ class QSlider;
 class QTimer;
 QT_END_NAMESPACE
 
+class TrailLayer;
+
 namespace Pursuit {
 class RandomSource;
 }
@@ -59,6 +61,17 @@ public:
 
     Pursuit::RandomSource &randomSource() const { return *m_random; }
 
+    // P's trail older than X's last clear lives in one raster layer instead of
+    // one item per segment, so a tick costs the same after days as after a
+    // minute. Turned off (before the first tick), every segment stays an item
+    // of its own: the literal design, kept for comparisons.
+    void setTrailLayerEnabled(bool enabled) { m_trailLayerEnabled = enabled; }
+    bool trailLayerEnabled() const { return m_trailLayerEnabled; }
+    // The layer, created when the first segments settle into it; may be null.
+    TrailLayer *trailLayer() const { return m_trailLayer; }
+    // P's segments still in the scene as items of their own, oldest first.
+    const QList<QGraphicsLineItem *> &recentPathItemsP() const { return m_recentPathItemsP; }
+
     // Tunable gains of the law.
     double p_coeff = 0;
     double turn_speed = 0;
@@ -95,8 +108,12 @@ public:
 
 private:
     Pursuit::GuidanceParams guidanceParams() const;
+    void settleRecentPathP();
 
     std::unique_ptr<Pursuit::RandomSource> m_random;
+    bool m_trailLayerEnabled = true;
+    TrailLayer *m_trailLayer = nullptr;
+    QList<QGraphicsLineItem *> m_recentPathItemsP;
 };
 
 #endif // MOVINGPOINTWINDOW_H

@@ -1,0 +1,55 @@
+#ifndef TRAILLAYER_H
+#define TRAILLAYER_H
+
+#include <QGraphicsItem>
+#include <QHash>
+#include <QImage>
+#include <QLineF>
+#include <QList>
+#include <QPoint>
+
+class QPen;
+
+// A transparent raster layer that keeps old trail segments as pixels instead
+// of one scene item each. Segments are painted into it once, in order, with
+// the pen that drew them; the layer then shows them exactly where and as the
+// items showed them, so it can take their place in the stacking order.
+//
+// The layer is tiled in device pixels of the view and allocates a tile only
+// where a segment reaches, so its memory follows the area drawn on, not the
+// number of segments, and it has no fixed extent.
+class TrailLayer : public QGraphicsItem
+{
+public:
+    // Edge of a square tile, in device pixels.
+    static constexpr int TileSize = 256;
+
+    explicit TrailLayer(QGraphicsItem *parent = nullptr);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+               QWidget *widget) override;
+
+    // Paints `segments`, oldest first, over what the layer already holds, at
+    // `devicePixelRatio` device pixels per scene unit.
+    void paintSegments(const QList<QLineF> &segments, const QPen &pen, qreal devicePixelRatio);
+
+    qreal devicePixelRatio() const { return m_devicePixelRatio; }
+    qsizetype tileCount() const { return m_tiles.size(); }
+    // Bytes held by the tiles' pixels.
+    qint64 pixelBytes() const;
+
+private:
+    QRectF tileRect(const QPoint &key) const;
+    QRect tileKeysCovering(const QRectF &rect) const;
+    QImage newTile() const;
+    void setDevicePixelRatio(qreal devicePixelRatio);
+    void paintIntoTile(const QPoint &key, const QList<QLineF> &segments, const QPen &pen);
+    void drawTile(QPainter *painter, const QPoint &key, const QRectF &exposed) const;
+
+    QHash<QPoint, QImage> m_tiles;
+    QRectF m_bounds;
+    qreal m_devicePixelRatio = 1;
+};
+
+#endif // TRAILLAYER_H
