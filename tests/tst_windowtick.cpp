@@ -1,7 +1,9 @@
 // MovingPointWindow driven through its own methods and widgets: the frame
 // tick (trails, markers, wrap-around, capture), the reset, the sliders as a
-// user moves them, and a long run that keeps X's trail list and scene in step.
+// user moves them, a long run that keeps X's trail list and scene in step, and
+// the headless engagement reaching the same states from the same draws.
 
+#include "engagement.h"
 #include "exactcompare.h"
 #include "movingpointwindow.h"
 #include "scriptedrandomsource.h"
@@ -182,6 +184,7 @@ private slots:
     void sliderKeys();
     void sliderMouse();
     void longRun();
+    void headlessEngagementAgrees();
 };
 
 void TestWindowTick::ordinaryTick()
@@ -587,6 +590,49 @@ void TestWindowTick::longRun()
                                 .arg(wraps)
                                 .arg(resets)));
     qInfo("%d captures, %d wraps, %d resets", captures, wraps, resets);
+}
+
+void TestWindowTick::headlessEngagementAgrees()
+{
+    // The tools and benchmarks run the law through Pursuit::Engagement; from
+    // the same draws it must reach the window's state bit for bit.
+    constexpr quint64 Seed = 7;
+    Bench bench(std::make_unique<Pursuit::EngineRandomSource>(Seed));
+    MovingPointWindow &w = *bench.window;
+    Pursuit::EngineRandomSource engagementRandom(Seed);
+    Pursuit::Engagement engagement(w.sw, w.sh, engagementRandom);
+    const auto setTurnSlider = [&](int value) {
+        w.turn_slider->setValue(value);
+        Pursuit::GuidanceParams params;
+        params.turn_speed = w.turn_speed;
+        engagement.setParams(params);
+    };
+
+    StdoutCapture capture; // the window's capture lines
+    int captures = 0;
+    int wraps = 0;
+    for (int tick = 1; tick <= 3000; ++tick) {
+        if (tick == 1 || tick == 1500)
+            setTurnSlider(tick == 1 ? 1 : 50); // a slow turn lets P wrap; a fast one captures it
+        if (tick % 1000 == 0) {
+            w.reset_all_positions();
+            engagement.reset();
+        }
+        w.update_frame();
+        const Pursuit::TickOutcome outcome = engagement.tick();
+        captures += outcome.intercepted;
+        wraps += outcome.wrapped;
+
+        const Pursuit::PursuitState &state = engagement.state();
+        QCOMPARE_EXACT(state.currentPosP, w.current_pos_p);
+        QCOMPARE_EXACT(state.lastPosP, w.last_pos_p);
+        QCOMPARE_EXACT(state.currentPosX, w.current_pos_x);
+        QCOMPARE_EXACT(state.lastPosX, w.last_pos_x);
+        QCOMPARE_EXACT(state.angleX, w.angle_x);
+    }
+    QCOMPARE(capture.text(), QByteArray("Intercepted!\n").repeated(captures));
+    QVERIFY2(captures >= 1 && wraps >= 1,
+             qPrintable(QStringLiteral("%1 captures, %2 wraps").arg(captures).arg(wraps)));
 }
 
 QTEST_MAIN(TestWindowTick)
