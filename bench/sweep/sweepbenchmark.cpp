@@ -1,0 +1,124 @@
+// Measures, in one run, the bare law's tick rate on one thread (Engagement::tick
+// in a tight loop) and the tick rate of the whole default sweep on all cores,
+// and prints them side by side with their ratio:
+//
+//     sweep ticks/s / (cores x single-thread ticks/s)
+//
+// The single-thread rate is measured before and after the sweep and averaged,
+// so that a change of clock speed or load during the run shows.
+
+#include "engagement.h"
+#include "randomsource.h"
+#include "sweepoptions.h"
+#include "sweeprunner.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr qint64 LawMeasureMs = 3000;
+constexpr int LawBatch = 1 << 16;
+
+struct Rate
+{
+    qint64 ticks = 0;
+    qint64 elapsedNs = 0;
+    qint64 cpuNs = 0; // CPU time of the whole process over the same span
+    double perSecond() const { return elapsedNs ? ticks * 1e9 / double(elapsedNs) : 0.0; }
+    double perCpuSecond() const { return cpuNs ? ticks * 1e9 / double(cpuNs) : 0.0; }
+};
+
+qint64 processCpuNs()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+double loadAverage()
+{
+    double load = 0;
+    return getloadavg(&load, 1) == 1 ? load : -1.0;
+}
+
+// Engagement::tick over and over on one thread, at the bench's starting gains.
+Rate measureLaw(quint64 seed)
+{
+    Pursuit::EngineRandomSource random(seed);
+    Pursuit::Engagement engagement(SweepRunner::SceneWidth, SweepRunner::SceneHeight, random);
+    engagement.reset();
+    volatile bool sink = false;
+    Rate rate;
+    const qint64 cpuStart = processCpuNs();
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        bool captured = false;
+        for (int i = 0; i < LawBatch; ++i)
+            captured ^= engagement.tick().intercepted;
+        sink = sink ^ captured;
+        rate.ticks += LawBatch;
+    } while (clock.elapsed() < LawMeasureMs);
+    rate.elapsedNs = clock.nsecsElapsed();
+    rate.cpuNs = processCpuNs() - cpuStart;
+    return rate;
+}
+
+Rate measureSweep(int engagements, quint64 seed, int threads)
+{
+    const SweepOptions grid;
+    SweepRunner runner(grid.coefficients, grid.turnSpeeds, engagements, seed);
+    runner.setThreadCount(threads);
+    const qint64 cpuStart = processCpuNs();
+    QElapsedTimer clock;
+    clock.start();
+    const SweepResult result = runner.run();
+    return {result.ticksRun(), clock.nsecsElapsed(), processCpuNs() - cpuStart};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tick rates of the bare law and the sweep."));
+    parser.addHelpOption();
+    const QCommandLineOption engagementsOption(
+            QStringLiteral("engagements"), QStringLiteral("Engagements per cell (default 1000)."),
+            QStringLiteral("count"), QStringLiteral("1000"));
+    parser.addOption(engagementsOption);
+    parser.process(app);
+    const int engagements = qMax(1, parser.value(engagementsOption).toInt());
+    const quint64 seed = 20260101;
+    const int cores = SweepRunner::defaultThreadCount();
+
+    std::printf("cores: %d, load average before: %.2f\n", cores, loadAverage());
+    std::fflush(stdout);
+    const Rate before = measureLaw(seed);
+    const Rate sweep = measureSweep(engagements, seed, cores);
+    const Rate after = measureLaw(seed + 1);
+    const double single = (before.perSecond() + after.perSecond()) / 2;
+
+    std::printf("bare law, 1 thread:    %7.2f M ticks/s  (before the sweep %.2f, after %.2f)\n",
+                single / 1e6, before.perSecond() / 1e6, after.perSecond() / 1e6);
+    std::printf("cores x bare law:      %7.2f M ticks/s\n", cores * single / 1e6);
+    std::printf("whole sweep, %d threads: %5.2f M ticks/s  (%lld ticks in %.2f s, 21 x 20 cells "
+                "x %d engagements)\n",
+                cores, sweep.perSecond() / 1e6, static_cast<long long>(sweep.ticks),
+                sweep.elapsedNs / 1e9, engagements);
+    std::printf("ratio: %.3f  (sweep / (cores x bare law); at least 0.8 expected)\n",
+                sweep.perSecond() / (cores * single));
+    std::printf("per CPU second: bare law %.2f M ticks/s, sweep %.2f M ticks/s "
+                "(equal figures mean that the sweep adds no work per tick; a low ratio with\n"
+                "equal figures means that the cores were not free)\n",
+                (before.perCpuSecond() + after.perCpuSecond()) / 2e6, sweep.perCpuSecond() / 1e6);
+    std::printf("load average after: %.2f\n", loadAverage());
+    return 0;
+}

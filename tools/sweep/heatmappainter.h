@@ -1,0 +1,57 @@
+#ifndef HEATMAPPAINTER_H
+#define HEATMAPPAINTER_H
+
+#include "sweepoptions.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+
+#include <optional>
+
+class CaptureStatistics;
+class QPainter;
+class SweepResult;
+
+// Paints the sweep as a heatmap: turn speed across, tracking coefficient up,
+// one coloured cell per setting, with a title, both axes with their tick
+// labels and a colour scale. Cells without a value (a median time where
+// nothing was captured) are grey. Needs a QGuiApplication for its fonts.
+class HeatmapPainter
+{
+public:
+    static constexpr int Width = 1100;
+    static constexpr int Height = 800;
+
+    explicit HeatmapPainter(HeatmapMetric metric);
+
+    QImage paint(const SweepResult &result) const;
+
+    // A colour of the scale for `t` in [0, 1], dark blue through green to yellow.
+    static QColor scaleColour(double t);
+
+private:
+    // The range that the colour scale spans.
+    struct Range
+    {
+        double low = 0;
+        double high = 1;
+        double normalised(double value) const;
+    };
+
+    std::optional<double> cellValue(const CaptureStatistics &cell) const;
+    Range valueRange(const SweepResult &result) const;
+    QString valueText(double value) const;
+    QFont font(int pixelSize, bool bold = false) const;
+
+    void drawTitle(QPainter &painter, const SweepResult &result) const;
+    void drawCells(QPainter &painter, const SweepResult &result, const QRectF &plot,
+                   const Range &range) const;
+    void drawAxes(QPainter &painter, const SweepResult &result, const QRectF &plot) const;
+    void drawScale(QPainter &painter, const QRectF &plot, const Range &range,
+                   bool withMissing) const;
+
+    HeatmapMetric m_metric;
+};
+
+#endif // HEATMAPPAINTER_H

@@ -1,0 +1,11 @@
+#include "slideraxis.h"
+
+SliderAxis::SliderAxis(const SliderScale &scale, int first, int last, int step)
+    : m_scale(scale), m_first(first), m_last(last), m_step(step)
+{
+}
+
+QString SliderAxis::text(int index) const
+{
+    return QString::number(value(index), 'f', m_scale.decimals);
+}

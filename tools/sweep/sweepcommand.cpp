@@ -1,0 +1,134 @@
+#include "sweepcommand.h"
+
+#include "csvwriter.h"
+#include "heatmappainter.h"
+#include "progressreporter.h"
+#include "randomsource.h"
+#include "sweepoptionparser.h"
+#include "sweepresult.h"
+#include "sweeprunner.h"
+
+#include <cstdio>
+
+namespace {
+
+const QString ProgramName = QStringLiteral("interception-sweep");
+
+void print(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+int SweepCommand::run(const QStringList &arguments)
+{
+    SweepOptionParser parser;
+    switch (parser.parse(arguments)) {
+    case SweepOptionParser::Result::Help:
+        print(stdout, parser.helpText());
+        return Success;
+    case SweepOptionParser::Result::Error:
+        printError(parser.errorMessage() + QStringLiteral(" (see --help)"));
+        return BadInput;
+    case SweepOptionParser::Result::Run:
+        break;
+    }
+    m_options = parser.options();
+    if (!openOutputs())
+        return BadInput;
+
+    const quint64 seed = m_options.seed.value_or(Pursuit::EngineRandomSource::systemSeed());
+    print(stderr, QStringLiteral("%1: seed %2\n").arg(ProgramName).arg(seed));
+    const SweepResult result = runSweep(seed);
+    return writeCsv(result) && writeHeatmap(result) ? Success : Failure;
+}
+
+bool SweepCommand::paints(const QStringList &arguments)
+{
+    SweepOptionParser parser;
+    return parser.parse(arguments) == SweepOptionParser::Result::Run
+            && !parser.options().heatmapPath.isEmpty();
+}
+
+bool SweepCommand::openOutputs()
+{
+    if (!m_options.csvPath.isEmpty()) {
+        m_csvFile = openOutput(QStringLiteral("--output"), m_options.csvPath);
+        if (!m_csvFile)
+            return false;
+    }
+    if (!m_options.heatmapPath.isEmpty()) {
+        m_heatmapFile = openOutput(QStringLiteral("--heatmap"), m_options.heatmapPath);
+        if (!m_heatmapFile)
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<QSaveFile> SweepCommand::openOutput(const QString &option, const QString &path)
+{
+    auto file = std::make_unique<QSaveFile>(path);
+    if (file->open(QIODevice::WriteOnly))
+        return file;
+    printError(QStringLiteral("%1: cannot write '%2': %3").arg(option, path, file->errorString()));
+    return nullptr;
+}
+
+SweepResult SweepCommand::runSweep(quint64 seed) const
+{
+    SweepRunner runner(m_options.coefficients, m_options.turnSpeeds, m_options.engagements, seed);
+    runner.setThreadCount(m_options.threads);
+    const bool terminal = ProgressReporter::isTerminal(stderr);
+    ProgressReporter progress(stderr, terminal);
+    if (terminal) {
+        runner.setProgressCallback(
+                [&progress](qint64 done, qint64 total) { progress.update(done, total); });
+    }
+    SweepResult result = runner.run();
+    progress.finish();
+    return result;
+}
+
+bool SweepCommand::writeCsv(const SweepResult &result)
+{
+    const QByteArray csv = CsvWriter::format(result);
+    if (!m_csvFile) {
+        const bool written = std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout)
+                == std::size_t(csv.size());
+        if (std::fflush(stdout) == 0 && written)
+            return true;
+        printError(QStringLiteral("cannot write the CSV to standard output"));
+        return false;
+    }
+    m_csvFile->write(csv);
+    return commit(*m_csvFile);
+}
+
+bool SweepCommand::writeHeatmap(const SweepResult &result)
+{
+    if (!m_heatmapFile)
+        return true;
+    const QImage image = HeatmapPainter(m_options.heatmapMetric).paint(result);
+    if (!image.save(m_heatmapFile.get(), "PNG")) {
+        m_heatmapFile->cancelWriting();
+        printError(QStringLiteral("cannot encode the heatmap as PNG"));
+        return false;
+    }
+    return commit(*m_heatmapFile);
+}
+
+bool SweepCommand::commit(QSaveFile &file)
+{
+    if (file.commit())
+        return true;
+    printError(QStringLiteral("cannot write '%1': %2").arg(file.fileName(), file.errorString()));
+    return false;
+}
+
+void SweepCommand::printError(const QString &message) const
+{
+    print(stderr, ProgramName + QStringLiteral(": ") + message + QLatin1Char('\n'));
+}

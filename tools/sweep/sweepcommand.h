@@ -1,0 +1,42 @@
+#ifndef SWEEPCOMMAND_H
+#define SWEEPCOMMAND_H
+
+#include "sweepoptions.h"
+
+#include <QSaveFile>
+#include <QStringList>
+
+#include <memory>
+
+class SweepResult;
+
+// The interception-sweep program: reads the command line, runs the sweep
+// with a progress bar on a terminal, and writes the CSV and the heatmap.
+// Output files are opened before the sweep, so that a path that cannot be
+// written is reported at once, and committed only when complete.
+class SweepCommand
+{
+public:
+    enum ExitStatus { Success = 0, Failure = 1, BadInput = 2 };
+
+    // `arguments` starts with the program's name. Painting the heatmap needs
+    // a QGuiApplication.
+    int run(const QStringList &arguments);
+    // Whether these arguments ask for a heatmap, so that run() will paint.
+    static bool paints(const QStringList &arguments);
+
+private:
+    bool openOutputs();
+    std::unique_ptr<QSaveFile> openOutput(const QString &option, const QString &path);
+    SweepResult runSweep(quint64 seed) const;
+    bool writeCsv(const SweepResult &result);
+    bool writeHeatmap(const SweepResult &result);
+    bool commit(QSaveFile &file);
+    void printError(const QString &message) const;
+
+    SweepOptions m_options;
+    std::unique_ptr<QSaveFile> m_csvFile;
+    std::unique_ptr<QSaveFile> m_heatmapFile;
+};
+
+#endif // SWEEPCOMMAND_H

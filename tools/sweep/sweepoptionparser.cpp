@@ -1,0 +1,279 @@
+#include "sweepoptionparser.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+#include <thread>
+
+namespace {
+
+const QString RangeSyntax = QStringLiteral("expected FROM:TO:STEP, FROM:TO or a single VALUE");
+
+// The decimal `text` in units of 10^-decimals: "0.75" with 2 decimals is 75.
+// Digits beyond `decimals` must be zeros; signs and exponents are refused.
+std::optional<qint64> decimalUnits(const QString &text, int decimals)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{0,9})(?:\\.(\\d*))?$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    const QString whole = match.captured(1);
+    const QString fraction = match.captured(2);
+    if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
+        return std::nullopt;
+    for (int i = decimals; i < fraction.size(); ++i) {
+        if (fraction.at(i) != QLatin1Char('0'))
+            return std::nullopt;
+    }
+    qint64 units = whole.isEmpty() ? 0 : whole.toLongLong();
+    for (int i = 0; i < decimals; ++i)
+        units = units * 10 + (i < fraction.size() ? fraction.at(i).digitValue() : 0);
+    return units;
+}
+
+QString sliderText(int position, const SliderScale &scale)
+{
+    return QString::number(position / scale.divisor, 'f', scale.decimals);
+}
+
+QString optionName(const QCommandLineOption &option)
+{
+    return QStringLiteral("--") + option.names().constLast();
+}
+
+} // namespace
+
+SweepOptionParser::SweepOptionParser()
+    : m_help({QStringLiteral("h"), QStringLiteral("help")},
+             QStringLiteral("Show this help and exit.")),
+      m_coefficients({QStringLiteral("c"), QStringLiteral("coefficients")},
+                     QStringLiteral("Tracking coefficients, 0.00 to 2.00 in steps of 0.01 "
+                                    "(default 0.00:2.00:0.10)."),
+                     QStringLiteral("from:to:step")),
+      m_turnSpeeds({QStringLiteral("t"), QStringLiteral("turn-speeds")},
+                   QStringLiteral("Turn speeds in degrees per tick, 0.1 to 10.0 in steps of 0.1 "
+                                  "(default 0.5:10.0:0.5)."),
+                   QStringLiteral("from:to:step")),
+      m_engagements({QStringLiteral("n"), QStringLiteral("engagements")},
+                    QStringLiteral("Engagements per cell, 1 to %1 (default 1000).")
+                            .arg(MaxEngagements),
+                    QStringLiteral("count")),
+      m_seed({QStringLiteral("s"), QStringLiteral("seed")},
+             QStringLiteral("Seed, 0 to 18446744073709551615 (default: drawn from the system). "
+                            "The seed in use is printed on standard error."),
+             QStringLiteral("number")),
+      m_threads({QStringLiteral("j"), QStringLiteral("threads")},
+                QStringLiteral("Worker threads, 1 to %1 (default: all cores, %2 here). "
+                               "The results do not depend on it.")
+                        .arg(MaxThreads)
+                        .arg(std::max(1u, std::thread::hardware_concurrency())),
+                QStringLiteral("count")),
+      m_output({QStringLiteral("o"), QStringLiteral("output")},
+               QStringLiteral("Write the CSV to this file instead of standard output "
+                              "(\"-\" is standard output)."),
+               QStringLiteral("file")),
+      m_heatmap(QStringLiteral("heatmap"),
+                QStringLiteral("Also paint a PNG heatmap over the grid to this file."),
+                QStringLiteral("file")),
+      m_metric(QStringLiteral("heatmap-metric"),
+               QStringLiteral("What the heatmap shows: capture-rate (default) or median-time."),
+               QStringLiteral("metric"))
+{
+    m_parser.setApplicationDescription(QStringLiteral(
+            "Runs many engagements of the interception law for every setting of the two "
+            "sliders on a grid and writes, per setting, how often and how fast X captures P."));
+    m_parser.addOptions({m_help, m_coefficients, m_turnSpeeds, m_engagements, m_seed, m_threads,
+                         m_output, m_heatmap, m_metric});
+}
+
+SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
+{
+    m_options = SweepOptions();
+    m_error.clear();
+    if (!m_parser.parse(arguments)) {
+        if (!m_parser.unknownOptionNames().isEmpty()) {
+            const QString name = m_parser.unknownOptionNames().constFirst();
+            m_error = QStringLiteral("unknown option '%1%2'")
+                              .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
+                                   name);
+            return Result::Error;
+        }
+        QString text = m_parser.errorText().section(QLatin1Char('\n'), 0, 0);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        if (!text.isEmpty())
+            text[0] = text.at(0).toLower();
+        m_error = text;
+        return Result::Error;
+    }
+    if (m_parser.isSet(m_help))
+        return Result::Help;
+    if (!m_parser.positionalArguments().isEmpty()) {
+        m_error = QStringLiteral("unexpected argument '%1'")
+                          .arg(m_parser.positionalArguments().constFirst());
+        return Result::Error;
+    }
+    return readOptions() ? Result::Run : Result::Error;
+}
+
+bool SweepOptionParser::readOptions()
+{
+    return readAxis(m_coefficients, QStringLiteral("tracking coefficient"),
+                    m_options.coefficients)
+            && readAxis(m_turnSpeeds, QStringLiteral("turn speed"), m_options.turnSpeeds)
+            && readCount(m_engagements, MaxEngagements, m_options.engagements)
+            && readCount(m_threads, MaxThreads, m_options.threads) && readSeed()
+            && readOutputs();
+}
+
+// FROM:TO:STEP, FROM:TO (by one slider step) or a single VALUE, all on the slider's grid and in its range.
+bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString &quantity,
+                                 SliderAxis &axis)
+{
+    if (!m_parser.isSet(option))
+        return true;
+    const QString text = m_parser.value(option);
+    const SliderScale &scale = axis.scale();
+    if (text.isEmpty())
+        return fail(option, QStringLiteral("empty range; ") + RangeSyntax);
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() > 3)
+        return fail(option, QStringLiteral("'%1' is not a range; %2").arg(text, RangeSyntax));
+
+    std::optional<int> ends[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString &end = parts.at(parts.size() == 1 ? 0 : i);
+        ends[i] = sliderPosition(end, scale);
+        if (!ends[i]) {
+            return fail(option, QStringLiteral("'%1' is not a %2 the slider can take (%3 to %4 "
+                                               "in steps of %5)")
+                                        .arg(end, quantity, sliderText(scale.minimum, scale),
+                                             sliderText(scale.maximum, scale),
+                                             sliderText(1, scale)));
+        }
+    }
+    if (*ends[0] > *ends[1]) {
+        return fail(option, QStringLiteral("range %1:%2 is reversed (FROM is greater than TO)")
+                                    .arg(parts.at(0), parts.at(1)));
+    }
+    int step = 1;
+    if (parts.size() == 3) {
+        const std::optional<qint64> units = decimalUnits(parts.at(2), scale.decimals);
+        if (!units || *units <= 0 || *units > scale.maximum) {
+            return fail(option, QStringLiteral("step '%1' is not a positive multiple of %2")
+                                        .arg(parts.at(2), sliderText(1, scale)));
+        }
+        step = int(*units);
+    }
+    axis = SliderAxis(scale, *ends[0], *ends[1], step);
+    return true;
+}
+
+bool SweepOptionParser::readCount(const QCommandLineOption &option, int maximum, int &count)
+{
+    if (!m_parser.isSet(option))
+        return true;
+    const QString text = m_parser.value(option);
+    const std::optional<qint64> value = decimalUnits(text, 0);
+    if (!value || *value < 1 || *value > maximum || text.contains(QLatin1Char('.'))) {
+        return fail(option,
+                    QStringLiteral("'%1' is not a whole number from 1 to %2").arg(text).arg(maximum));
+    }
+    count = int(*value);
+    return true;
+}
+
+bool SweepOptionParser::readSeed()
+{
+    if (!m_parser.isSet(m_seed))
+        return true;
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,20}$"));
+    const QString text = m_parser.value(m_seed);
+    bool ok = false;
+    const quint64 seed = text.toULongLong(&ok, 10);
+    if (!digits.match(text).hasMatch() || !ok) {
+        return fail(m_seed, QStringLiteral("'%1' is not a whole number from 0 to %2")
+                                    .arg(text)
+                                    .arg(std::numeric_limits<quint64>::max()));
+    }
+    m_options.seed = seed;
+    return true;
+}
+
+bool SweepOptionParser::readOutputs()
+{
+    const QString csv = m_parser.value(m_output);
+    if (m_parser.isSet(m_output) && csv.isEmpty())
+        return fail(m_output, QStringLiteral("empty file name"));
+    m_options.csvPath = csv == QLatin1String("-") ? QString() : csv;
+
+    m_options.heatmapPath = m_parser.value(m_heatmap);
+    if (m_parser.isSet(m_heatmap) && m_options.heatmapPath.isEmpty())
+        return fail(m_heatmap, QStringLiteral("empty file name"));
+    if (!m_options.csvPath.isEmpty() && m_options.heatmapPath == m_options.csvPath)
+        return fail(m_heatmap, QStringLiteral("'%1' is also the CSV file").arg(csv));
+
+    if (!m_parser.isSet(m_metric))
+        return true;
+    const QString metric = m_parser.value(m_metric);
+    if (metric == QLatin1String("capture-rate"))
+        m_options.heatmapMetric = HeatmapMetric::CaptureRate;
+    else if (metric == QLatin1String("median-time"))
+        m_options.heatmapMetric = HeatmapMetric::MedianTime;
+    else
+        return fail(m_metric, QStringLiteral("'%1' is not capture-rate or median-time").arg(metric));
+    if (!m_parser.isSet(m_heatmap))
+        return fail(m_metric, QStringLiteral("needs --heatmap"));
+    return true;
+}
+
+bool SweepOptionParser::fail(const QCommandLineOption &option, const QString &message)
+{
+    m_error = optionName(option) + QStringLiteral(": ") + message;
+    return false;
+}
+
+std::optional<int> SweepOptionParser::sliderPosition(const QString &text,
+                                                     const SliderScale &scale) const
+{
+    const std::optional<qint64> units = decimalUnits(text, scale.decimals);
+    if (!units || *units < scale.minimum || *units > scale.maximum)
+        return std::nullopt;
+    return int(*units);
+}
+
+QString SweepOptionParser::helpText() const
+{
+    return m_parser.helpText() + QStringLiteral(R"(
+Values are those the bench's sliders can take and are formed as the sliders
+form them (slider position / 100.0 and / 10.0). A range FROM:TO:STEP runs
+FROM, FROM + STEP, ... up to the last value not beyond TO; FROM:TO steps by
+one slider step (0.01 or 0.1); a single VALUE is a range of one.
+
+Each engagement starts as the bench's reset button starts one and runs tick
+by tick until X first captures P (captured, after n ticks) or P first wraps
+around at the right edge (escaped). A tick is 20 ms.
+
+CSV columns, one row per cell, coefficients outer, turn speeds inner:
+  coefficient, turn_speed     the cell's slider values ("0.75", "1.0")
+  engagements, captured       engagements run and how many ended in a capture
+  capture_rate                captured / engagements, 4 decimals
+  mean_ticks, median_ticks, p90_ticks
+                              over the captured engagements only: the mean,
+                              the median (the middle value, or the mean of the
+                              two middle values for an even count) and the
+                              90th percentile by nearest rank (the smallest
+                              n such that at least 90 % of the captures took
+                              n ticks or fewer)
+  mean_seconds, median_seconds, p90_seconds
+                              the same at 0.02 s a tick
+In a cell without any capture these six fields are empty.
+
+The same seed, grid and engagement count give byte-identical CSV whatever
+the number of threads: each cell draws from its own generator, seeded from
+the seed and the cell's two slider positions.
+
+Exit status: 0 on success, 2 for bad input (the error names the option),
+1 when an output cannot be completed. Output files are written whole or
+not at all.
+)");
+}

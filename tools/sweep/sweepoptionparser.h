@@ -1,0 +1,56 @@
+#ifndef SWEEPOPTIONPARSER_H
+#define SWEEPOPTIONPARSER_H
+
+#include "sweepoptions.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <optional>
+
+// Reads the sweep's command line. Every rejected input gives one line that
+// names the option and the bad value; nothing is printed here and nothing
+// exits, so the caller decides what to do with help and errors.
+class SweepOptionParser
+{
+public:
+    enum class Result { Run, Help, Error };
+
+    static constexpr int MaxEngagements = 1000000000;
+    static constexpr int MaxThreads = 1024;
+
+    SweepOptionParser();
+
+    // `arguments` starts with the program's name, as argv does.
+    Result parse(const QStringList &arguments);
+
+    const SweepOptions &options() const { return m_options; }
+    // One line, without the program's name, e.g. "--threads: '0' is not ...".
+    const QString &errorMessage() const { return m_error; }
+    // The full --help text.
+    QString helpText() const;
+
+private:
+    bool readOptions();
+    bool readAxis(const QCommandLineOption &option, const QString &quantity, SliderAxis &axis);
+    bool readCount(const QCommandLineOption &option, int maximum, int &count);
+    bool readSeed();
+    bool readOutputs();
+    bool fail(const QCommandLineOption &option, const QString &message);
+    std::optional<int> sliderPosition(const QString &text, const SliderScale &scale) const;
+
+    QCommandLineParser m_parser;
+    QCommandLineOption m_help;
+    QCommandLineOption m_coefficients;
+    QCommandLineOption m_turnSpeeds;
+    QCommandLineOption m_engagements;
+    QCommandLineOption m_seed;
+    QCommandLineOption m_threads;
+    QCommandLineOption m_output;
+    QCommandLineOption m_heatmap;
+    QCommandLineOption m_metric;
+    SweepOptions m_options;
+    QString m_error;
+};
+
+#endif // SWEEPOPTIONPARSER_H

@@ -1,0 +1,26 @@
+#ifndef SWEEPOPTIONS_H
+#define SWEEPOPTIONS_H
+
+#include "slideraxis.h"
+
+#include <QString>
+
+#include <optional>
+
+// What the heatmap shows in each cell.
+enum class HeatmapMetric { CaptureRate, MedianTime };
+
+// One run of the sweep as the command line asks for it.
+struct SweepOptions
+{
+    SliderAxis coefficients{CoefficientSlider, 0, 200, 10}; // 0.00 to 2.00 by 0.10
+    SliderAxis turnSpeeds{TurnSpeedSlider, 5, 100, 5};      // 0.5 to 10.0 by 0.5
+    int engagements = 1000;           // per cell
+    std::optional<quint64> seed;      // drawn from the system when absent
+    int threads = 0;                  // 0: one per core
+    QString csvPath;                  // empty: standard output
+    QString heatmapPath;              // empty: no heatmap
+    HeatmapMetric heatmapMetric = HeatmapMetric::CaptureRate;
+};
+
+#endif // SWEEPOPTIONS_H
