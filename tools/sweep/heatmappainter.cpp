@@ -20,7 +20,6 @@ constexpr double TopMargin = 80;
 constexpr double BottomMargin = 90;
 
 constexpr int ScaleTicks = 5;
-const QColor MissingColour(215, 215, 215);
 const QColor TextColour(30, 30, 30);
 
 // Points of a perceptually even scale from dark blue to yellow.
@@ -55,6 +54,17 @@ QColor HeatmapPainter::scaleColour(double t)
     return QColor(rgb[0], rgb[1], rgb[2]);
 }
 
+QColor HeatmapPainter::missingColour()
+{
+    return QColor(215, 215, 215);
+}
+
+QRectF HeatmapPainter::plotArea()
+{
+    return QRectF(LeftMargin, TopMargin, Width - LeftMargin - RightMargin,
+                  Height - TopMargin - BottomMargin);
+}
+
 QImage HeatmapPainter::paint(const SweepResult &result) const
 {
     QImage image(Width, Height, QImage::Format_RGB32);
@@ -63,8 +73,7 @@ QImage HeatmapPainter::paint(const SweepResult &result) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    const QRectF plot(LeftMargin, TopMargin, Width - LeftMargin - RightMargin,
-                      Height - TopMargin - BottomMargin);
+    const QRectF plot = plotArea();
     const Range range = valueRange(result);
     bool missing = false;
     for (int c = 0; c < result.coefficients().count(); ++c) {
@@ -165,7 +174,7 @@ void HeatmapPainter::drawCells(QPainter &painter, const SweepResult &result, con
                              QPoint(int(std::lround(plot.left() + (t + 1) * cellWidth)) - 1,
                                     int(std::lround(plot.bottom() - c * cellHeight)) - 1));
             const std::optional<double> value = cellValue(result.cell(c, t));
-            const QColor colour = value ? scaleColour(range.normalised(*value)) : MissingColour;
+            const QColor colour = value ? scaleColour(range.normalised(*value)) : missingColour();
             painter.fillRect(cell, colour);
             if (labelled && value) {
                 const double luma = 0.299 * colour.redF() + 0.587 * colour.greenF()
@@ -246,7 +255,7 @@ void HeatmapPainter::drawScale(QPainter &painter, const QRectF &plot, const Rang
     }
     if (withMissing) {
         const QRectF swatch(bar.left(), bar.bottom() + 20, 24, 16);
-        painter.fillRect(swatch, MissingColour);
+        painter.fillRect(swatch, missingColour());
         painter.drawRect(swatch);
         painter.drawText(QRectF(swatch.right() + 8, swatch.top() - 2, 120, 20),
                          Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("no capture"));

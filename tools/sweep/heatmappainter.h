@@ -29,6 +29,10 @@ public:
 
     // A colour of the scale for `t` in [0, 1], dark blue through green to yellow.
     static QColor scaleColour(double t);
+    // The colour of a cell without a value.
+    static QColor missingColour();
+    // Where the cells go: turn speeds left to right, coefficients bottom to top.
+    static QRectF plotArea();
 
 private:
     // The range that the colour scale spans.

@@ -3,6 +3,24 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// Starting the GUI application without a desktop session makes Qt warn about
+// the session's runtime folder, which the tool never uses: that line would
+// only hide the tool's own output on standard error.
+void withoutSessionWarnings(QtMsgType type, const QMessageLogContext &context,
+                            const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: ")))
+        return;
+    if (defaultHandler)
+        defaultHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QStringList arguments;
@@ -14,7 +32,9 @@ int main(int argc, char *argv[])
         // Fonts need the GUI application; the heatmap is painted into an
         // image, so no display is ever needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        defaultHandler = qInstallMessageHandler(withoutSessionWarnings);
         QGuiApplication app(argc, argv);
+        qInstallMessageHandler(defaultHandler);
         return command.run(arguments);
     }
     QCoreApplication app(argc, argv);

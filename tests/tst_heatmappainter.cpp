@@ -1,0 +1,73 @@
+// The heatmap shows each cell's value in the cell's place: coefficients
+// upward, turn speeds to the right, grey where there is no value.
+
+#include "heatmappainter.h"
+#include "sweepresult.h"
+
+#include <QTest>
+
+namespace {
+
+// 2 coefficients x 3 turn speeds; cell (c, t) captures `captures[c][t]` of 4.
+SweepResult result(const int captures[2][3])
+{
+    SweepResult result(SliderAxis(CoefficientSlider, 50, 100, 50),
+                       SliderAxis(TurnSpeedSlider, 10, 30, 10), 4, 9);
+    for (int c = 0; c < 2; ++c) {
+        for (int t = 0; t < 3; ++t) {
+            CaptureStatistics &cell = result.cell(result.cellIndex(c, t));
+            for (int i = 0; i < 4; ++i)
+                cell.add({i < captures[c][t], 100 + 100 * t + 10 * c});
+        }
+    }
+    return result;
+}
+
+// A pixel near the top left corner of cell (c, t), clear of its label.
+QColor cellPixel(const QImage &image, int c, int t)
+{
+    const QRectF plot = HeatmapPainter::plotArea();
+    const double width = plot.width() / 3;
+    const double height = plot.height() / 2;
+    return image.pixelColor(int(plot.left() + t * width + 6),
+                            int(plot.bottom() - (c + 1) * height + 6));
+}
+
+} // namespace
+
+class TestHeatmapPainter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void captureRate();
+    void medianTime();
+};
+
+void TestHeatmapPainter::captureRate()
+{
+    const int captures[2][3] = {{0, 1, 2}, {3, 4, 4}};
+    const QImage image = HeatmapPainter(HeatmapMetric::CaptureRate).paint(result(captures));
+    QCOMPARE(image.size(), QSize(HeatmapPainter::Width, HeatmapPainter::Height));
+    for (int c = 0; c < 2; ++c) {
+        for (int t = 0; t < 3; ++t)
+            QCOMPARE(cellPixel(image, c, t), HeatmapPainter::scaleColour(captures[c][t] / 4.0));
+    }
+    QCOMPARE(HeatmapPainter::scaleColour(0), QColor(68, 1, 84));
+    QCOMPARE(HeatmapPainter::scaleColour(1), QColor(253, 231, 37));
+}
+
+// Medians span their own range: 100 ticks (2 s) is the bottom of the scale,
+// 310 ticks (6.2 s) the top. A cell without a capture is grey.
+void TestHeatmapPainter::medianTime()
+{
+    const int captures[2][3] = {{4, 4, 0}, {1, 4, 4}};
+    const QImage image = HeatmapPainter(HeatmapMetric::MedianTime).paint(result(captures));
+    QCOMPARE(cellPixel(image, 0, 0), HeatmapPainter::scaleColour(0));
+    QCOMPARE(cellPixel(image, 1, 2), HeatmapPainter::scaleColour(1));
+    QCOMPARE(cellPixel(image, 0, 1), HeatmapPainter::scaleColour((200 - 100) / 210.0));
+    QCOMPARE(cellPixel(image, 0, 2), HeatmapPainter::missingColour());
+}
+
+QTEST_MAIN(TestHeatmapPainter)
+#include "tst_heatmappainter.moc"

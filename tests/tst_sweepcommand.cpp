@@ -1,0 +1,190 @@
+// The interception-sweep program as a user runs it: exit statuses and
+// one-line errors, the CSV and the PNG it writes, the seed it prints, and
+// files written whole or not at all.
+
+#include "heatmappainter.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// A small grid: 3 coefficients x 3 turn speeds.
+const QStringList SmallGrid{"-c", "0.50:0.70:0.10", "-t", "1.0:3.0:1.0", "-n", "30"};
+
+Run sweep(const QStringList &arguments, const QString &workingDirectory = QString())
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(SWEEP_EXECUTABLE), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSweepCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void badInput_data();
+    void badInput();
+    void help();
+    void csvHoldsTheGrid();
+    void heatmapFile();
+    void seedPrintedAndRepeatable();
+    void nothingWrittenOnError();
+};
+
+void TestSweepCommand::badInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("named");
+
+    QTest::newRow("unknown option") << QStringList{"--speed", "3"} << QByteArray("'--speed'");
+    QTest::newRow("reversed range") << QStringList{"-c", "1.00:0.50:0.10"}
+                                    << QByteArray("--coefficients: range 1.00:0.50 is reversed");
+    QTest::newRow("off the slider grid") << QStringList{"-t", "0.05"}
+                                         << QByteArray("--turn-speeds: '0.05'");
+    QTest::newRow("step 0") << QStringList{"-t", "1:2:0"} << QByteArray("--turn-speeds: step '0'");
+    QTest::newRow("no engagements") << QStringList{"-n", "0"} << QByteArray("--engagements: '0'");
+    QTest::newRow("unwritable CSV") << QStringList{"-o", "/nonexistent/dir/out.csv"}
+                                    << QByteArray("--output: cannot write '/nonexistent/dir/out.csv'");
+    QTest::newRow("unwritable heatmap") << QStringList{"--heatmap", "/nonexistent/dir/map.png"}
+                                        << QByteArray("--heatmap: cannot write");
+}
+
+void TestSweepCommand::badInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, named);
+
+    const Run run = sweep(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith("interception-sweep: ") && run.err.endsWith('\n')
+                     && run.err.count('\n') == 1,
+             run.err.constData());
+    QVERIFY2(run.err.contains(named), run.err.constData());
+}
+
+void TestSweepCommand::help()
+{
+    const Run run = sweep({"--help"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("--coefficients"));
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestSweepCommand::csvHoldsTheGrid()
+{
+    const Run run = sweep(SmallGrid + QStringList{"--seed", "11", "-j", "2"});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), 1 + 9 + 1); // header, 9 cells, nothing after the last newline
+    QCOMPARE(lines.first(), QByteArray("coefficient,turn_speed,engagements,captured,capture_rate,"
+                                       "mean_ticks,median_ticks,p90_ticks,mean_seconds,"
+                                       "median_seconds,p90_seconds"));
+    QVERIFY(lines.last().isEmpty());
+
+    const QByteArrayList coefficients{"0.50", "0.60", "0.70"};
+    const QByteArrayList turns{"1.0", "2.0", "3.0"};
+    for (int i = 0; i < 9; ++i) {
+        const QList<QByteArray> fields = lines.at(1 + i).split(',');
+        QCOMPARE(fields.size(), 11);
+        QCOMPARE(fields.at(0), coefficients.at(i / 3));
+        QCOMPARE(fields.at(1), turns.at(i % 3));
+        QCOMPARE(fields.at(2), QByteArray("30"));
+        const int captured = fields.at(3).toInt();
+        QVERIFY(captured >= 0 && captured <= 30);
+        QCOMPARE(fields.at(4), QByteArray::number(captured / 30.0, 'f', 4));
+        for (int f = 5; f < 11; ++f)
+            QCOMPARE(fields.at(f).isEmpty(), captured == 0);
+        if (captured == 0)
+            continue;
+        const double median = fields.at(6).toDouble();
+        const double p90 = fields.at(7).toDouble();
+        // A capture takes at least one tick and ends before P's wrap-around.
+        QVERIFY(median >= 1 && median <= p90 && p90 < 616);
+        QCOMPARE(fields.at(9), QByteArray::number(median * 0.02, 'f', 4));
+        QCOMPARE(fields.at(10), QByteArray::number(p90 * 0.02, 'f', 4));
+    }
+}
+
+void TestSweepCommand::heatmapFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString metric : {"capture-rate", "median-time"}) {
+        const Run run = sweep(SmallGrid + QStringList{"-o", "grid.csv", "--heatmap", "map.png",
+                                                      "--heatmap-metric", metric},
+                              dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(readFile(dir.filePath("grid.csv")).count('\n'), 10);
+        const QImage image(dir.filePath("map.png"), "PNG");
+        QCOMPARE(image.size(), QSize(HeatmapPainter::Width, HeatmapPainter::Height));
+    }
+}
+
+// A seed drawn from the system is printed; given back, it repeats the run.
+// Standard error is a pipe here: it gets the seed and no progress bar.
+void TestSweepCommand::seedPrintedAndRepeatable()
+{
+    const Run drawn = sweep(SmallGrid);
+    QCOMPARE(drawn.exitCode, 0);
+    QVERIFY2(drawn.err.startsWith("interception-sweep: seed ") && drawn.err.count('\n') == 1
+                     && !drawn.err.contains('\r'),
+             drawn.err.constData());
+    const QByteArray seed = drawn.err.trimmed().split(' ').last();
+
+    const Run repeated = sweep(SmallGrid + QStringList{"--seed", QString::fromLatin1(seed), "-j", "1"});
+    QCOMPARE(repeated.exitCode, 0);
+    QCOMPARE(repeated.err, drawn.err);
+    QCOMPARE(repeated.out, drawn.out);
+}
+
+void TestSweepCommand::nothingWrittenOnError()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile existing(dir.filePath("kept.csv"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("earlier results\n");
+    existing.close();
+
+    // Refused input leaves an existing file alone.
+    QCOMPARE(sweep({"-o", "kept.csv", "-n", "0"}, dir.path()).exitCode, 2);
+    QCOMPARE(readFile(dir.filePath("kept.csv")), QByteArray("earlier results\n"));
+
+    // A heatmap that cannot be written stops the run before any CSV exists.
+    QCOMPARE(sweep(SmallGrid + QStringList{"-o", "new.csv", "--heatmap", "missing/map.png"},
+                   dir.path())
+                     .exitCode,
+             2);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.csv"});
+}
+
+QTEST_MAIN(TestSweepCommand)
+#include "tst_sweepcommand.moc"

@@ -1,0 +1,180 @@
+// The sweep's command line: what it accepts, and one clear line naming the
+// option for everything it refuses.
+
+#include "sweepoptionparser.h"
+
+#include <QTest>
+
+class TestSweepOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaults();
+    void accepted_data();
+    void accepted();
+    void refused_data();
+    void refused();
+    void help();
+};
+
+namespace {
+
+QStringList command(const QStringList &arguments)
+{
+    return QStringList{QStringLiteral("interception-sweep")} + arguments;
+}
+
+} // namespace
+
+void TestSweepOptions::defaults()
+{
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command({})), SweepOptionParser::Result::Run);
+    const SweepOptions &options = parser.options();
+    QCOMPARE(options.coefficients.count(), 21);
+    QCOMPARE(options.coefficients.text(0), QStringLiteral("0.00"));
+    QCOMPARE(options.coefficients.text(20), QStringLiteral("2.00"));
+    QCOMPARE(options.turnSpeeds.count(), 20);
+    QCOMPARE(options.turnSpeeds.text(0), QStringLiteral("0.5"));
+    QCOMPARE(options.turnSpeeds.text(19), QStringLiteral("10.0"));
+    QCOMPARE(options.engagements, 1000);
+    QVERIFY(!options.seed);
+    QCOMPARE(options.threads, 0);
+    QVERIFY(options.csvPath.isEmpty());
+    QVERIFY(options.heatmapPath.isEmpty());
+    QCOMPARE(options.heatmapMetric, HeatmapMetric::CaptureRate);
+}
+
+void TestSweepOptions::accepted_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QList<int>>("coefficients"); // first, last, step in slider positions
+    QTest::addColumn<QList<int>>("turns");
+
+    const QList<int> defaultCoefficients{0, 200, 10};
+    const QList<int> defaultTurns{5, 100, 5};
+    QTest::newRow("full ranges") << QStringList{"-c", "0:2:0.01", "-t", "0.1:10:0.1"}
+                                 << QList<int>{0, 200, 1} << QList<int>{1, 100, 1};
+    QTest::newRow("single values") << QStringList{"--coefficients=0.75", "--turn-speeds", "1.0"}
+                                   << QList<int>{75, 75, 1} << QList<int>{10, 10, 1};
+    QTest::newRow("from:to by one slider step")
+            << QStringList{"-c", "0.10:0.20", "-t", ".5:1.5"} << QList<int>{10, 20, 1}
+            << QList<int>{5, 15, 1};
+    // 0.3 steps from 0 stop at 0.9: the last value not beyond TO.
+    QTest::newRow("TO not on a step") << QStringList{"-c", "0:1:0.3"} << QList<int>{0, 90, 30}
+                                      << defaultTurns;
+    QTest::newRow("trailing zeros") << QStringList{"-c", "0.500:1.5000:0.250", "-t", "2.00"}
+                                    << QList<int>{50, 150, 25} << QList<int>{20, 20, 1};
+    QTest::newRow("step wider than range") << QStringList{"-t", "3:4:5"} << defaultCoefficients
+                                           << QList<int>{30, 30, 50};
+}
+
+void TestSweepOptions::accepted()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QList<int>, coefficients);
+    QFETCH(QList<int>, turns);
+
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Run);
+    const SliderAxis &c = parser.options().coefficients;
+    const SliderAxis &t = parser.options().turnSpeeds;
+    QCOMPARE((QList<int>{c.position(0), c.position(c.count() - 1), c.step()}), coefficients);
+    QCOMPARE((QList<int>{t.position(0), t.position(t.count() - 1), t.step()}), turns);
+}
+
+void TestSweepOptions::refused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+
+    const QString coefficient = QStringLiteral(
+            " is not a tracking coefficient the slider can take (0.00 to 2.00 in steps of 0.01)");
+    const QString turn = QStringLiteral(
+            " is not a turn speed the slider can take (0.1 to 10.0 in steps of 0.1)");
+    QTest::newRow("unknown option") << QStringList{"--speed", "3"}
+                                    << "unknown option '--speed'";
+    QTest::newRow("unknown short option") << QStringList{"-x"} << "unknown option '-x'";
+    QTest::newRow("missing value") << QStringList{"--seed"} << "missing value after '--seed'";
+    QTest::newRow("positional") << QStringList{"out.csv"} << "unexpected argument 'out.csv'";
+    QTest::newRow("empty range") << QStringList{"-c", ""}
+                                 << "--coefficients: empty range; expected FROM:TO:STEP, FROM:TO "
+                                    "or a single VALUE";
+    QTest::newRow("reversed range") << QStringList{"-t", "5.0:1.0:0.5"}
+                                    << "--turn-speeds: range 5.0:1.0 is reversed (FROM is "
+                                       "greater than TO)";
+    QTest::newRow("too many parts") << QStringList{"-c", "0:1:0.1:2"}
+                                    << "--coefficients: '0:1:0.1:2' is not a range; expected "
+                                       "FROM:TO:STEP, FROM:TO or a single VALUE";
+    QTest::newRow("coefficient off the grid") << QStringList{"-c", "0.005"}
+                                              << "--coefficients: '0.005'" + coefficient;
+    QTest::newRow("coefficient above the slider") << QStringList{"-c", "0:2.01:0.01"}
+                                                  << "--coefficients: '2.01'" + coefficient;
+    QTest::newRow("negative coefficient") << QStringList{"-c", "-0.1:1:0.1"}
+                                          << "--coefficients: '-0.1'" + coefficient;
+    QTest::newRow("not a number") << QStringList{"-c", "1e-1"}
+                                  << "--coefficients: '1e-1'" + coefficient;
+    QTest::newRow("turn speed 0") << QStringList{"-t", "0"} << "--turn-speeds: '0'" + turn;
+    QTest::newRow("turn speed off the grid") << QStringList{"-t", "0.25:1:0.5"}
+                                             << "--turn-speeds: '0.25'" + turn;
+    QTest::newRow("turn speed above the slider") << QStringList{"-t", "10.1"}
+                                                 << "--turn-speeds: '10.1'" + turn;
+    QTest::newRow("step 0") << QStringList{"-c", "0:1:0"}
+                            << "--coefficients: step '0' is not a positive multiple of 0.01";
+    QTest::newRow("negative step") << QStringList{"-t", "1:2:-0.1"}
+                                   << "--turn-speeds: step '-0.1' is not a positive multiple of 0.1";
+    QTest::newRow("step off the grid") << QStringList{"-t", "1:2:0.05"}
+                                       << "--turn-speeds: step '0.05' is not a positive multiple "
+                                          "of 0.1";
+    QTest::newRow("no engagements") << QStringList{"-n", "0"}
+                                    << "--engagements: '0' is not a whole number from 1 to "
+                                       "1000000000";
+    QTest::newRow("fractional engagements") << QStringList{"--engagements", "2.5"}
+                                            << "--engagements: '2.5' is not a whole number from "
+                                               "1 to 1000000000";
+    QTest::newRow("no threads") << QStringList{"-j", "0"}
+                                << "--threads: '0' is not a whole number from 1 to 1024";
+    QTest::newRow("negative threads") << QStringList{"--threads", "-2"}
+                                      << "--threads: '-2' is not a whole number from 1 to 1024";
+    QTest::newRow("negative seed") << QStringList{"--seed", "-1"}
+                                   << "--seed: '-1' is not a whole number from 0 to "
+                                      "18446744073709551615";
+    QTest::newRow("seed beyond 64 bits") << QStringList{"-s", "18446744073709551616"}
+                                         << "--seed: '18446744073709551616' is not a whole "
+                                            "number from 0 to 18446744073709551615";
+    QTest::newRow("empty output") << QStringList{"-o", ""} << "--output: empty file name";
+    QTest::newRow("empty heatmap") << QStringList{"--heatmap="} << "--heatmap: empty file name";
+    QTest::newRow("heatmap over the CSV") << QStringList{"-o", "a", "--heatmap", "a"}
+                                          << "--heatmap: 'a' is also the CSV file";
+    QTest::newRow("unknown metric") << QStringList{"--heatmap", "a.png", "--heatmap-metric", "mean"}
+                                    << "--heatmap-metric: 'mean' is not capture-rate or "
+                                       "median-time";
+    QTest::newRow("metric without heatmap") << QStringList{"--heatmap-metric", "median-time"}
+                                            << "--heatmap-metric: needs --heatmap";
+}
+
+void TestSweepOptions::refused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Error);
+    QCOMPARE(parser.errorMessage(), error);
+}
+
+void TestSweepOptions::help()
+{
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command({"-n", "5", "--help"})), SweepOptionParser::Result::Help);
+    const QString help = parser.helpText();
+    for (const char *option : {"--coefficients", "--turn-speeds", "--engagements", "--seed",
+                               "--threads", "--output", "--heatmap", "--heatmap-metric"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    QVERIFY(help.contains(QStringLiteral("these six fields are empty")));
+    QVERIFY(help.contains(QStringLiteral("nearest rank")));
+}
+
+QTEST_MAIN(TestSweepOptions)
+#include "tst_sweepoptions.moc"
