@@ -115,10 +115,13 @@ int main(int argc, char *argv[])
                 sweep.elapsedNs / 1e9, engagements);
     std::printf("ratio: %.3f  (sweep / (cores x bare law); at least 0.8 expected)\n",
                 sweep.perSecond() / (cores * single));
-    std::printf("per CPU second: bare law %.2f M ticks/s, sweep %.2f M ticks/s "
-                "(equal figures mean that the sweep adds no work per tick; a low ratio with\n"
-                "equal figures means that the cores were not free)\n",
+    // Per CPU second: equal figures mean that the sweep adds no work per tick,
+    // so a low ratio with equal figures means that the cores were not free.
+    std::printf("per CPU second:        bare law %.2f, sweep %.2f M ticks/s\n",
                 (before.perCpuSecond() + after.perCpuSecond()) / 2e6, sweep.perCpuSecond() / 1e6);
+    std::printf("CPU time of the sweep: %.2f s of %d x %.2f s (%.0f %% of the cores)\n",
+                sweep.cpuNs / 1e9, cores, sweep.elapsedNs / 1e9,
+                100.0 * double(sweep.cpuNs) / (double(cores) * double(sweep.elapsedNs)));
     std::printf("load average after: %.2f\n", loadAverage());
     return 0;
 }
