@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,7 @@ private slots:
     void csvHoldsTheGrid();
     void heatmapFile();
     void seedPrintedAndRepeatable();
+    void progressBarOnTerminal();
     void nothingWrittenOnError();
 };
 
@@ -163,6 +165,27 @@ void TestSweepCommand::seedPrintedAndRepeatable()
     QCOMPARE(repeated.exitCode, 0);
     QCOMPARE(repeated.err, drawn.err);
     QCOMPARE(repeated.out, drawn.out);
+}
+
+// Under a pseudo-terminal (util-linux's script) the progress bar is redrawn in
+// place and ends with the total time.
+void TestSweepCommand::progressBarOnTerminal()
+{
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QSKIP("util-linux's script is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList command{QStringLiteral(SWEEP_EXECUTABLE)};
+    command += SmallGrid + QStringList{"--seed", "1", "-o", dir.filePath("grid.csv")};
+    QProcess process;
+    process.start(script, {"-qec", command.join(QLatin1Char(' ')), "/dev/null"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray terminal = process.readAllStandardOutput();
+    QVERIFY2(terminal.contains("\r[##############################] 100%  270/270 engagements  done in "),
+             terminal.constData());
+    QCOMPARE(readFile(dir.filePath("grid.csv")).count('\n'), 10);
 }
 
 void TestSweepCommand::nothingWrittenOnError()

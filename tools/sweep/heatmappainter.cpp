@@ -126,8 +126,13 @@ HeatmapPainter::Range HeatmapPainter::valueRange(const SweepResult &result) cons
 QString HeatmapPainter::valueText(double value) const
 {
     if (m_metric == HeatmapMetric::CaptureRate)
-        return QString::number(value * 100, 'f', 0) + QLatin1Char('%');
+        return QString::number(value, 'f', 2);
     return QString::number(value, 'f', 2) + QStringLiteral(" s");
+}
+
+QString HeatmapPainter::cellText(double value) const
+{
+    return QString::number(value, 'f', m_metric == HeatmapMetric::CaptureRate ? 2 : 1);
 }
 
 QFont HeatmapPainter::font(int pixelSize, bool bold) const
@@ -142,7 +147,7 @@ void HeatmapPainter::drawTitle(QPainter &painter, const SweepResult &result) con
 {
     const QString title = m_metric == HeatmapMetric::CaptureRate
             ? QStringLiteral("Capture rate (X captures P before P first wraps around)")
-            : QStringLiteral("Median time to capture (seconds, 20 ms a tick)");
+            : QStringLiteral("Median time to capture (seconds, over the captured engagements)");
     painter.setPen(TextColour);
     painter.setFont(font(20, true));
     painter.drawText(QRectF(0, 12, Width, 28), Qt::AlignCenter, title);
@@ -162,7 +167,7 @@ void HeatmapPainter::drawCells(QPainter &painter, const SweepResult &result, con
     const double cellHeight = plot.height() / rows;
     painter.setFont(font(10));
     const QFontMetricsF metrics(painter.font());
-    const bool labelled = metrics.horizontalAdvance(valueText(range.high)) + 4 < cellWidth
+    const bool labelled = metrics.horizontalAdvance(cellText(range.high)) + 4 < cellWidth
             && metrics.height() + 2 < cellHeight;
 
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -180,10 +185,7 @@ void HeatmapPainter::drawCells(QPainter &painter, const SweepResult &result, con
                 const double luma = 0.299 * colour.redF() + 0.587 * colour.greenF()
                         + 0.114 * colour.blueF();
                 painter.setPen(luma > 0.5 ? TextColour : QColor(Qt::white));
-                painter.drawText(cell, Qt::AlignCenter,
-                                 m_metric == HeatmapMetric::CaptureRate
-                                         ? QString::number(*value, 'f', 2)
-                                         : QString::number(*value, 'f', 1));
+                painter.drawText(cell, Qt::AlignCenter, cellText(*value));
             }
         }
     }

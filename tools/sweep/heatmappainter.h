@@ -45,7 +45,9 @@ private:
 
     std::optional<double> cellValue(const CaptureStatistics &cell) const;
     Range valueRange(const SweepResult &result) const;
+    // A value as the colour scale labels it, and as a cell shows it.
     QString valueText(double value) const;
+    QString cellText(double value) const;
     QFont font(int pixelSize, bool bold = false) const;
 
     void drawTitle(QPainter &painter, const SweepResult &result) const;

@@ -1,10 +1,11 @@
 #include "sweepoptionparser.h"
 
+#include "sweeprunner.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -65,7 +66,7 @@ SweepOptionParser::SweepOptionParser()
                 QStringLiteral("Worker threads, 1 to %1 (default: all cores, %2 here). "
                                "The results do not depend on it.")
                         .arg(MaxThreads)
-                        .arg(std::max(1u, std::thread::hardware_concurrency())),
+                        .arg(SweepRunner::defaultThreadCount()),
                 QStringLiteral("count")),
       m_output({QStringLiteral("o"), QStringLiteral("output")},
                QStringLiteral("Write the CSV to this file instead of standard output "
