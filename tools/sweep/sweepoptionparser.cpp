@@ -80,7 +80,7 @@ SweepOptionParser::SweepOptionParser()
                QStringLiteral("metric"))
 {
     m_parser.setApplicationDescription(QStringLiteral(
-            "Runs many engagements of the interception law for every setting of the two "
+            "Runs many engagements of the interception law for every setting of the two\n"
             "sliders on a grid and writes, per setting, how often and how fast X captures P."));
     m_parser.addOptions({m_help, m_coefficients, m_turnSpeeds, m_engagements, m_seed, m_threads,
                          m_output, m_heatmap, m_metric});
