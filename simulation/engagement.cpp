@@ -8,8 +8,8 @@ namespace Pursuit {
 Placement resetPlacement(int sw, int sh, RandomSource &random)
 {
     Placement placement;
-    placement.target = QPointF(TargetRestartX, random.uniformReal(50, sh - 50));
-    placement.interceptor = QPointF(sw, random.uniformReal(50, sh - 50));
+    placement.target = QPointF(ResetTargetX, random.uniformReal(ResetMargin, sh - ResetMargin));
+    placement.interceptor = QPointF(sw, random.uniformReal(ResetMargin, sh - ResetMargin));
     return placement;
 }
 

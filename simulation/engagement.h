@@ -21,6 +21,9 @@ struct PursuitState
 
 // Where the reset button puts both points: P at (50, y_P), X at (sw, y_X),
 // both heights uniform on [50, sh - 50), P's drawn first.
+constexpr double ResetTargetX = 50.0; // P's x after a reset
+constexpr double ResetMargin = 50.0;  // heights are drawn this far from the top and bottom
+
 struct Placement
 {
     QPointF target;
