@@ -1,0 +1,250 @@
+// Tick cost of the bench over a long run: drives the real window on the
+// offscreen platform as fast as it can, tick after tick, each tick's repaint
+// processed, and prints tick cost, full-repaint time and resident memory after
+// one minute, one hour and one day of ticks. Then it runs the literal design
+// (every trail segment an item of its own) side by side with ours for its
+// first 30,000 ticks and prints how much slower it is per tick.
+//
+//   trail-bench            one day of ticks (4,320,000; tens of minutes)
+//   trail-bench --hour     one hour of ticks (180,000; about a minute)
+
+#include "movingpointwindow.h"
+#include "paintcounter.h"
+#include "randomsource.h"
+#include "traillayer.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr qint64 TicksPerMinute = 3000; // the 20 ms timer
+constexpr qint64 TicksPerHour = 60 * TicksPerMinute;
+constexpr qint64 TicksPerDay = 24 * TicksPerHour;
+constexpr qint64 SampleTicks = 3000;
+constexpr qint64 LiteralTicks = 30000;
+
+struct Costs
+{
+    double median = 0;
+    double p99 = 0;
+};
+
+struct Checkpoint
+{
+    QString label;
+    qint64 ticks = 0;
+    Costs cost;
+    double fullRepaintMs = 0;
+    double rssMegabytes = 0;
+    qsizetype sceneItems = 0;
+    qsizetype layerTiles = 0;
+};
+
+Costs summarize(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const auto at = [&](double fraction) {
+        return samples.at(std::min(samples.size() - 1, size_t(fraction * samples.size())));
+    };
+    return {at(0.5), at(0.99)};
+}
+
+double rssMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::unique_ptr<MovingPointWindow> openWindow(quint64 seed, bool trailLayer)
+{
+    auto window = std::make_unique<MovingPointWindow>(
+            std::make_unique<Pursuit::EngineRandomSource>(seed));
+    window->timer->stop(); // the benchmark drives the ticks itself
+    window->setTrailLayerEnabled(trailLayer);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+// One tick and the repaint it causes, in milliseconds.
+double timedTick(MovingPointWindow &window, const PaintCounter &paints)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 before = paints.count();
+    window.update_frame();
+    for (int i = 0; i < 4 && paints.count() == before; ++i)
+        QCoreApplication::processEvents();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// A repaint of the whole view, as on an expose or a resize; median of five.
+double fullRepaintMs(MovingPointWindow &window)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        window.view->viewport()->repaint();
+        samples.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return summarize(samples).median;
+}
+
+Checkpoint measure(const QString &label, qint64 ticks, const std::vector<double> &costs,
+                   MovingPointWindow &window)
+{
+    Checkpoint point;
+    point.label = label;
+    point.ticks = ticks;
+    point.cost = summarize(costs);
+    point.fullRepaintMs = fullRepaintMs(window);
+    point.rssMegabytes = rssMegabytes();
+    point.sceneItems = window.scene->items().size();
+    point.layerTiles = window.trailLayer() ? window.trailLayer()->tileCount() : 0;
+    return point;
+}
+
+// Our design from its first tick: the cost over the last SampleTicks before
+// each checkpoint.
+QList<Checkpoint> runLong(quint64 seed, qint64 totalTicks)
+{
+    const QList<QPair<QString, qint64>> marks = {
+        {QStringLiteral("first minute"), TicksPerMinute},
+        {QStringLiteral("one hour"), TicksPerHour},
+        {QStringLiteral("one day"), TicksPerDay},
+    };
+    auto window = openWindow(seed, true);
+    PaintCounter paints(window->view->viewport());
+    QList<Checkpoint> checkpoints;
+    std::vector<double> costs;
+    QElapsedTimer wall;
+    wall.start();
+    for (qint64 tick = 1; tick <= totalTicks; ++tick) {
+        const double cost = timedTick(*window, paints);
+        for (const auto &mark : marks) {
+            if (tick > mark.second - SampleTicks && tick <= mark.second)
+                costs.push_back(cost);
+            if (tick == mark.second) {
+                checkpoints.append(measure(mark.first, tick, costs, *window));
+                costs.clear();
+            }
+        }
+        if (tick % 200000 == 0)
+            std::fprintf(stderr, "%lld ticks, %.0f s, RSS %.1f MB\n", tick,
+                         wall.elapsed() / 1000.0, rssMegabytes());
+    }
+    if (paints.count() < totalTicks)
+        std::fprintf(stderr, "warning: only %lld paints for %lld ticks\n", paints.count(),
+                     totalTicks);
+    return checkpoints;
+}
+
+// Ours and the literal design from the same draws, tick by tick in turn.
+QList<Checkpoint> runSideBySide(quint64 seed)
+{
+    auto ours = openWindow(seed, true);
+    auto literal = openWindow(seed, false);
+    PaintCounter ourPaints(ours->view->viewport());
+    PaintCounter literalPaints(literal->view->viewport());
+    std::vector<double> ourCosts;
+    std::vector<double> literalCosts;
+    for (qint64 tick = 1; tick <= LiteralTicks; ++tick) {
+        const double ourCost = timedTick(*ours, ourPaints);
+        const double literalCost = timedTick(*literal, literalPaints);
+        if (tick > LiteralTicks - SampleTicks) {
+            ourCosts.push_back(ourCost);
+            literalCosts.push_back(literalCost);
+        }
+    }
+    return {measure(QStringLiteral("trail layer"), LiteralTicks, ourCosts, *ours),
+            measure(QStringLiteral("literal design"), LiteralTicks, literalCosts, *literal)};
+}
+
+void printTable(const QList<Checkpoint> &longRun, const QList<Checkpoint> &sideBySide)
+{
+    std::printf("| point | ticks | tick median (ms) | tick p99 (ms) | full repaint (ms) "
+                "| RSS (MB) | scene items | layer tiles |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const Checkpoint &point : longRun) {
+        std::printf("| %s | %lld | %.3f | %.3f | %.2f | %.1f | %lld | %lld |\n",
+                    qPrintable(point.label), point.ticks, point.cost.median, point.cost.p99,
+                    point.fullRepaintMs, point.rssMegabytes, qint64(point.sceneItems),
+                    qint64(point.layerTiles));
+    }
+    const Checkpoint &first = longRun.first();
+    const Checkpoint &last = longRun.last();
+    std::printf("\n%s tick median / first minute's: %.2f (target at one day: at most 1.25)\n",
+                qPrintable(last.label), last.cost.median / first.cost.median);
+    std::printf("%s RSS - first minute's: %+.1f MB (target at one day: at most 32 MB)\n",
+                qPrintable(last.label), last.rssMegabytes - first.rssMegabytes);
+    if (sideBySide.isEmpty())
+        return;
+    std::printf("\n| side by side, ticks %lld to %lld | tick median (ms) | tick p99 (ms) "
+                "| full repaint (ms) | scene items |\n",
+                LiteralTicks - SampleTicks + 1, LiteralTicks);
+    std::printf("|---|---:|---:|---:|---:|\n");
+    for (const Checkpoint &point : sideBySide) {
+        std::printf("| %s | %.3f | %.3f | %.2f | %lld |\n", qPrintable(point.label),
+                    point.cost.median, point.cost.p99, point.fullRepaintMs,
+                    qint64(point.sceneItems));
+    }
+
+    const double ratio = sideBySide.at(1).cost.median / sideBySide.at(0).cost.median;
+    std::printf("literal design / trail layer, tick median at %lld ticks: %.0fx "
+                "(target: at least 50x)\n",
+                LiteralTicks, ratio);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tick cost of the bench over a long run."));
+    parser.addHelpOption();
+    const QCommandLineOption hour(QStringLiteral("hour"),
+                                  QStringLiteral("Run one hour of ticks instead of one day."));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the draws."),
+                                  QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption ownOnly(QStringLiteral("without-literal"),
+                                     QStringLiteral("Skip the literal design's run."));
+    parser.addOption(hour);
+    parser.addOption(seed);
+    parser.addOption(ownOnly);
+    parser.process(app);
+
+    const quint64 seedValue = parser.value(seed).toULongLong();
+    const qint64 totalTicks = parser.isSet(hour) ? TicksPerHour : TicksPerDay;
+
+    // The captures' lines would drown the table: the stream drops them.
+    std::cout.setstate(std::ios::badbit);
+    const QList<Checkpoint> longRun = runLong(seedValue, totalTicks);
+    const QList<Checkpoint> sideBySide =
+            parser.isSet(ownOnly) ? QList<Checkpoint>() : runSideBySide(seedValue);
+    std::cout.clear();
+
+    std::printf("seed %llu, %lld ticks, offscreen platform, the program's window size\n\n",
+                seedValue, totalTicks);
+    printTable(longRun, sideBySide);
+    return 0;
+}
