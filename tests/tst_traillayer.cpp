@@ -12,6 +12,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +42,10 @@ private slots:
     void pictureMatchesLiteral_data();
     void pictureMatchesLiteral();
     void repaintedScreenMatchesLiteral();
+    void stackingKept();
+    void wrapSettlesBeforeItsOwnSegment();
+    void literalDesignKeepsEveryItem();
+    void ratioChangeKeepsOldPixels();
 };
 
 void TestTrailLayer::pictureMatchesLiteral_data()
@@ -104,6 +109,96 @@ void TestTrailLayer::repaintedScreenMatchesLiteral()
     qInfo() << "largest channel difference on screen" << difference;
     QVERIFY(difference >= 0);
     QVERIFY2(difference <= Tolerance, qPrintable(QString::number(difference)));
+}
+
+// Markers first, then the layer, then the live segments tick by tick: P's,
+// then X's, as the literal design stacks them.
+void TestTrailLayer::stackingKept()
+{
+    MovingPointWindow window(std::make_unique<Pursuit::EngineRandomSource>(5));
+    window.timer->stop();
+    TrailRecorder recorder(window);
+    while (!window.trailLayer())
+        recorder.tick();
+    recorder.run(20);
+
+    const QList<QGraphicsItem *> items = window.scene->items(Qt::AscendingOrder);
+    QCOMPARE(items.size(), 3 + window.recentPathItemsP().size() + window.path_items_x.size());
+    QCOMPARE(items.at(0), window.point_p);
+    QCOMPARE(items.at(1), window.point_x);
+    QCOMPARE(items.at(2), window.trailLayer());
+    QCOMPARE(window.path_items_x.size(), window.recentPathItemsP().size());
+    for (qsizetype i = 0; i < window.path_items_x.size(); ++i) {
+        QCOMPARE(items.at(3 + 2 * i), window.recentPathItemsP().at(i));
+        QCOMPARE(items.at(4 + 2 * i), window.path_items_x.at(i));
+    }
+    for (QGraphicsItem *item : items)
+        QCOMPARE(item->zValue(), 0.0);
+}
+
+// On a wrap-around X's trail is cleared before the tick adds P's segment, so
+// the older segments settle and the new one stays an item above the layer.
+void TestTrailLayer::wrapSettlesBeforeItsOwnSegment()
+{
+    auto random = std::make_unique<ScriptedRandomSource>();
+    ScriptedRandomSource &script = *random;
+    MovingPointWindow window(std::move(random));
+    window.timer->stop();
+    script.step(0.5, 2).step(0.5, -2).step(0.5, 0);
+    for (int i = 0; i < 3; ++i)
+        window.update_frame();
+    QCOMPARE(window.recentPathItemsP().size(), 3);
+    QVERIFY(!window.trailLayer());
+
+    window.current_pos_p = QPointF(1280, 400);
+    script.step(0.5, 0).u(0.25);
+    window.update_frame();
+
+    QVERIFY(window.trailLayer());
+    QCOMPARE(window.recentPathItemsP().size(), 1);
+    QCOMPARE(window.recentPathItemsP().first()->line(), QLineF(0, 400, 0, 400));
+    QCOMPARE(window.path_items_x.size(), 1);
+    QCOMPARE(window.scene->items(Qt::AscendingOrder),
+             QList<QGraphicsItem *>({window.point_p, window.point_x, window.trailLayer(),
+                                     window.recentPathItemsP().first(),
+                                     window.path_items_x.first()}));
+}
+
+void TestTrailLayer::literalDesignKeepsEveryItem()
+{
+    MovingPointWindow window(std::make_unique<Pursuit::EngineRandomSource>(3));
+    window.timer->stop();
+    window.setTrailLayerEnabled(false);
+    TrailRecorder(window).run(2000);
+
+    QVERIFY(!window.trailLayer());
+    QVERIFY(window.recentPathItemsP().isEmpty());
+    QCOMPARE(window.scene->items().size(), 2 + 2000 + window.path_items_x.size());
+}
+
+// Moved to a screen of another ratio, the layer keeps what it holds and paints
+// what comes next at the new ratio.
+void TestTrailLayer::ratioChangeKeepsOldPixels()
+{
+    QGraphicsScene scene(0, 0, 1280, 880);
+    auto *layer = new TrailLayer;
+    scene.addItem(layer);
+    const QPen pen(QColor(255, 0, 0, 100), 2);
+    layer->paintSegments({QLineF(100, 100, 600, 100)}, pen, 1);
+    layer->paintSegments({QLineF(100, 300, 600, 300)}, pen, 2);
+    QCOMPARE(layer->devicePixelRatio(), 2.0);
+    QVERIFY(layer->boundingRect().contains(QRectF(100, 100, 500, 200)));
+
+    QImage picture(1280, 880, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    scene.render(&painter, picture.rect(), scene.sceneRect());
+    painter.end();
+    for (int y : {100, 300}) {
+        const QColor drawn = picture.pixelColor(350, y);
+        QVERIFY2(drawn.red() == 255 && drawn.green() < 200, qPrintable(QString::number(y)));
+    }
+    QCOMPARE(picture.pixelColor(350, 200), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestTrailLayer)
