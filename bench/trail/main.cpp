@@ -34,6 +34,7 @@ constexpr qint64 TicksPerHour = 60 * TicksPerMinute;
 constexpr qint64 TicksPerDay = 24 * TicksPerHour;
 constexpr qint64 SampleTicks = 3000;
 constexpr qint64 LiteralTicks = 30000;
+constexpr qint64 ProgressTicks = 200000;
 
 struct Costs
 {
@@ -133,6 +134,7 @@ QList<Checkpoint> runLong(quint64 seed, qint64 totalTicks)
     PaintCounter paints(window->view->viewport());
     QList<Checkpoint> checkpoints;
     std::vector<double> costs;
+    std::vector<double> recent; // for the progress lines
     QElapsedTimer wall;
     wall.start();
     for (qint64 tick = 1; tick <= totalTicks; ++tick) {
@@ -145,13 +147,17 @@ QList<Checkpoint> runLong(quint64 seed, qint64 totalTicks)
                 costs.clear();
             }
         }
-        if (tick % 200000 == 0)
-            std::fprintf(stderr, "%lld ticks, %.0f s, RSS %.1f MB\n", tick,
-                         wall.elapsed() / 1000.0, rssMegabytes());
+        if (tick % ProgressTicks > ProgressTicks - SampleTicks)
+            recent.push_back(cost);
+        if (tick % ProgressTicks == 0) {
+            std::fprintf(stderr, "%lld ticks, %.0f s, tick median %.3f ms, RSS %.1f MB\n", tick,
+                         wall.elapsed() / 1000.0, summarize(recent).median, rssMegabytes());
+            recent.clear();
+        }
     }
-    if (paints.count() < totalTicks)
-        std::fprintf(stderr, "warning: only %lld paints for %lld ticks\n", paints.count(),
-                     totalTicks);
+    // A tick whose changes all lie outside the view (P and X both far below
+    // the scene) needs no repaint.
+    std::fprintf(stderr, "%lld of %lld ticks repainted the view\n", paints.count(), totalTicks);
     return checkpoints;
 }
 
