@@ -5,7 +5,10 @@
 //     sweep ticks/s / (cores x single-thread ticks/s)
 //
 // The single-thread rate is measured before and after the sweep and averaged,
-// so that a change of clock speed or load during the run shows.
+// so that a change of clock speed or load during the run shows. As a control,
+// one bare loop per core runs at once: on a machine that other work shares,
+// it shows what that many busy threads can get, and the CPU time per tick
+// shows whether the sweep adds any work of its own.
 
 #include "engagement.h"
 #include "randomsource.h"
@@ -17,6 +20,8 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 #include <ctime>
 
@@ -29,15 +34,15 @@ struct Rate
 {
     qint64 ticks = 0;
     qint64 elapsedNs = 0;
-    qint64 cpuNs = 0; // CPU time of the whole process over the same span
+    qint64 cpuNs = 0; // CPU time spent on it
     double perSecond() const { return elapsedNs ? ticks * 1e9 / double(elapsedNs) : 0.0; }
     double perCpuSecond() const { return cpuNs ? ticks * 1e9 / double(cpuNs) : 0.0; }
 };
 
-qint64 processCpuNs()
+qint64 cpuNs(clockid_t clock)
 {
     timespec time{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    clock_gettime(clock, &time);
     return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
@@ -55,7 +60,7 @@ Rate measureLaw(quint64 seed)
     engagement.reset();
     volatile bool sink = false;
     Rate rate;
-    const qint64 cpuStart = processCpuNs();
+    const qint64 cpuStart = cpuNs(CLOCK_THREAD_CPUTIME_ID);
     QElapsedTimer clock;
     clock.start();
     do {
@@ -66,8 +71,29 @@ Rate measureLaw(quint64 seed)
         rate.ticks += LawBatch;
     } while (clock.elapsed() < LawMeasureMs);
     rate.elapsedNs = clock.nsecsElapsed();
-    rate.cpuNs = processCpuNs() - cpuStart;
+    rate.cpuNs = cpuNs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
     return rate;
+}
+
+// The control: one bare loop per core at once. What it reaches is what the
+// machine gives to that many busy threads right now.
+Rate measureLawOnAllCores(quint64 seed, int cores)
+{
+    std::vector<Rate> rates(static_cast<std::size_t>(cores));
+    std::vector<std::thread> threads;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < cores; ++i)
+        threads.emplace_back([&rates, i, seed] { rates[std::size_t(i)] = measureLaw(seed + 100 + i); });
+    for (std::thread &thread : threads)
+        thread.join();
+    Rate total;
+    total.elapsedNs = clock.nsecsElapsed();
+    for (const Rate &rate : rates) {
+        total.ticks += rate.ticks;
+        total.cpuNs += rate.cpuNs;
+    }
+    return total;
 }
 
 Rate measureSweep(int engagements, quint64 seed, int threads)
@@ -75,11 +101,11 @@ Rate measureSweep(int engagements, quint64 seed, int threads)
     const SweepOptions grid;
     SweepRunner runner(grid.coefficients, grid.turnSpeeds, engagements, seed);
     runner.setThreadCount(threads);
-    const qint64 cpuStart = processCpuNs();
+    const qint64 cpuStart = cpuNs(CLOCK_PROCESS_CPUTIME_ID);
     QElapsedTimer clock;
     clock.start();
     const SweepResult result = runner.run();
-    return {result.ticksRun(), clock.nsecsElapsed(), processCpuNs() - cpuStart};
+    return {result.ticksRun(), clock.nsecsElapsed(), cpuNs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart};
 }
 
 } // namespace
@@ -104,6 +130,7 @@ int main(int argc, char *argv[])
     const Rate before = measureLaw(seed);
     const Rate sweep = measureSweep(engagements, seed, cores);
     const Rate after = measureLaw(seed + 1);
+    const Rate control = measureLawOnAllCores(seed, cores);
     const double single = (before.perSecond() + after.perSecond()) / 2;
 
     std::printf("bare law, 1 thread:    %7.2f M ticks/s  (before the sweep %.2f, after %.2f)\n",
@@ -119,6 +146,8 @@ int main(int argc, char *argv[])
     // so a low ratio with equal figures means that the cores were not free.
     std::printf("per CPU second:        bare law %.2f, sweep %.2f M ticks/s\n",
                 (before.perCpuSecond() + after.perCpuSecond()) / 2e6, sweep.perCpuSecond() / 1e6);
+    std::printf("control, %d bare loops at once: %.2f M ticks/s  (sweep / control: %.3f)\n", cores,
+                control.perSecond() / 1e6, sweep.perSecond() / control.perSecond());
     std::printf("CPU time of the sweep: %.2f s of %d x %.2f s (%.0f %% of the cores)\n",
                 sweep.cpuNs / 1e9, cores, sweep.elapsedNs / 1e9,
                 100.0 * double(sweep.cpuNs) / (double(cores) * double(sweep.elapsedNs)));
