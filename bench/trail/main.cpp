@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <unistd.h>
 #include <vector>
@@ -42,11 +43,37 @@ struct Costs
     double p99 = 0;
 };
 
+// One tick's cost: wall-clock time and the thread's CPU time, which other
+// processes on a shared machine do not inflate.
+struct TickTime
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+struct Samples
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+
+    void add(const TickTime &time)
+    {
+        wall.push_back(time.wallMs);
+        cpu.push_back(time.cpuMs);
+    }
+    void clear()
+    {
+        wall.clear();
+        cpu.clear();
+    }
+};
+
 struct Checkpoint
 {
     QString label;
     qint64 ticks = 0;
     Costs cost;
+    Costs cpuCost;
     double fullRepaintMs = 0;
     double rssMegabytes = 0;
     qsizetype sceneItems = 0;
@@ -82,16 +109,24 @@ std::unique_ptr<MovingPointWindow> openWindow(quint64 seed, bool trailLayer)
     return window;
 }
 
-// One tick and the repaint it causes, in milliseconds.
-double timedTick(MovingPointWindow &window, const PaintCounter &paints)
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// One tick and the repaint it causes.
+TickTime timedTick(MovingPointWindow &window, const PaintCounter &paints)
 {
     QElapsedTimer clock;
+    const double cpuStart = threadCpuMs();
     clock.start();
     const qint64 before = paints.count();
     window.update_frame();
     for (int i = 0; i < 4 && paints.count() == before; ++i)
         QCoreApplication::processEvents();
-    return clock.nsecsElapsed() / 1e6;
+    return {clock.nsecsElapsed() / 1e6, threadCpuMs() - cpuStart};
 }
 
 // A repaint of the whole view, as on an expose or a resize; median of five.
@@ -107,13 +142,14 @@ double fullRepaintMs(MovingPointWindow &window)
     return summarize(samples).median;
 }
 
-Checkpoint measure(const QString &label, qint64 ticks, const std::vector<double> &costs,
+Checkpoint measure(const QString &label, qint64 ticks, const Samples &costs,
                    MovingPointWindow &window)
 {
     Checkpoint point;
     point.label = label;
     point.ticks = ticks;
-    point.cost = summarize(costs);
+    point.cost = summarize(costs.wall);
+    point.cpuCost = summarize(costs.cpu);
     point.fullRepaintMs = fullRepaintMs(window);
     point.rssMegabytes = rssMegabytes();
     point.sceneItems = window.scene->items().size();
@@ -133,22 +169,22 @@ QList<Checkpoint> runLong(quint64 seed, qint64 totalTicks)
     auto window = openWindow(seed, true);
     PaintCounter paints(window->view->viewport());
     QList<Checkpoint> checkpoints;
-    std::vector<double> costs;
+    Samples costs;
     std::vector<double> recent; // for the progress lines
     QElapsedTimer wall;
     wall.start();
     for (qint64 tick = 1; tick <= totalTicks; ++tick) {
-        const double cost = timedTick(*window, paints);
+        const TickTime cost = timedTick(*window, paints);
         for (const auto &mark : marks) {
             if (tick > mark.second - SampleTicks && tick <= mark.second)
-                costs.push_back(cost);
+                costs.add(cost);
             if (tick == mark.second) {
                 checkpoints.append(measure(mark.first, tick, costs, *window));
                 costs.clear();
             }
         }
         if (tick % ProgressTicks > ProgressTicks - SampleTicks)
-            recent.push_back(cost);
+            recent.push_back(cost.wallMs);
         if (tick % ProgressTicks == 0) {
             std::fprintf(stderr, "%lld ticks, %.0f s, tick median %.3f ms, RSS %.1f MB\n", tick,
                          wall.elapsed() / 1000.0, summarize(recent).median, rssMegabytes());
@@ -168,14 +204,14 @@ QList<Checkpoint> runSideBySide(quint64 seed)
     auto literal = openWindow(seed, false);
     PaintCounter ourPaints(ours->view->viewport());
     PaintCounter literalPaints(literal->view->viewport());
-    std::vector<double> ourCosts;
-    std::vector<double> literalCosts;
+    Samples ourCosts;
+    Samples literalCosts;
     for (qint64 tick = 1; tick <= LiteralTicks; ++tick) {
-        const double ourCost = timedTick(*ours, ourPaints);
-        const double literalCost = timedTick(*literal, literalPaints);
+        const TickTime ourCost = timedTick(*ours, ourPaints);
+        const TickTime literalCost = timedTick(*literal, literalPaints);
         if (tick > LiteralTicks - SampleTicks) {
-            ourCosts.push_back(ourCost);
-            literalCosts.push_back(literalCost);
+            ourCosts.add(ourCost);
+            literalCosts.add(literalCost);
         }
     }
     return {measure(QStringLiteral("trail layer"), LiteralTicks, ourCosts, *ours),
@@ -184,31 +220,33 @@ QList<Checkpoint> runSideBySide(quint64 seed)
 
 void printTable(const QList<Checkpoint> &longRun, const QList<Checkpoint> &sideBySide)
 {
-    std::printf("| point | ticks | tick median (ms) | tick p99 (ms) | full repaint (ms) "
-                "| RSS (MB) | scene items | layer tiles |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| point | ticks | tick median (ms) | tick p99 (ms) | tick CPU median (ms) "
+                "| full repaint (ms) | RSS (MB) | scene items | layer tiles |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Checkpoint &point : longRun) {
-        std::printf("| %s | %lld | %.3f | %.3f | %.2f | %.1f | %lld | %lld |\n",
+        std::printf("| %s | %lld | %.3f | %.3f | %.3f | %.2f | %.1f | %lld | %lld |\n",
                     qPrintable(point.label), point.ticks, point.cost.median, point.cost.p99,
-                    point.fullRepaintMs, point.rssMegabytes, qint64(point.sceneItems),
-                    qint64(point.layerTiles));
+                    point.cpuCost.median, point.fullRepaintMs, point.rssMegabytes,
+                    qint64(point.sceneItems), qint64(point.layerTiles));
     }
     const Checkpoint &first = longRun.first();
     const Checkpoint &last = longRun.last();
-    std::printf("\n%s tick median / first minute's: %.2f (target at one day: at most 1.25)\n",
-                qPrintable(last.label), last.cost.median / first.cost.median);
+    std::printf("\n%s tick median / first minute's: %.2f (target at one day: at most 1.25); "
+                "CPU time: %.2f\n",
+                qPrintable(last.label), last.cost.median / first.cost.median,
+                last.cpuCost.median / first.cpuCost.median);
     std::printf("%s RSS - first minute's: %+.1f MB (target at one day: at most 32 MB)\n",
                 qPrintable(last.label), last.rssMegabytes - first.rssMegabytes);
     if (sideBySide.isEmpty())
         return;
     std::printf("\n| side by side, ticks %lld to %lld | tick median (ms) | tick p99 (ms) "
-                "| full repaint (ms) | scene items |\n",
+                "| tick CPU median (ms) | full repaint (ms) | scene items |\n",
                 LiteralTicks - SampleTicks + 1, LiteralTicks);
-    std::printf("|---|---:|---:|---:|---:|\n");
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
     for (const Checkpoint &point : sideBySide) {
-        std::printf("| %s | %.3f | %.3f | %.2f | %lld |\n", qPrintable(point.label),
-                    point.cost.median, point.cost.p99, point.fullRepaintMs,
-                    qint64(point.sceneItems));
+        std::printf("| %s | %.3f | %.3f | %.3f | %.2f | %lld |\n", qPrintable(point.label),
+                    point.cost.median, point.cost.p99, point.cpuCost.median,
+                    point.fullRepaintMs, qint64(point.sceneItems));
     }
 
     const double ratio = sideBySide.at(1).cost.median / sideBySide.at(0).cost.median;
