@@ -89,7 +89,10 @@ void TestTrailSoak::hourOfTicks()
 
     // Pixels only where the trail went: the scene's 1280 x 880 and its margin.
     QVERIFY(window.trailLayer()->tileCount() <= 40);
-#ifndef __SANITIZE_ADDRESS__
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer's own bookkeeping swamps the figure.
+    Q_UNUSED(residentAtHalf);
+#else
     // Items for the second half's 90,000 segments would take well over 100 MB.
     const qint64 growth = residentBytes() - residentAtHalf;
     qInfo() << "resident memory grew by" << growth / 1024 << "KB over the second half hour";
