@@ -35,11 +35,7 @@ void TrailLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
     const QRectF exposed = option->exposedRect & m_bounds;
     if (exposed.isEmpty())
         return;
-    const QRect keys = tileKeysCovering(exposed);
-    for (int y = keys.top(); y <= keys.bottom(); ++y) {
-        for (int x = keys.left(); x <= keys.right(); ++x)
-            drawTile(painter, QPoint(x, y), exposed);
-    }
+    forEachTileKey(exposed, [&](const QPoint &key) { drawTile(painter, key, exposed); });
 }
 
 void TrailLayer::paintSegments(const QList<QLineF> &segments, const QPen &pen,
@@ -56,11 +52,7 @@ void TrailLayer::paintSegments(const QList<QLineF> &segments, const QPen &pen,
     for (const QLineF &line : segments) {
         const QRectF bounds = strokeBounds(line, pen);
         dirty |= bounds;
-        const QRect keys = tileKeysCovering(bounds);
-        for (int y = keys.top(); y <= keys.bottom(); ++y) {
-            for (int x = keys.left(); x <= keys.right(); ++x)
-                segmentsByTile[QPoint(x, y)].append(line);
-        }
+        forEachTileKey(bounds, [&](const QPoint &key) { segmentsByTile[key].append(line); });
     }
 
     QRectF bounds = m_bounds;
@@ -98,11 +90,15 @@ QRect TrailLayer::tileKeysCovering(const QRectF &rect) const
     return QRect(first, last);
 }
 
-QImage TrailLayer::newTile() const
+// The tile at `key`, allocated transparent on first use.
+QImage &TrailLayer::tileAt(const QPoint &key)
 {
-    QImage tile(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
-    tile.setDevicePixelRatio(m_devicePixelRatio);
-    tile.fill(Qt::transparent);
+    QImage &tile = m_tiles[key];
+    if (tile.isNull()) {
+        tile = QImage(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
+        tile.setDevicePixelRatio(m_devicePixelRatio);
+        tile.fill(Qt::transparent);
+    }
     return tile;
 }
 
@@ -118,19 +114,12 @@ void TrailLayer::setDevicePixelRatio(qreal devicePixelRatio)
 
     for (auto it = oldTiles.cbegin(); it != oldTiles.cend(); ++it) {
         const QRectF area(it.key().x() * oldEdge, it.key().y() * oldEdge, oldEdge, oldEdge);
-        const QRect keys = tileKeysCovering(area);
-        for (int y = keys.top(); y <= keys.bottom(); ++y) {
-            for (int x = keys.left(); x <= keys.right(); ++x) {
-                const QPoint key(x, y);
-                QImage &tile = m_tiles[key];
-                if (tile.isNull())
-                    tile = newTile();
-                QPainter painter(&tile);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                painter.translate(-tileRect(key).topLeft());
-                painter.drawImage(area, it.value());
-            }
-        }
+        forEachTileKey(area, [&](const QPoint &key) {
+            QPainter painter(&tileAt(key));
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.translate(-tileRect(key).topLeft());
+            painter.drawImage(area, it.value());
+        });
     }
 
     QRectF bounds;
@@ -142,10 +131,7 @@ void TrailLayer::setDevicePixelRatio(qreal devicePixelRatio)
 
 void TrailLayer::paintIntoTile(const QPoint &key, const QList<QLineF> &segments, const QPen &pen)
 {
-    QImage &tile = m_tiles[key];
-    if (tile.isNull())
-        tile = newTile();
-    QPainter painter(&tile);
+    QPainter painter(&tileAt(key));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-tileRect(key).topLeft());
     painter.setPen(pen);

@@ -42,7 +42,17 @@ public:
 private:
     QRectF tileRect(const QPoint &key) const;
     QRect tileKeysCovering(const QRectF &rect) const;
-    QImage newTile() const;
+    // Calls visit(key) for every tile key that `rect` touches.
+    template<typename Visitor>
+    void forEachTileKey(const QRectF &rect, Visitor &&visit) const
+    {
+        const QRect keys = tileKeysCovering(rect);
+        for (int y = keys.top(); y <= keys.bottom(); ++y) {
+            for (int x = keys.left(); x <= keys.right(); ++x)
+                visit(QPoint(x, y));
+        }
+    }
+    QImage &tileAt(const QPoint &key);
     void setDevicePixelRatio(qreal devicePixelRatio);
     void paintIntoTile(const QPoint &key, const QList<QLineF> &segments, const QPen &pen);
     void drawTile(QPainter *painter, const QPoint &key, const QRectF &exposed) const;

@@ -1,5 +1,10 @@
 #include "slideraxis.h"
 
+QString SliderScale::text(int position) const
+{
+    return QString::number(position / divisor, 'f', decimals);
+}
+
 SliderAxis::SliderAxis(const SliderScale &scale, int first, int last, int step)
     : m_scale(scale), m_first(first), m_last(last), m_step(step)
 {
@@ -7,5 +12,5 @@ SliderAxis::SliderAxis(const SliderScale &scale, int first, int last, int step)
 
 QString SliderAxis::text(int index) const
 {
-    return QString::number(value(index), 'f', m_scale.decimals);
+    return m_scale.text(position(index));
 }

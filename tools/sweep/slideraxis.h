@@ -11,6 +11,9 @@ struct SliderScale
     int maximum;
     double divisor;
     int decimals;
+
+    // `position` as the slider's label shows it ("0.75", "1.0").
+    QString text(int position) const;
 };
 
 // The tracking coefficient's slider: 0 to 200 for 0.00 to 2.00.

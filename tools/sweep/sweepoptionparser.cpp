@@ -31,11 +31,6 @@ std::optional<qint64> decimalUnits(const QString &text, int decimals)
     return units;
 }
 
-QString sliderText(int position, const SliderScale &scale)
-{
-    return QString::number(position / scale.divisor, 'f', scale.decimals);
-}
-
 QString optionName(const QCommandLineOption &option)
 {
     return QStringLiteral("--") + option.names().constLast();
@@ -147,9 +142,9 @@ bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString
         if (!ends[i]) {
             return fail(option, QStringLiteral("'%1' is not a %2 the slider can take (%3 to %4 "
                                                "in steps of %5)")
-                                        .arg(end, quantity, sliderText(scale.minimum, scale),
-                                             sliderText(scale.maximum, scale),
-                                             sliderText(1, scale)));
+                                        .arg(end, quantity, scale.text(scale.minimum),
+                                             scale.text(scale.maximum),
+                                             scale.text(1)));
         }
     }
     if (*ends[0] > *ends[1]) {
@@ -161,7 +156,7 @@ bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString
         const std::optional<qint64> units = decimalUnits(parts.at(2), scale.decimals);
         if (!units || *units <= 0 || *units > scale.maximum) {
             return fail(option, QStringLiteral("step '%1' is not a positive multiple of %2")
-                                        .arg(parts.at(2), sliderText(1, scale)));
+                                        .arg(parts.at(2), scale.text(1)));
         }
         step = int(*units);
     }
