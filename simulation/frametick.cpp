@@ -2,8 +2,7 @@
 
 #include "movingpointwindow.h"
 
-#include "randomsource.h"
-#include "targetmotion.h"
+#include "pursuit/tick.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
@@ -19,18 +18,15 @@ void MovingPointWindow::update_frame()
 // to x = 0, which also starts a new approach of X from the right edge.
 void MovingPointWindow::move_point_p()
 {
-    const Pursuit::TargetStep step = Pursuit::stepTarget(current_pos_p, sw, sh, randomSource());
-    last_pos_p = step.last;
-    current_pos_p = step.current;
-    if (step.wrapped) {
-        clear_path_x();
-        current_pos_x = step.interceptorStart;
-        angle_x = Pursuit::StartHeading;
-    }
+    Pursuit::RunState state = runState();
+    const Pursuit::TargetAdvance advance = Pursuit::advanceTarget(state, sceneSize(), randomSource());
+    setRunState(state);
 
-    QGraphicsLineItem *segment = scene->addLine(last_pos_p.x(), last_pos_p.y(),
-                                                current_pos_p.x(), current_pos_p.y(), path_pen_p);
+    if (advance.wrapped)
+        clear_path_x();
+    QGraphicsLineItem *segment = scene->addLine(advance.segment, path_pen_p);
     if (trailLayerEnabled())
         m_recentPathItemsP.append(segment);
-    point_p->setPos(current_pos_p.x() - 3, current_pos_p.y() - 3);
+    const double half = Pursuit::TargetMarkerSize / 2.0;
+    point_p->setPos(current_pos_p.x() - half, current_pos_p.y() - half);
 }

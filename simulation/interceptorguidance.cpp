@@ -2,7 +2,7 @@
 
 #include "movingpointwindow.h"
 
-#include "randomsource.h"
+#include "pursuit/tick.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
@@ -11,29 +11,22 @@
 #include <iostream>
 
 // Steers X toward P's predicted position, steps it forward and draws the step.
-// A capture is decided on the distance measured before X's step.
+// A capture is decided on the distance measured before X's step; the step is
+// drawn all the same and leaves with the rest of X's trail.
 void MovingPointWindow::intercept_point_p()
 {
-    const Pursuit::InterceptorStep step = Pursuit::stepInterceptor(
-            current_pos_p, last_pos_p, current_pos_x, angle_x, guidanceParams());
-    angle_x = step.heading;
-    last_pos_x = current_pos_x;
-    current_pos_x = step.position;
+    Pursuit::RunState state = runState();
+    const Pursuit::InterceptorAdvance advance =
+            Pursuit::advanceInterceptor(state, guidanceParams(), sceneSize(), randomSource());
+    setRunState(state);
 
-    QGraphicsLineItem *line = scene->addLine(last_pos_x.x(), last_pos_x.y(), current_pos_x.x(),
-                                             current_pos_x.y(), path_pen_x);
-    path_items_x.append(line);
-
-    if (step.intercepted) {
+    path_items_x.append(scene->addLine(advance.segment, path_pen_x));
+    if (advance.intercepted) {
         // Flushed at once: a terminal or a pipe sees each capture as it happens.
         std::cout << "Intercepted!" << std::endl;
         clear_path_x();
-        current_pos_x = Pursuit::interceptorRestart(sw, sh, randomSource());
-        last_pos_x = current_pos_x;
-        angle_x = Pursuit::StartHeading;
-        current_pos_p = QPointF(Pursuit::TargetRestartX, Pursuit::TargetRestartY);
-        last_pos_p = current_pos_p;
     }
 
-    point_x->setPos(current_pos_x.x() - 4, current_pos_x.y() - 4);
+    const double half = Pursuit::InterceptorMarkerSize / 2.0;
+    point_x->setPos(current_pos_x.x() - half, current_pos_x.y() - half);
 }

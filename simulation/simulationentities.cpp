@@ -4,6 +4,8 @@
 
 #include "traillayer.h"
 
+#include "pursuit/tick.h"
+
 #include <QBrush>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
@@ -15,17 +17,21 @@
 // X's marker is added after P's, so it stacks above it.
 void MovingPointWindow::init_entities()
 {
-    current_pos_p = QPointF(50, 250);
-    last_pos_p = current_pos_p;
-    point_p = scene->addEllipse(0, 0, 6, 6, QPen(Qt::black), QBrush(Qt::black));
+    const Pursuit::RunState start = Pursuit::startState(sceneSize());
+
+    current_pos_p = start.currentPosP;
+    last_pos_p = start.lastPosP;
+    point_p = scene->addEllipse(0, 0, Pursuit::TargetMarkerSize, Pursuit::TargetMarkerSize,
+                                QPen(Qt::black), QBrush(Qt::black));
     path_pen_p = QPen(QColor(255, 0, 0, 100), 2);
 
-    current_pos_x = QPointF(sw, 300);
-    last_pos_x = current_pos_x;
-    point_x = scene->addEllipse(0, 0, 8, 8, QPen(Qt::blue), QBrush(Qt::blue));
-    speed_x = 3.0;
+    current_pos_x = start.currentPosX;
+    last_pos_x = start.lastPosX;
+    point_x = scene->addEllipse(0, 0, Pursuit::InterceptorMarkerSize,
+                                Pursuit::InterceptorMarkerSize, QPen(Qt::blue), QBrush(Qt::blue));
+    speed_x = Pursuit::InterceptorSpeed;
     path_pen_x = QPen(QColor(0, 0, 255, 100), 2);
-    angle_x = Pursuit::StartHeading;
+    angle_x = start.angleX;
     path_items_x.clear();
 }
 

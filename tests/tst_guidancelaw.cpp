@@ -3,7 +3,8 @@
 // step, the capture test and X's restart after a capture.
 
 #include "exactcompare.h"
-#include "guidancelaw.h"
+#include "pursuit/guidancelaw.h"
+#include "pursuit/tick.h"
 #include "scriptedrandomsource.h"
 
 #include <QTest>
@@ -154,8 +155,8 @@ void TestGuidanceLaw::aim()
     QFETCH(double, idealAngle);
 
     GuidanceParams params;
-    params.p_coeff = pCoeff;
-    params.speed_x = speedX;
+    params.coefficient = pCoeff;
+    params.speed = speedX;
     const InterceptorStep step = stepInterceptor(currentPosP, lastPosP, currentPosX, 0, params);
     QCOMPARE_EXACT(step.distance, distance);
     QCOMPARE_EXACT(step.aim, aim);
@@ -245,10 +246,23 @@ void TestGuidanceLaw::restartOnRightEdge()
 {
     ScriptedRandomSource random;
     random.u(0.5).u(0).u(0x1.fffffffffffffp-1);
-    QCOMPARE_EXACT(interceptorRestart(1280, 880, random), QPointF(1280, 440));
-    QCOMPARE_EXACT(interceptorRestart(1280, 880, random), QPointF(1280, 0));
+    const SceneSize scene{1280, 880};
     // The largest u below 1 stays below the bottom edge.
-    QCOMPARE_EXACT(interceptorRestart(1280, 880, random), QPointF(1280, 880 - 0x1p-43));
+    for (const double height : {440.0, 0.0, 880 - 0x1p-43}) {
+        RunState state;
+        state.currentPosP = state.lastPosP = QPointF(600, 300);
+        state.currentPosX = state.lastPosX = QPointF(605, 300);
+        state.angleX = 0;
+        const InterceptorAdvance advance = advanceInterceptor(state, GuidanceParams(), scene, random);
+        QVERIFY(advance.intercepted);
+        // The capturing step is still drawn, from X's old position.
+        QCOMPARE_EXACT(advance.segment, QLineF(QPointF(605, 300), advance.guidance.position));
+        QCOMPARE_EXACT(state.currentPosX, QPointF(1280, height));
+        QCOMPARE_EXACT(state.lastPosX, state.currentPosX);
+        QCOMPARE_EXACT(state.angleX, 180.0);
+        QCOMPARE_EXACT(state.currentPosP, QPointF(50, 250));
+        QCOMPARE_EXACT(state.lastPosP, QPointF(50, 250));
+    }
     QCOMPARE(random.log().size(), 3);
     QCOMPARE(random.pending(), 0);
 }

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Sweep;
+
 namespace {
 
 // 2 coefficients x 3 turn speeds; cell (c, t) captures `captures[c][t]` of 4.
@@ -71,3 +73,4 @@ void TestHeatmapPainter::medianTime()
 
 QTEST_MAIN(TestHeatmapPainter)
 #include "tst_heatmappainter.moc"
+

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Sweep;
+
 namespace {
 
 struct Run
@@ -211,3 +213,4 @@ void TestSweepCommand::nothingWrittenOnError()
 
 QTEST_MAIN(TestSweepCommand)
 #include "tst_sweepcommand.moc"
+

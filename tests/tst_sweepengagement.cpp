@@ -4,7 +4,7 @@
 
 #include "engagementtrial.h"
 #include "movingpointwindow.h"
-#include "randomsource.h"
+#include "pursuit/randomsource.h"
 #include "scriptedrandomsource.h"
 #include "slideraxis.h"
 #include "sweeprunner.h"
@@ -12,6 +12,8 @@
 #include <QGraphicsLineItem>
 #include <QSlider>
 #include <QTest>
+
+using namespace Sweep;
 
 namespace {
 
@@ -72,15 +74,15 @@ void TestSweepEngagement::sameAsWindow()
     const SliderAxis coefficients(CoefficientSlider, coefficientPosition, coefficientPosition, 1);
     const SliderAxis turns(TurnSpeedSlider, turnPosition, turnPosition, 1);
     Pursuit::GuidanceParams params;
-    params.p_coeff = coefficients.value(0);
-    params.turn_speed = turns.value(0);
+    params.coefficient = coefficients.value(0);
+    params.turnSpeed = turns.value(0);
     ScriptedRandomSource recorder(std::make_unique<Pursuit::EngineRandomSource>(seed));
-    Pursuit::Engagement engagement(SweepRunner::SceneWidth, SweepRunner::SceneHeight, recorder,
+    Pursuit::Engagement engagement(Pursuit::SceneSize(), recorder,
                                    params);
     QList<TickState> trajectory;
     const TrialOutcome outcome = EngagementTrial::run(
             engagement, [&trajectory](const Pursuit::Engagement &e, const Pursuit::TickOutcome &) {
-                const Pursuit::PursuitState &s = e.state();
+                const Pursuit::RunState &s = e.state();
                 trajectory.append({s.currentPosP, s.lastPosP, s.currentPosX, s.lastPosX, s.angleX});
             });
     QCOMPARE(outcome.captured, captured);
@@ -92,9 +94,9 @@ void TestSweepEngagement::sameAsWindow()
     MovingPointWindow window(std::move(script));
     window.coeff_slider->setValue(coefficientPosition);
     window.turn_slider->setValue(turnPosition);
-    QCOMPARE(window.p_coeff, params.p_coeff);
-    QCOMPARE(window.turn_speed, params.turn_speed);
-    QCOMPARE(window.speed_x, params.speed_x);
+    QCOMPARE(window.p_coeff, params.coefficient);
+    QCOMPARE(window.turn_speed, params.turnSpeed);
+    QCOMPARE(window.speed_x, params.speed);
 
     window.reset_all_positions();
     for (int tick = 0; tick < trajectory.size(); ++tick) {
@@ -122,3 +124,4 @@ void TestSweepEngagement::sameAsWindow()
 
 QTEST_MAIN(TestSweepEngagement)
 #include "tst_sweepengagement.moc"
+

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Sweep;
+
 class TestSweepOptions : public QObject
 {
     Q_OBJECT
@@ -178,3 +180,4 @@ void TestSweepOptions::help()
 
 QTEST_MAIN(TestSweepOptions)
 #include "tst_sweepoptions.moc"
+

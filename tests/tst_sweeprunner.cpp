@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Sweep;
+
 namespace {
 
 // 5 x 3 cells, with settings that capture and settings that let P escape.
@@ -80,3 +82,4 @@ void TestSweepRunner::reportsProgress()
 
 QTEST_MAIN(TestSweepRunner)
 #include "tst_sweeprunner.moc"
+

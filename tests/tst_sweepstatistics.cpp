@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+using namespace Sweep;
+
 using Ticks = QList<int>;
 using OptionalTicks = std::optional<double>;
 Q_DECLARE_METATYPE(OptionalTicks)
@@ -166,3 +168,4 @@ void TestSweepStatistics::progressOnlyWhenEnabled()
 
 QTEST_MAIN(TestSweepStatistics)
 #include "tst_sweepstatistics.moc"
+

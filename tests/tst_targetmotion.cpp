@@ -1,10 +1,11 @@
 // The motion of target P: its draws, its step, and the wrap-around at the
 // right edge that restarts interceptor X.
 
-#include "engagement.h"
 #include "exactcompare.h"
+#include "pursuit/engagement.h"
+#include "pursuit/targetmotion.h"
+#include "pursuit/tick.h"
 #include "scriptedrandomsource.h"
-#include "targetmotion.h"
 
 #include <QTest>
 
@@ -12,8 +13,8 @@ using namespace Pursuit;
 
 namespace {
 
-constexpr int SceneWidth = 1280;
-constexpr int SceneHeight = 880;
+// The scene that every expectation below is worked out for.
+constexpr SceneSize Scene{1280, 880};
 constexpr double LargestU = 0x1.fffffffffffffp-1; // the largest double below 1
 
 } // namespace
@@ -57,7 +58,7 @@ void TestTargetMotion::step()
 
     ScriptedRandomSource random; // no fallback: a third draw fails the test
     random.step(u, k);
-    const TargetStep step = stepTarget(start, SceneWidth, SceneHeight, random);
+    const TargetStep step = stepTarget(start, Scene.width, Scene.height, random);
 
     QCOMPARE_EXACT(step.last, start);
     QCOMPARE_EXACT(step.current, end);
@@ -103,7 +104,7 @@ void TestTargetMotion::wrapAround()
 
     ScriptedRandomSource random;
     random.step(u, k).u(uX);
-    const TargetStep step = stepTarget(start, SceneWidth, SceneHeight, random);
+    const TargetStep step = stepTarget(start, Scene.width, Scene.height, random);
 
     QVERIFY(step.wrapped);
     QCOMPARE_EXACT(step.current, end);
@@ -122,8 +123,8 @@ void TestTargetMotion::wrapAround()
 void TestTargetMotion::wrapSeenByLaw()
 {
     ScriptedRandomSource random;
-    Engagement engagement(SceneWidth, SceneHeight, random);
-    PursuitState state;
+    Engagement engagement(Scene, random);
+    RunState state;
     state.currentPosP = QPointF(1280, 440);
     state.lastPosP = QPointF(1278, 440);
     state.currentPosX = state.lastPosX = QPointF(600, 300);

@@ -3,7 +3,7 @@
 // shows, with the same stacking, anywhere the view can look.
 
 #include "movingpointwindow.h"
-#include "randomsource.h"
+#include "pursuit/randomsource.h"
 #include "scriptedrandomsource.h"
 #include "traillayer.h"
 #include "trailrecorder.h"

@@ -4,8 +4,8 @@
 // the literal design's picture of every segment drawn.
 
 #include "movingpointwindow.h"
-#include "randomsource.h"
-#include "targetmotion.h"
+#include "pursuit/randomsource.h"
+#include "pursuit/targetmotion.h"
 #include "traillayer.h"
 #include "trailrecorder.h"
 

@@ -3,7 +3,7 @@
 // user moves them, a long run that keeps X's trail list and scene in step, and
 // the headless engagement reaching the same states from the same draws.
 
-#include "engagement.h"
+#include "pursuit/engagement.h"
 #include "exactcompare.h"
 #include "movingpointwindow.h"
 #include "scriptedrandomsource.h"
@@ -600,11 +600,11 @@ void TestWindowTick::headlessEngagementAgrees()
     Bench bench(std::make_unique<Pursuit::EngineRandomSource>(Seed));
     MovingPointWindow &w = *bench.window;
     Pursuit::EngineRandomSource engagementRandom(Seed);
-    Pursuit::Engagement engagement(w.sw, w.sh, engagementRandom);
+    Pursuit::Engagement engagement(Pursuit::SceneSize{w.sw, w.sh}, engagementRandom);
     const auto setTurnSlider = [&](int value) {
         w.turn_slider->setValue(value);
         Pursuit::GuidanceParams params;
-        params.turn_speed = w.turn_speed;
+        params.turnSpeed = w.turn_speed;
         engagement.setParams(params);
     };
 
@@ -623,7 +623,7 @@ void TestWindowTick::headlessEngagementAgrees()
         captures += outcome.intercepted;
         wraps += outcome.wrapped;
 
-        const Pursuit::PursuitState &state = engagement.state();
+        const Pursuit::RunState &state = engagement.state();
         QCOMPARE_EXACT(state.currentPosP, w.current_pos_p);
         QCOMPARE_EXACT(state.lastPosP, w.last_pos_p);
         QCOMPARE_EXACT(state.currentPosX, w.current_pos_x);

@@ -1,6 +1,8 @@
 #include "movingpointwindow.h"
 
-#include "randomsource.h"
+#include "pursuit/benchsettings.h"
+#include "pursuit/randomsource.h"
+#include "pursuit/tick.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -23,7 +25,7 @@ MovingPointWindow::MovingPointWindow(std::unique_ptr<Pursuit::RandomSource> rand
     : QMainWindow(nullptr), m_random(std::move(random))
 {
     setWindowTitle(QStringLiteral("Vantorel - Control Panel"));
-    resize(1600, 900);
+    resize(Pursuit::WindowWidth, Pursuit::WindowHeight);
 
     auto *main_layout = new QHBoxLayout;
     auto *central_widget = new QWidget;
@@ -32,12 +34,12 @@ MovingPointWindow::MovingPointWindow(std::unique_ptr<Pursuit::RandomSource> rand
 
     auto *controls = new QVBoxLayout;
     auto *control_panel = new QWidget;
-    control_panel->setFixedWidth(300);
+    control_panel->setFixedWidth(Pursuit::ControlPanelWidth);
     control_panel->setLayout(controls);
     main_layout->addWidget(control_panel);
 
-    p_coeff = 0.75;
-    turn_speed = 1.0;
+    p_coeff = Pursuit::StartCoefficient;
+    turn_speed = Pursuit::StartTurnSpeed;
 
     controls->addWidget(new QLabel(QStringLiteral("### Control Panel ###")));
 
@@ -46,28 +48,28 @@ MovingPointWindow::MovingPointWindow(std::unique_ptr<Pursuit::RandomSource> rand
     controls->addWidget(reset_btn);
 
     controls->addWidget(new QLabel(QStringLiteral("追尾係数: ")));
-    coeff_label = new QLabel(QString::number(p_coeff, 'f', 2));
+    coeff_label = new QLabel(Pursuit::CoefficientSlider.valueText(p_coeff));
     controls->addWidget(coeff_label);
     coeff_slider = new QSlider(Qt::Horizontal);
-    coeff_slider->setRange(0, 200);
-    coeff_slider->setValue(int(p_coeff * 100));
+    coeff_slider->setRange(Pursuit::CoefficientSlider.minimum, Pursuit::CoefficientSlider.maximum);
+    coeff_slider->setValue(Pursuit::CoefficientSlider.position(p_coeff));
     // Connected only once the value is set, so construction never relabels.
     connect(coeff_slider, &QSlider::valueChanged, this, &MovingPointWindow::update_params);
     controls->addWidget(coeff_slider);
 
     controls->addWidget(new QLabel(QStringLiteral("旋回速度: ")));
-    turn_label = new QLabel(QString::number(turn_speed, 'f', 1));
+    turn_label = new QLabel(Pursuit::TurnSpeedSlider.valueText(turn_speed));
     controls->addWidget(turn_label);
     turn_slider = new QSlider(Qt::Horizontal);
-    turn_slider->setRange(1, 100);
-    turn_slider->setValue(int(turn_speed * 10));
+    turn_slider->setRange(Pursuit::TurnSpeedSlider.minimum, Pursuit::TurnSpeedSlider.maximum);
+    turn_slider->setValue(Pursuit::TurnSpeedSlider.position(turn_speed));
     connect(turn_slider, &QSlider::valueChanged, this, &MovingPointWindow::update_params);
     controls->addWidget(turn_slider);
 
     controls->addStretch();
 
-    sw = 1280;
-    sh = 880;
+    sw = Pursuit::SceneWidth;
+    sh = Pursuit::SceneHeight;
     scene = new QGraphicsScene(0, 0, sw, sh, this);
     view = new QGraphicsView(scene);
     view->setRenderHint(QPainter::Antialiasing);
@@ -78,7 +80,7 @@ MovingPointWindow::MovingPointWindow(std::unique_ptr<Pursuit::RandomSource> rand
     // Created and started last: the first tick always finds both points placed.
     timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &MovingPointWindow::update_frame);
-    timer->start(20);
+    timer->start(Pursuit::TickInterval);
 }
 
 MovingPointWindow::~MovingPointWindow() = default;
@@ -86,8 +88,33 @@ MovingPointWindow::~MovingPointWindow() = default;
 Pursuit::GuidanceParams MovingPointWindow::guidanceParams() const
 {
     Pursuit::GuidanceParams params;
-    params.p_coeff = p_coeff;
-    params.turn_speed = turn_speed;
-    params.speed_x = speed_x;
+    params.coefficient = p_coeff;
+    params.turnSpeed = turn_speed;
+    params.speed = speed_x;
     return params;
+}
+
+Pursuit::SceneSize MovingPointWindow::sceneSize() const
+{
+    return {sw, sh};
+}
+
+Pursuit::RunState MovingPointWindow::runState() const
+{
+    Pursuit::RunState state;
+    state.currentPosP = current_pos_p;
+    state.lastPosP = last_pos_p;
+    state.currentPosX = current_pos_x;
+    state.lastPosX = last_pos_x;
+    state.angleX = angle_x;
+    return state;
+}
+
+void MovingPointWindow::setRunState(const Pursuit::RunState &state)
+{
+    current_pos_p = state.currentPosP;
+    last_pos_p = state.lastPosP;
+    current_pos_x = state.currentPosX;
+    last_pos_x = state.lastPosX;
+    angle_x = state.angleX;
 }

@@ -1,7 +1,7 @@
 #ifndef MOVINGPOINTWINDOW_H
 #define MOVINGPOINTWINDOW_H
 
-#include "guidancelaw.h"
+#include "pursuit/guidancelaw.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -25,6 +25,8 @@ class TrailLayer;
 
 namespace Pursuit {
 class RandomSource;
+struct RunState;
+struct SceneSize;
 }
 
 // The test bench's one window: a control panel on the left, the scene with
@@ -107,7 +109,12 @@ public:
     QTimer *timer = nullptr;
 
 private:
+    // The law's parameters and run state, read from and written back to the
+    // specified fields around each call into the core.
     Pursuit::GuidanceParams guidanceParams() const;
+    Pursuit::SceneSize sceneSize() const;
+    Pursuit::RunState runState() const;
+    void setRunState(const Pursuit::RunState &state);
     void settleRecentPathP();
 
     std::unique_ptr<Pursuit::RandomSource> m_random;

@@ -1,5 +1,7 @@
 #include "movingpointwindow.h"
 
+#include "pursuit/benchsettings.h"
+
 #include <QLabel>
 #include <QSlider>
 
@@ -7,8 +9,8 @@
 // Both sliders call this; it reads both, so either one relabels both values.
 void MovingPointWindow::update_params()
 {
-    p_coeff = coeff_slider->value() / 100.0;
-    coeff_label->setText(QString::number(p_coeff, 'f', 2));
-    turn_speed = turn_slider->value() / 10.0;
-    turn_label->setText(QString::number(turn_speed, 'f', 1));
+    p_coeff = Pursuit::CoefficientSlider.value(coeff_slider->value());
+    coeff_label->setText(Pursuit::CoefficientSlider.valueText(p_coeff));
+    turn_speed = Pursuit::TurnSpeedSlider.value(turn_slider->value());
+    turn_label->setText(Pursuit::TurnSpeedSlider.valueText(turn_speed));
 }

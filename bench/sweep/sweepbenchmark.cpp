@@ -10,8 +10,8 @@
 // it shows what that many busy threads can get, and the CPU time per tick
 // shows whether the sweep adds any work of its own.
 
-#include "engagement.h"
-#include "randomsource.h"
+#include "pursuit/engagement.h"
+#include "pursuit/randomsource.h"
 #include "sweepoptions.h"
 #include "sweeprunner.h"
 
@@ -24,6 +24,9 @@
 #include <vector>
 #include <cstdlib>
 #include <ctime>
+
+using namespace Sweep;
+
 
 namespace {
 
@@ -56,7 +59,7 @@ double loadAverage()
 Rate measureLaw(quint64 seed)
 {
     Pursuit::EngineRandomSource random(seed);
-    Pursuit::Engagement engagement(SweepRunner::SceneWidth, SweepRunner::SceneHeight, random);
+    Pursuit::Engagement engagement(Pursuit::SceneSize(), random);
     engagement.reset();
     volatile bool sink = false;
     Rate rate;

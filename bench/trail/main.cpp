@@ -10,7 +10,7 @@
 
 #include "movingpointwindow.h"
 #include "paintcounter.h"
-#include "randomsource.h"
+#include "pursuit/randomsource.h"
 #include "traillayer.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 #define EXACTCOMPARE_H
 
 #include <QByteArray>
+#include <QLineF>
 #include <QPointF>
 #include <QTest>
 
@@ -19,6 +20,11 @@ inline bool same(const QPointF &actual, const QPointF &expected)
     return actual.x() == expected.x() && actual.y() == expected.y();
 }
 
+inline bool same(const QLineF &actual, const QLineF &expected)
+{
+    return same(actual.p1(), expected.p1()) && same(actual.p2(), expected.p2());
+}
+
 inline QByteArray format(double value)
 {
     return QByteArray::number(value, 'g', 17);
@@ -27,6 +33,11 @@ inline QByteArray format(double value)
 inline QByteArray format(const QPointF &point)
 {
     return "QPointF(" + format(point.x()) + ", " + format(point.y()) + ')';
+}
+
+inline QByteArray format(const QLineF &line)
+{
+    return "QLineF(" + format(line.p1()) + ", " + format(line.p2()) + ')';
 }
 
 template <typename T>
@@ -47,6 +58,12 @@ inline bool compare(double actual, double expected, const char *actualText,
 }
 
 inline bool compare(const QPointF &actual, const QPointF &expected, const char *actualText,
+                    const char *expectedText, const char *file, int line)
+{
+    return compareValues(actual, expected, actualText, expectedText, file, line);
+}
+
+inline bool compare(const QLineF &actual, const QLineF &expected, const char *actualText,
                     const char *expectedText, const char *file, int line)
 {
     return compareValues(actual, expected, actualText, expectedText, file, line);

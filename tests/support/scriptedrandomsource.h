@@ -1,7 +1,7 @@
 #ifndef SCRIPTEDRANDOMSOURCE_H
 #define SCRIPTEDRANDOMSOURCE_H
 
-#include "randomsource.h"
+#include "pursuit/randomsource.h"
 
 #include <QList>
 

@@ -1,5 +1,7 @@
 #include "capturestatistics.h"
 
+namespace Sweep {
+
 void CaptureStatistics::add(const TrialOutcome &outcome)
 {
     ++m_engagements;
@@ -53,3 +55,5 @@ int CaptureStatistics::ticksAtRank(qint64 rank) const
     }
     return int(m_histogram.size()) - 1;
 }
+
+} // namespace Sweep

@@ -3,13 +3,16 @@
 
 #include "engagementtrial.h"
 
+#include "pursuit/benchsettings.h"
+
 #include <QtGlobal>
 
 #include <optional>
 #include <vector>
 
-// The bench's frame timer: one tick every 20 ms.
-constexpr double SecondsPerTick = 0.020;
+namespace Sweep {
+
+using Pursuit::SecondsPerTick;
 
 // The outcomes of the engagements of one cell. Capture times are kept as a
 // histogram by tick count, so adding an outcome never sorts and rarely
@@ -44,5 +47,7 @@ private:
     qint64 m_captureTicks = 0;
     qint64 m_ticksRun = 0;
 };
+
+} // namespace Sweep
 
 #endif // CAPTURESTATISTICS_H

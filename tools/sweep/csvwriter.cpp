@@ -4,6 +4,8 @@
 
 #include <QByteArrayList>
 
+namespace Sweep {
+
 namespace {
 
 QByteArray number(double value, int decimals)
@@ -57,3 +59,5 @@ QByteArray CsvWriter::timeFields(const CaptureStatistics &cell, double scale, in
             + optionalNumber(cell.medianTicks(), scale, decimals) + ','
             + optionalNumber(cell.percentileTicks(90), scale, decimals);
 }
+
+} // namespace Sweep

@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+namespace Sweep {
+
 class CaptureStatistics;
 class SweepResult;
 
@@ -20,5 +22,7 @@ private:
     static QByteArray row(const SweepResult &result, int coefficientIndex, int turnIndex);
     static QByteArray timeFields(const CaptureStatistics &cell, double scale, int decimals);
 };
+
+} // namespace Sweep
 
 #endif // CSVWRITER_H

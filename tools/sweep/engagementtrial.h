@@ -1,7 +1,9 @@
 #ifndef ENGAGEMENTTRIAL_H
 #define ENGAGEMENTTRIAL_H
 
-#include "engagement.h"
+#include "pursuit/engagement.h"
+
+namespace Sweep {
 
 // How one engagement ended.
 struct TrialOutcome
@@ -33,5 +35,7 @@ public:
         }
     }
 };
+
+} // namespace Sweep
 
 #endif // ENGAGEMENTTRIAL_H

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+namespace Sweep {
+
 namespace {
 
 // Margins around the plot: tick labels and axis titles on the left and
@@ -263,3 +265,5 @@ void HeatmapPainter::drawScale(QPainter &painter, const QRectF &plot, const Rang
                          Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("no capture"));
     }
 }
+
+} // namespace Sweep

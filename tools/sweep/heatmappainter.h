@@ -9,8 +9,13 @@
 
 #include <optional>
 
-class CaptureStatistics;
+QT_BEGIN_NAMESPACE
 class QPainter;
+QT_END_NAMESPACE
+
+namespace Sweep {
+
+class CaptureStatistics;
 class SweepResult;
 
 // Paints the sweep as a heatmap: turn speed across, tracking coefficient up,
@@ -59,5 +64,7 @@ private:
 
     HeatmapMetric m_metric;
 };
+
+} // namespace Sweep
 
 #endif // HEATMAPPAINTER_H

@@ -27,8 +27,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
-    SweepCommand command;
-    if (SweepCommand::paints(arguments)) {
+    Sweep::SweepCommand command;
+    if (Sweep::SweepCommand::paints(arguments)) {
         // Fonts need the GUI application; the heatmap is painted into an
         // image, so no display is ever needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+namespace Sweep {
+
 namespace {
 
 constexpr int BarWidth = 30;
@@ -68,3 +70,5 @@ QString ProgressReporter::duration(qint64 seconds)
     }
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, zero);
 }
+
+} // namespace Sweep

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace Sweep {
+
 // A progress bar with an estimate of the time left, redrawn in place on one
 // line of a terminal. Disabled, it writes nothing at all.
 class ProgressReporter
@@ -31,5 +33,7 @@ private:
     bool m_drawn = false;
     QElapsedTimer m_clock;
 };
+
+} // namespace Sweep
 
 #endif // PROGRESSREPORTER_H

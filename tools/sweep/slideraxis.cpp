@@ -1,9 +1,6 @@
 #include "slideraxis.h"
 
-QString SliderScale::text(int position) const
-{
-    return QString::number(position / divisor, 'f', decimals);
-}
+namespace Sweep {
 
 SliderAxis::SliderAxis(const SliderScale &scale, int first, int last, int step)
     : m_scale(scale), m_first(first), m_last(last), m_step(step)
@@ -14,3 +11,5 @@ QString SliderAxis::text(int index) const
 {
     return m_scale.text(position(index));
 }
+
+} // namespace Sweep

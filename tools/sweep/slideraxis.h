@@ -1,25 +1,15 @@
 #ifndef SLIDERAXIS_H
 #define SLIDERAXIS_H
 
+#include "pursuit/benchsettings.h"
+
 #include <QString>
 
-// What a slider of the bench can take: integer positions from `minimum` to
-// `maximum`, each standing for position / divisor, shown with `decimals`.
-struct SliderScale
-{
-    int minimum;
-    int maximum;
-    double divisor;
-    int decimals;
+namespace Sweep {
 
-    // `position` as the slider's label shows it ("0.75", "1.0").
-    QString text(int position) const;
-};
-
-// The tracking coefficient's slider: 0 to 200 for 0.00 to 2.00.
-constexpr SliderScale CoefficientSlider{0, 200, 100.0, 2};
-// The turn speed's slider: 1 to 100 for 0.1 to 10.0 degrees per tick.
-constexpr SliderScale TurnSpeedSlider{1, 100, 10.0, 1};
+using Pursuit::CoefficientSlider;
+using Pursuit::SliderScale;
+using Pursuit::TurnSpeedSlider;
 
 // One axis of the sweep: the slider positions first, first + step, ... up to
 // last. Values are formed exactly as the bench's sliders form them.
@@ -38,7 +28,7 @@ public:
     // The slider position of the i-th value.
     int position(int index) const { return m_first + index * m_step; }
     // The i-th value, position / divisor in double, as the slider yields it.
-    double value(int index) const { return position(index) / m_scale.divisor; }
+    double value(int index) const { return m_scale.value(position(index)); }
     // The i-th value as the slider's label shows it ("0.75", "1.0").
     QString text(int index) const;
 
@@ -48,5 +38,7 @@ private:
     int m_last;
     int m_step;
 };
+
+} // namespace Sweep
 
 #endif // SLIDERAXIS_H

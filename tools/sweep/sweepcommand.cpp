@@ -3,12 +3,14 @@
 #include "csvwriter.h"
 #include "heatmappainter.h"
 #include "progressreporter.h"
-#include "randomsource.h"
+#include "pursuit/randomsource.h"
 #include "sweepoptionparser.h"
 #include "sweepresult.h"
 #include "sweeprunner.h"
 
 #include <cstdio>
+
+namespace Sweep {
 
 namespace {
 
@@ -132,3 +134,5 @@ void SweepCommand::printError(const QString &message) const
 {
     print(stderr, ProgramName + QStringLiteral(": ") + message + QLatin1Char('\n'));
 }
+
+} // namespace Sweep

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace Sweep {
+
 class SweepResult;
 
 // The interception-sweep program: reads the command line, runs the sweep
@@ -38,5 +40,7 @@ private:
     std::unique_ptr<QSaveFile> m_csvFile;
     std::unique_ptr<QSaveFile> m_heatmapFile;
 };
+
+} // namespace Sweep
 
 #endif // SWEEPCOMMAND_H

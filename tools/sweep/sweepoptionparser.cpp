@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace Sweep {
+
 namespace {
 
 const QString RangeSyntax = QStringLiteral("expected FROM:TO:STEP, FROM:TO or a single VALUE");
@@ -273,3 +275,5 @@ Exit status: 0 on success, 2 for bad input (the error names the option),
 not at all.
 )");
 }
+
+} // namespace Sweep

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace Sweep {
+
 // Reads the sweep's command line. Every rejected input gives one line that
 // names the option and the bad value; nothing is printed here and nothing
 // exits, so the caller decides what to do with help and errors.
@@ -52,5 +54,7 @@ private:
     SweepOptions m_options;
     QString m_error;
 };
+
+} // namespace Sweep
 
 #endif // SWEEPOPTIONPARSER_H

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Sweep {
+
 // What the heatmap shows in each cell.
 enum class HeatmapMetric { CaptureRate, MedianTime };
 
@@ -22,5 +24,7 @@ struct SweepOptions
     QString heatmapPath;              // empty: no heatmap
     HeatmapMetric heatmapMetric = HeatmapMetric::CaptureRate;
 };
+
+} // namespace Sweep
 
 #endif // SWEEPOPTIONS_H

@@ -1,5 +1,7 @@
 #include "sweepresult.h"
 
+namespace Sweep {
+
 SweepResult::SweepResult(const SliderAxis &coefficients, const SliderAxis &turnSpeeds,
                          int engagementsPerCell, quint64 seed)
     : m_coefficients(coefficients),
@@ -17,3 +19,5 @@ qint64 SweepResult::ticksRun() const
         ticks += cell.ticksRun();
     return ticks;
 }
+
+} // namespace Sweep

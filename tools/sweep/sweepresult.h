@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace Sweep {
+
 // The outcome of a sweep: the statistics of every cell of the grid, stored by
 // cell index (coefficient outer, turn speed inner), and what produced them.
 class SweepResult
@@ -40,5 +42,7 @@ private:
     quint64 m_seed;
     std::vector<CaptureStatistics> m_cells;
 };
+
+} // namespace Sweep
 
 #endif // SWEEPRESULT_H

@@ -1,8 +1,8 @@
 #include "sweeprunner.h"
 
-#include "engagement.h"
+#include "pursuit/engagement.h"
 #include "engagementtrial.h"
-#include "randomsource.h"
+#include "pursuit/randomsource.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+namespace Sweep {
 
 namespace {
 
@@ -97,9 +99,9 @@ CaptureStatistics SweepRunner::runCell(int coefficientIndex, int turnIndex, Coun
     Pursuit::EngineRandomSource random(cellSeed(m_seed, m_coefficients.position(coefficientIndex),
                                                 m_turnSpeeds.position(turnIndex)));
     Pursuit::GuidanceParams params;
-    params.p_coeff = m_coefficients.value(coefficientIndex);
-    params.turn_speed = m_turnSpeeds.value(turnIndex);
-    Pursuit::Engagement engagement(SceneWidth, SceneHeight, random, params);
+    params.coefficient = m_coefficients.value(coefficientIndex);
+    params.turnSpeed = m_turnSpeeds.value(turnIndex);
+    Pursuit::Engagement engagement(Pursuit::SceneSize(), random, params);
 
     CaptureStatistics statistics;
     for (int i = 1; i <= m_engagements; ++i) {
@@ -122,3 +124,5 @@ void SweepRunner::waitReportingProgress(Shared &shared, qint64 total) const
             return;
     }
 }
+
+} // namespace Sweep

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <functional>
 
+namespace Sweep {
+
 // Runs every cell of the grid on a pool of threads. Threads take cells one at
 // a time from a shared counter and store each cell's statistics at its index.
 // Each cell draws from its own generator, seeded from the sweep's seed and
@@ -14,10 +16,6 @@
 class SweepRunner
 {
 public:
-    // The bench's scene, in which every engagement runs.
-    static constexpr int SceneWidth = 1280;
-    static constexpr int SceneHeight = 880;
-
     // Called on the thread that runs the sweep, a few times a second.
     using ProgressCallback = std::function<void(qint64 engagementsDone, qint64 engagementsTotal)>;
 
@@ -51,5 +49,7 @@ private:
     int m_threads = 0;
     ProgressCallback m_progress;
 };
+
+} // namespace Sweep
 
 #endif // SWEEPRUNNER_H

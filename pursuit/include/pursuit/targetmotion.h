@@ -1,5 +1,5 @@
-#ifndef TARGETMOTION_H
-#define TARGETMOTION_H
+#ifndef PURSUIT_TARGETMOTION_H
+#define PURSUIT_TARGETMOTION_H
 
 #include <QPointF>
 
@@ -27,4 +27,4 @@ TargetStep stepTarget(const QPointF &current, int sw, int sh, RandomSource &rand
 
 } // namespace Pursuit
 
-#endif // TARGETMOTION_H
+#endif // PURSUIT_TARGETMOTION_H

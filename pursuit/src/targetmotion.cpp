@@ -1,6 +1,6 @@
-#include "targetmotion.h"
+#include "pursuit/targetmotion.h"
 
-#include "randomsource.h"
+#include "pursuit/randomsource.h"
 
 namespace Pursuit {
 

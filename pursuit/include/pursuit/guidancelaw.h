@@ -1,11 +1,11 @@
-#ifndef GUIDANCELAW_H
-#define GUIDANCELAW_H
+#ifndef PURSUIT_GUIDANCELAW_H
+#define PURSUIT_GUIDANCELAW_H
+
+#include "pursuit/benchsettings.h"
 
 #include <QPointF>
 
 namespace Pursuit {
-
-class RandomSource;
 
 // Constants of the law.
 constexpr double MinSpeedDivisor = 0.1;   // lower bound of the speed divisor
@@ -18,9 +18,9 @@ constexpr double TargetRestartY = 250.0;
 // The tunable gains and X's base speed.
 struct GuidanceParams
 {
-    double p_coeff = 0.75;   // how far ahead P's position is predicted
-    double turn_speed = 1.0; // largest change of heading per tick, degrees
-    double speed_x = 3.0;    // base step length, units per tick
+    double coefficient = StartCoefficient; // how far ahead P's position is predicted
+    double turnSpeed = StartTurnSpeed;     // largest change of heading per tick, degrees
+    double speed = InterceptorSpeed;       // X's base step length, units per tick
 };
 
 // The outcome of one step of point X.
@@ -49,15 +49,12 @@ double headingDifference(double idealAngle, double heading);
 double turnedHeading(double heading, double idealAngle, double angleDiff, double turnSpeed);
 
 // One tick of the guidance law: predict where P will be, turn toward it by at
-// most turn_speed degrees, step forward (boosted beyond BoostRange), and test
+// most turnSpeed degrees, step forward (boosted beyond BoostRange), and test
 // for a capture on the distance measured before the step.
 InterceptorStep stepInterceptor(const QPointF &currentPosP, const QPointF &lastPosP,
                                 const QPointF &currentPosX, double angleX,
                                 const GuidanceParams &params);
 
-// X's new start after a capture: the right edge at a height uniform on [0, sh).
-QPointF interceptorRestart(int sw, int sh, RandomSource &random);
-
 } // namespace Pursuit
 
-#endif // GUIDANCELAW_H
+#endif // PURSUIT_GUIDANCELAW_H

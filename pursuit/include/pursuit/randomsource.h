@@ -1,5 +1,5 @@
-#ifndef RANDOMSOURCE_H
-#define RANDOMSOURCE_H
+#ifndef PURSUIT_RANDOMSOURCE_H
+#define PURSUIT_RANDOMSOURCE_H
 
 #include <QtGlobal>
 
@@ -50,4 +50,4 @@ private:
 
 } // namespace Pursuit
 
-#endif // RANDOMSOURCE_H
+#endif // PURSUIT_RANDOMSOURCE_H

@@ -1,6 +1,4 @@
-#include "guidancelaw.h"
-
-#include "randomsource.h"
+#include "pursuit/guidancelaw.h"
 
 #include <QtMath>
 
@@ -42,27 +40,22 @@ InterceptorStep stepInterceptor(const QPointF &currentPosP, const QPointF &lastP
     step.distance = std::pow(distVec.x() * distVec.x() + distVec.y() * distVec.y(), 0.5);
 
     const double predictionTime =
-            (step.distance / std::max(params.speed_x, MinSpeedDivisor)) * params.p_coeff;
+            (step.distance / std::max(params.speed, MinSpeedDivisor)) * params.coefficient;
     step.aim = currentPosP + velocityP * predictionTime;
 
     const QPointF diff = step.aim - currentPosX;
     step.idealAngle = qRadiansToDegrees(std::atan2(diff.y(), diff.x()));
     step.angleDiff = headingDifference(step.idealAngle, angleX);
-    step.heading = turnedHeading(angleX, step.idealAngle, step.angleDiff, params.turn_speed);
+    step.heading = turnedHeading(angleX, step.idealAngle, step.angleDiff, params.turnSpeed);
 
     const double rad = qDegreesToRadians(step.heading);
     const double boost = std::max(1.0, step.distance / BoostRange);
-    const double dx = std::cos(rad) * params.speed_x * boost;
-    const double dy = std::sin(rad) * params.speed_x * boost;
+    const double dx = std::cos(rad) * params.speed * boost;
+    const double dy = std::sin(rad) * params.speed * boost;
     step.position = currentPosX + QPointF(dx, dy);
 
     step.intercepted = step.distance < CaptureDistance;
     return step;
-}
-
-QPointF interceptorRestart(int sw, int sh, RandomSource &random)
-{
-    return QPointF(sw, random.uniformReal(0, sh));
 }
 
 } // namespace Pursuit

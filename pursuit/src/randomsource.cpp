@@ -1,4 +1,4 @@
-#include "randomsource.h"
+#include "pursuit/randomsource.h"
 
 namespace Pursuit {
 
