@@ -14,14 +14,17 @@ OUTPUT=${SCREENSHOT_FILE:-$ROOT/docs/screenshot.png}
 TITLE="Vantorel - Control Panel"
 
 "$ROOT/scripts/setup.sh"
-tool="$BUILD_DIR/tools/xwindowtool"
+tool="$BUILD_DIR/tests/xwindowtool"
 
 work=$(mktemp -d)
 xvfb_pid=
 bench_pid=
+# Runs to the end whatever fails on the way: every process we started is
+# stopped by its id and the temporary folder goes.
 cleanup() {
-    [[ -n $bench_pid ]] && kill "$bench_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    set +e
+    if [[ -n $bench_pid ]]; then kill "$bench_pid" 2>/dev/null; fi
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null; fi
     wait 2>/dev/null
     rm -rf "$work"
 }

@@ -21,4 +21,4 @@ export BUILD_DIR
 "$ROOT/scripts/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j"$(nproc)"

@@ -3,6 +3,7 @@
 // of draws.
 
 #include "engagementtrial.h"
+#include "exactcompare.h"
 #include "movingpointwindow.h"
 #include "pursuit/randomsource.h"
 #include "scriptedrandomsource.h"
@@ -94,19 +95,19 @@ void TestSweepEngagement::sameAsWindow()
     MovingPointWindow window(std::move(script));
     window.coeff_slider->setValue(coefficientPosition);
     window.turn_slider->setValue(turnPosition);
-    QCOMPARE(window.p_coeff, params.coefficient);
-    QCOMPARE(window.turn_speed, params.turnSpeed);
-    QCOMPARE(window.speed_x, params.speed);
+    QCOMPARE_EXACT(window.p_coeff, params.coefficient);
+    QCOMPARE_EXACT(window.turn_speed, params.turnSpeed);
+    QCOMPARE_EXACT(window.speed_x, params.speed);
 
     window.reset_all_positions();
     for (int tick = 0; tick < trajectory.size(); ++tick) {
         window.update_frame();
         const TickState &expected = trajectory.at(tick);
-        QCOMPARE(window.current_pos_p, expected.currentPosP);
-        QCOMPARE(window.last_pos_p, expected.lastPosP);
-        QCOMPARE(window.current_pos_x, expected.currentPosX);
-        QCOMPARE(window.last_pos_x, expected.lastPosX);
-        QCOMPARE(window.angle_x, expected.angleX);
+        QCOMPARE_EXACT(window.current_pos_p, expected.currentPosP);
+        QCOMPARE_EXACT(window.last_pos_p, expected.lastPosP);
+        QCOMPARE_EXACT(window.current_pos_x, expected.currentPosX);
+        QCOMPARE_EXACT(window.last_pos_x, expected.lastPosX);
+        QCOMPARE_EXACT(window.angle_x, expected.angleX);
         // Until the last tick X's trail only grows: no capture, no wrap-around.
         if (tick + 1 < trajectory.size())
             QCOMPARE(window.path_items_x.size(), tick + 1);
@@ -114,9 +115,9 @@ void TestSweepEngagement::sameAsWindow()
 
     if (captured) {
         QVERIFY(window.path_items_x.isEmpty());
-        QCOMPARE(window.current_pos_p, QPointF(50, 250));
+        QCOMPARE_EXACT(window.current_pos_p, QPointF(50, 250));
     } else {
-        QCOMPARE(window.current_pos_p.x(), 0.0);
+        QCOMPARE_EXACT(window.current_pos_p.x(), 0.0);
         QCOMPARE(window.path_items_x.size(), 1);
     }
     QCOMPARE(draws->pending(), 0);

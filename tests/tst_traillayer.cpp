@@ -46,6 +46,8 @@ private slots:
     void wrapSettlesBeforeItsOwnSegment();
     void literalDesignKeepsEveryItem();
     void ratioChangeKeepsOldPixels();
+    void farSegmentsClamped_data();
+    void farSegmentsClamped();
 };
 
 void TestTrailLayer::pictureMatchesLiteral_data()
@@ -199,6 +201,29 @@ void TestTrailLayer::ratioChangeKeepsOldPixels()
         QVERIFY2(drawn.red() == 255 && drawn.green() < 200, qPrintable(QString::number(y)));
     }
     QCOMPARE(picture.pixelColor(350, 200), QColor(Qt::white));
+}
+
+// P's height is an unbounded random walk: a segment however far away keeps
+// its tile indices within int, in a tile at the outermost index.
+void TestTrailLayer::farSegmentsClamped_data()
+{
+    QTest::addColumn<double>("y");
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("beyond int tiles down") << 1e12 << TrailLayer::MaxTileKey;
+    QTest::newRow("far up") << -1e300 << -TrailLayer::MaxTileKey;
+    QTest::newRow("within reach") << -300.0 << -2;
+}
+
+void TestTrailLayer::farSegmentsClamped()
+{
+    QFETCH(double, y);
+    QFETCH(int, key);
+
+    QCOMPARE(TrailLayer::tileKey(y / TrailLayer::TileSize), key);
+    TrailLayer layer;
+    layer.paintSegments({QLineF(10, y, 12, y + 3)}, QPen(QColor(255, 0, 0, 100), 2), 1);
+    QCOMPARE(layer.tileCount(), 1);
 }
 
 QTEST_MAIN(TestTrailLayer)

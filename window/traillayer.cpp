@@ -4,6 +4,7 @@
 #include <QPen>
 #include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -68,14 +69,6 @@ void TrailLayer::paintSegments(const QList<QLineF> &segments, const QPen &pen,
     update(dirty);
 }
 
-qint64 TrailLayer::pixelBytes() const
-{
-    qint64 bytes = 0;
-    for (const QImage &tile : m_tiles)
-        bytes += tile.sizeInBytes();
-    return bytes;
-}
-
 QRectF TrailLayer::tileRect(const QPoint &key) const
 {
     const qreal edge = TileSize / m_devicePixelRatio;
@@ -85,9 +78,17 @@ QRectF TrailLayer::tileRect(const QPoint &key) const
 QRect TrailLayer::tileKeysCovering(const QRectF &rect) const
 {
     const qreal edge = TileSize / m_devicePixelRatio;
-    const QPoint first(int(std::floor(rect.left() / edge)), int(std::floor(rect.top() / edge)));
-    const QPoint last(int(std::floor(rect.right() / edge)), int(std::floor(rect.bottom() / edge)));
+    const QPoint first(tileKey(rect.left() / edge), tileKey(rect.top() / edge));
+    const QPoint last(tileKey(rect.right() / edge), tileKey(rect.bottom() / edge));
     return QRect(first, last);
+}
+
+// The tile index of a coordinate measured in tile edges. P's height is an
+// unbounded random walk, so the index is clamped before it becomes an int:
+// a point beyond the outermost tile is drawn, clipped, into that tile.
+int TrailLayer::tileKey(qreal tiles)
+{
+    return int(std::clamp(std::floor(tiles), qreal(-MaxTileKey), qreal(MaxTileKey)));
 }
 
 // The tile at `key`, allocated transparent on first use.

@@ -36,8 +36,11 @@ public:
 
     qreal devicePixelRatio() const { return m_devicePixelRatio; }
     qsizetype tileCount() const { return m_tiles.size(); }
-    // Bytes held by the tiles' pixels.
-    qint64 pixelBytes() const;
+
+    // The largest tile index either way: 2^24 tiles of 256 device pixels
+    // reach far beyond any view, and a walk over the keys cannot overflow.
+    static constexpr int MaxTileKey = 1 << 24;
+    static int tileKey(qreal tiles);
 
 private:
     QRectF tileRect(const QPoint &key) const;

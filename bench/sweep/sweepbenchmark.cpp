@@ -30,7 +30,7 @@ using namespace Sweep;
 
 namespace {
 
-constexpr qint64 LawMeasureMs = 3000;
+qint64 lawMeasureMs = 3000; // --smoke shortens it
 constexpr int LawBatch = 1 << 16;
 
 struct Rate
@@ -72,7 +72,7 @@ Rate measureLaw(quint64 seed)
             captured ^= engagement.tick().intercepted;
         sink = sink ^ captured;
         rate.ticks += LawBatch;
-    } while (clock.elapsed() < LawMeasureMs);
+    } while (clock.elapsed() < lawMeasureMs);
     rate.elapsedNs = clock.nsecsElapsed();
     rate.cpuNs = cpuNs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
     return rate;
@@ -122,9 +122,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption engagementsOption(
             QStringLiteral("engagements"), QStringLiteral("Engagements per cell (default 1000)."),
             QStringLiteral("count"), QStringLiteral("1000"));
+    const QCommandLineOption smokeOption(
+            QStringLiteral("smoke"),
+            QStringLiteral("Measure for moments only, to check that the benchmark works."));
     parser.addOption(engagementsOption);
+    parser.addOption(smokeOption);
     parser.process(app);
-    const int engagements = qMax(1, parser.value(engagementsOption).toInt());
+    const bool smoke = parser.isSet(smokeOption);
+    const int engagements = smoke ? 1 : qMax(1, parser.value(engagementsOption).toInt());
+    if (smoke)
+        lawMeasureMs = 50;
     const quint64 seed = 20260101;
     const int cores = SweepRunner::defaultThreadCount();
 

@@ -7,6 +7,7 @@
 //
 //   trail-bench            one day of ticks (4,320,000; tens of minutes)
 //   trail-bench --hour     one hour of ticks (180,000; about a minute)
+//   trail-bench --smoke    3,000 ticks of each design: checks that it runs
 
 #include "movingpointwindow.h"
 #include "paintcounter.h"
@@ -35,6 +36,7 @@ constexpr qint64 TicksPerHour = 60 * TicksPerMinute;
 constexpr qint64 TicksPerDay = 24 * TicksPerHour;
 constexpr qint64 SampleTicks = 3000;
 constexpr qint64 LiteralTicks = 30000;
+constexpr qint64 SmokeTicks = SampleTicks; // --smoke: one sample of each run
 constexpr qint64 ProgressTicks = 200000;
 
 struct Costs
@@ -198,7 +200,7 @@ QList<Checkpoint> runLong(quint64 seed, qint64 totalTicks)
 }
 
 // Ours and the literal design from the same draws, tick by tick in turn.
-QList<Checkpoint> runSideBySide(quint64 seed)
+QList<Checkpoint> runSideBySide(quint64 seed, qint64 literalTicks)
 {
     auto ours = openWindow(seed, true);
     auto literal = openWindow(seed, false);
@@ -206,16 +208,16 @@ QList<Checkpoint> runSideBySide(quint64 seed)
     PaintCounter literalPaints(literal->view->viewport());
     Samples ourCosts;
     Samples literalCosts;
-    for (qint64 tick = 1; tick <= LiteralTicks; ++tick) {
+    for (qint64 tick = 1; tick <= literalTicks; ++tick) {
         const TickTime ourCost = timedTick(*ours, ourPaints);
         const TickTime literalCost = timedTick(*literal, literalPaints);
-        if (tick > LiteralTicks - SampleTicks) {
+        if (tick > literalTicks - SampleTicks) {
             ourCosts.add(ourCost);
             literalCosts.add(literalCost);
         }
     }
-    return {measure(QStringLiteral("trail layer"), LiteralTicks, ourCosts, *ours),
-            measure(QStringLiteral("literal design"), LiteralTicks, literalCosts, *literal)};
+    return {measure(QStringLiteral("trail layer"), literalTicks, ourCosts, *ours),
+            measure(QStringLiteral("literal design"), literalTicks, literalCosts, *literal)};
 }
 
 void printTable(const QList<Checkpoint> &longRun, const QList<Checkpoint> &sideBySide)
@@ -241,7 +243,7 @@ void printTable(const QList<Checkpoint> &longRun, const QList<Checkpoint> &sideB
         return;
     std::printf("\n| side by side, ticks %lld to %lld | tick median (ms) | tick p99 (ms) "
                 "| tick CPU median (ms) | full repaint (ms) | scene items |\n",
-                LiteralTicks - SampleTicks + 1, LiteralTicks);
+                sideBySide.at(0).ticks - SampleTicks + 1, sideBySide.at(0).ticks);
     std::printf("|---|---:|---:|---:|---:|---:|\n");
     for (const Checkpoint &point : sideBySide) {
         std::printf("| %s | %.3f | %.3f | %.3f | %.2f | %lld |\n", qPrintable(point.label),
@@ -252,7 +254,7 @@ void printTable(const QList<Checkpoint> &longRun, const QList<Checkpoint> &sideB
     const double ratio = sideBySide.at(1).cost.median / sideBySide.at(0).cost.median;
     std::printf("literal design / trail layer, tick median at %lld ticks: %.0fx "
                 "(target: at least 50x)\n",
-                LiteralTicks, ratio);
+                sideBySide.at(0).ticks, ratio);
 }
 
 } // namespace
@@ -272,19 +274,26 @@ int main(int argc, char *argv[])
                                   QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption ownOnly(QStringLiteral("without-literal"),
                                      QStringLiteral("Skip the literal design's run."));
+    const QCommandLineOption smoke(QStringLiteral("smoke"),
+                                   QStringLiteral("Run %1 ticks of each design only, to check "
+                                                  "that the benchmark works.")
+                                           .arg(SmokeTicks));
     parser.addOption(hour);
+    parser.addOption(smoke);
     parser.addOption(seed);
     parser.addOption(ownOnly);
     parser.process(app);
 
     const quint64 seedValue = parser.value(seed).toULongLong();
-    const qint64 totalTicks = parser.isSet(hour) ? TicksPerHour : TicksPerDay;
+    const bool smokeRun = parser.isSet(smoke);
+    const qint64 totalTicks = smokeRun ? SmokeTicks : parser.isSet(hour) ? TicksPerHour : TicksPerDay;
 
     // The captures' lines would drown the table: the stream drops them.
     std::cout.setstate(std::ios::badbit);
     const QList<Checkpoint> longRun = runLong(seedValue, totalTicks);
     const QList<Checkpoint> sideBySide =
-            parser.isSet(ownOnly) ? QList<Checkpoint>() : runSideBySide(seedValue);
+            parser.isSet(ownOnly) ? QList<Checkpoint>()
+                                  : runSideBySide(seedValue, smokeRun ? SmokeTicks : LiteralTicks);
     std::cout.clear();
 
     std::printf("seed %llu, %lld ticks, offscreen platform, the program's window size\n\n",
