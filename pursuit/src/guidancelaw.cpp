@@ -1,6 +1,6 @@
 #include "pursuit/guidancelaw.h"
 
-#include <QtMath>
+#include "pursuit/detmath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@ namespace Pursuit {
 
 double flooredRemainder(double a, double m)
 {
-    double r = std::fmod(a, m);
+    double r = DetMath::fmod(a, m);
     if (r < 0)
         r += m;
     return r;
@@ -37,21 +37,22 @@ InterceptorStep stepInterceptor(const QPointF &currentPosP, const QPointF &lastP
 
     const QPointF velocityP = currentPosP - lastPosP;
     const QPointF distVec = currentPosP - currentPosX;
-    step.distance = std::pow(distVec.x() * distVec.x() + distVec.y() * distVec.y(), 0.5);
+    // The sum's power 0.5, correctly rounded: its square root.
+    step.distance = DetMath::sqrt(distVec.x() * distVec.x() + distVec.y() * distVec.y());
 
     const double predictionTime =
             (step.distance / std::max(params.speed, MinSpeedDivisor)) * params.coefficient;
     step.aim = currentPosP + velocityP * predictionTime;
 
     const QPointF diff = step.aim - currentPosX;
-    step.idealAngle = qRadiansToDegrees(std::atan2(diff.y(), diff.x()));
+    step.idealAngle = DetMath::atan2(diff.y(), diff.x()) * DetMath::DegreesPerRadian;
     step.angleDiff = headingDifference(step.idealAngle, angleX);
     step.heading = turnedHeading(angleX, step.idealAngle, step.angleDiff, params.turnSpeed);
 
-    const double rad = qDegreesToRadians(step.heading);
+    const double rad = step.heading * DetMath::RadiansPerDegree;
     const double boost = std::max(1.0, step.distance / BoostRange);
-    const double dx = std::cos(rad) * params.speed * boost;
-    const double dy = std::sin(rad) * params.speed * boost;
+    const double dx = DetMath::cos(rad) * params.speed * boost;
+    const double dy = DetMath::sin(rad) * params.speed * boost;
     step.position = currentPosX + QPointF(dx, dy);
 
     step.intercepted = step.distance < CaptureDistance;

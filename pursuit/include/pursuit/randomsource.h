@@ -3,6 +3,7 @@
 
 #include <QtGlobal>
 
+#include <optional>
 #include <random>
 
 namespace Pursuit {
@@ -22,6 +23,19 @@ public:
 
     // A uniform real in [low, high), formed as low + (high - low) * u.
     double uniformReal(double low, double high) { return low + (high - low) * uniform(); }
+
+    // An unbiased draw in [low, high] from one 32-bit word by multiplication
+    // (Lemire's method), or nothing when the word must be rejected and the
+    // next one tried. The same words give the same values on every system.
+    static std::optional<int> intFromWord(quint32 word, int low, int high)
+    {
+        const quint32 range = quint32(high - low) + 1;
+        const quint64 product = quint64(word) * range;
+        const quint32 threshold = quint32(-range) % range; // 2^32 mod range
+        if (quint32(product) < threshold)
+            return std::nullopt;
+        return low + int(product >> 32);
+    }
 };
 
 // 64-bit Mersenne Twister. The program seeds it from the operating system;
@@ -41,7 +55,10 @@ public:
     }
     int uniformInt(int low, int high) override
     {
-        return std::uniform_int_distribution<int>(low, high)(m_engine);
+        for (;;) {
+            if (const std::optional<int> value = intFromWord(quint32(m_engine() >> 32), low, high))
+                return *value;
+        }
     }
 
 private:
