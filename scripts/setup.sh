@@ -18,6 +18,7 @@ PACKAGES=(
     qt6-qpa-plugins                      # xcb and offscreen platforms
     fonts-dejavu-core fonts-noto-cjk     # Latin and the Japanese captions
     xvfb xauth x11-utils libx11-dev      # the tests' real X server and its helper
+    help2man dpkg-dev file               # manual pages, the Debian package's dependencies
 )
 
 missing=()
