@@ -18,6 +18,8 @@ private slots:
     void refused_data();
     void refused();
     void help();
+    void axisCreation_data();
+    void axisCreation();
 };
 
 namespace {
@@ -176,6 +178,42 @@ void TestSweepOptions::help()
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(help.contains(QStringLiteral("these six fields are empty")));
     QVERIFY(help.contains(QStringLiteral("nearest rank")));
+}
+
+// An axis exists only with a positive step, its ends in order and on the slider.
+void TestSweepOptions::axisCreation_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("count"); // 0: refused
+
+    QTest::newRow("whole slider") << 1 << 100 << 1 << 100;
+    QTest::newRow("single position") << 37 << 37 << 1 << 1;
+    QTest::newRow("last not on a step") << 5 << 100 << 10 << 10;
+    QTest::newRow("step wider than range") << 30 << 40 << 500 << 1;
+    QTest::newRow("step 0") << 10 << 20 << 0 << 0;
+    QTest::newRow("negative step") << 10 << 20 << -1 << 0;
+    QTest::newRow("reversed") << 20 << 10 << 1 << 0;
+    QTest::newRow("below the slider") << 0 << 10 << 1 << 0;
+    QTest::newRow("above the slider") << 10 << 101 << 1 << 0;
+}
+
+void TestSweepOptions::axisCreation()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, step);
+    QFETCH(int, count);
+
+    const std::optional<SliderAxis> axis = SliderAxis::create(TurnSpeedSlider, first, last, step);
+    QCOMPARE(axis.has_value(), count > 0);
+    if (!axis)
+        return;
+    QCOMPARE(axis->count(), count);
+    QCOMPARE(axis->position(0), first);
+    QVERIFY(axis->position(count - 1) <= last);
+    QVERIFY(axis->position(count - 1) + step > last);
 }
 
 QTEST_MAIN(TestSweepOptions)

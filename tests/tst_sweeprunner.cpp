@@ -11,8 +11,8 @@ using namespace Sweep;
 namespace {
 
 // 5 x 3 cells, with settings that capture and settings that let P escape.
-const SliderAxis Coefficients(CoefficientSlider, 50, 150, 25);
-const SliderAxis Turns(TurnSpeedSlider, 5, 45, 20);
+const SliderAxis Coefficients = SliderAxis::create(CoefficientSlider, 50, 150, 25).value();
+const SliderAxis Turns = SliderAxis::create(TurnSpeedSlider, 5, 45, 20).value();
 constexpr int Engagements = 30;
 
 QByteArray sweepCsv(const SliderAxis &coefficients, const SliderAxis &turns, quint64 seed,
@@ -47,8 +47,8 @@ void TestSweepRunner::sameCsvForAnyThreadCount()
 void TestSweepRunner::cellIndependentOfGrid()
 {
     const QList<QByteArray> grid = sweepCsv(Coefficients, Turns, 5, 2).split('\n');
-    const SliderAxis coefficient(CoefficientSlider, 100, 100, 1);
-    const SliderAxis turn(TurnSpeedSlider, 25, 25, 1);
+    const SliderAxis coefficient = SliderAxis::create(CoefficientSlider, 100, 100, 1).value();
+    const SliderAxis turn = SliderAxis::create(TurnSpeedSlider, 25, 25, 1).value();
     const QList<QByteArray> single = sweepCsv(coefficient, turn, 5, 1).split('\n');
     QVERIFY(single.at(1).startsWith("1.00,2.5,"));
     QVERIFY(grid.contains(single.at(1)));

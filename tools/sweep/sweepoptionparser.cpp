@@ -162,7 +162,8 @@ bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString
         }
         step = int(*units);
     }
-    axis = SliderAxis(scale, *ends[0], *ends[1], step);
+    // The checks above are create()'s, each with its own message.
+    axis = SliderAxis::create(scale, *ends[0], *ends[1], step).value();
     return true;
 }
 
