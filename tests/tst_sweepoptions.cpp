@@ -15,6 +15,8 @@ private slots:
     void defaults();
     void accepted_data();
     void accepted();
+    void numbers_data();
+    void numbers();
     void refused_data();
     void refused();
     void help();
@@ -72,6 +74,8 @@ void TestSweepOptions::accepted_data()
                                     << QList<int>{50, 150, 25} << QList<int>{20, 20, 1};
     QTest::newRow("step wider than range") << QStringList{"-t", "3:4:5"} << defaultCoefficients
                                            << QList<int>{30, 30, 50};
+    QTest::newRow("leading zeros") << QStringList{"-c", "0000000000000.50:01.5", "-t", "00000000001"}
+                                   << QList<int>{50, 150, 1} << QList<int>{10, 10, 1};
 }
 
 void TestSweepOptions::accepted()
@@ -86,6 +90,39 @@ void TestSweepOptions::accepted()
     const SliderAxis &t = parser.options().turnSpeeds;
     QCOMPARE((QList<int>{c.position(0), c.position(c.count() - 1), c.step()}), coefficients);
     QCOMPARE((QList<int>{t.position(0), t.position(t.count() - 1), t.step()}), turns);
+}
+
+// Counts and seeds are read by their value: both ends of each range are
+// taken, and leading zeros never matter.
+void TestSweepOptions::numbers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("engagements");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<quint64>("seed");
+
+    QTest::newRow("smallest") << QStringList{"-n", "1", "-j", "1", "-s", "0"} << 1 << 1
+                              << quint64(0);
+    QTest::newRow("largest") << QStringList{"-n", "1000000000", "-j", "1024", "-s",
+                                            "18446744073709551615"}
+                             << 1000000000 << 1024 << quint64(18446744073709551615ULL);
+    QTest::newRow("leading zeros") << QStringList{"-n", "0001000000000", "-j", "00000000000000000008",
+                                                  "-s", "000000000000000000000000042"}
+                                   << 1000000000 << 8 << quint64(42);
+}
+
+void TestSweepOptions::numbers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, engagements);
+    QFETCH(int, threads);
+    QFETCH(quint64, seed);
+
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Run);
+    QCOMPARE(parser.options().engagements, engagements);
+    QCOMPARE(parser.options().threads, threads);
+    QCOMPARE(parser.options().seed, std::optional<quint64>(seed));
 }
 
 void TestSweepOptions::refused_data()
@@ -137,10 +174,29 @@ void TestSweepOptions::refused_data()
     QTest::newRow("fractional engagements") << QStringList{"--engagements", "2.5"}
                                             << "--engagements: '2.5' is not a whole number from "
                                                "1 to 1000000000";
+    QTest::newRow("engagements beyond the maximum")
+            << QStringList{"-n", "1000000001"}
+            << "--engagements: '1000000001' is not a whole number from 1 to 1000000000";
+    QTest::newRow("engagements beyond 64 bits")
+            << QStringList{"-n", "99999999999999999999999"}
+            << "--engagements: '99999999999999999999999' is not a whole number from 1 to "
+               "1000000000";
+    QTest::newRow("zeros only") << QStringList{"-n", "0000"}
+                                << "--engagements: '0000' is not a whole number from 1 to "
+                                   "1000000000";
+    QTest::newRow("signed engagements") << QStringList{"-n", "+5"}
+                                        << "--engagements: '+5' is not a whole number from 1 to "
+                                           "1000000000";
+    QTest::newRow("threads beyond the maximum") << QStringList{"-j", "01025"}
+                                                << "--threads: '01025' is not a whole number from "
+                                                   "1 to 1024";
     QTest::newRow("no threads") << QStringList{"-j", "0"}
                                 << "--threads: '0' is not a whole number from 1 to 1024";
     QTest::newRow("negative threads") << QStringList{"--threads", "-2"}
                                       << "--threads: '-2' is not a whole number from 1 to 1024";
+    QTest::newRow("seed with spaces") << QStringList{"--seed", " 7"}
+                                      << "--seed: ' 7' is not a whole number from 0 to "
+                                         "18446744073709551615";
     QTest::newRow("negative seed") << QStringList{"--seed", "-1"}
                                    << "--seed: '-1' is not a whole number from 0 to "
                                       "18446744073709551615";

@@ -12,22 +12,40 @@ namespace Sweep {
 namespace {
 
 const QString RangeSyntax = QStringLiteral("expected FROM:TO:STEP, FROM:TO or a single VALUE");
+// Far beyond every slider, and far from overflowing in units of 10^-decimals.
+constexpr quint64 MaxWholePart = 1000000000;
+
+// A whole number in decimal digits, leading zeros allowed; empty for any
+// other text (signs and spaces included) and beyond 64 bits.
+std::optional<quint64> wholeNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok, 10);
+    if (!ok || !digits.match(text).hasMatch())
+        return std::nullopt;
+    return value;
+}
 
 // The decimal `text` in units of 10^-decimals: "0.75" with 2 decimals is 75.
-// Digits beyond `decimals` must be zeros; signs and exponents are refused.
+// Digits beyond `decimals` must be zeros; signs and exponents are refused, and
+// so is a whole part beyond MaxWholePart.
 std::optional<qint64> decimalUnits(const QString &text, int decimals)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{0,9})(?:\\.(\\d*))?$"));
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
     const QRegularExpressionMatch match = pattern.match(text);
     const QString whole = match.captured(1);
     const QString fraction = match.captured(2);
     if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
+    const std::optional<quint64> wholeValue = whole.isEmpty() ? 0 : wholeNumber(whole);
+    if (!wholeValue || *wholeValue > MaxWholePart)
+        return std::nullopt;
     for (int i = decimals; i < fraction.size(); ++i) {
         if (fraction.at(i) != QLatin1Char('0'))
             return std::nullopt;
     }
-    qint64 units = whole.isEmpty() ? 0 : whole.toLongLong();
+    qint64 units = qint64(*wholeValue);
     for (int i = 0; i < decimals; ++i)
         units = units * 10 + (i < fraction.size() ? fraction.at(i).digitValue() : 0);
     return units;
@@ -172,8 +190,8 @@ bool SweepOptionParser::readCount(const QCommandLineOption &option, int maximum,
     if (!m_parser.isSet(option))
         return true;
     const QString text = m_parser.value(option);
-    const std::optional<qint64> value = decimalUnits(text, 0);
-    if (!value || *value < 1 || *value > maximum || text.contains(QLatin1Char('.'))) {
+    const std::optional<quint64> value = wholeNumber(text);
+    if (!value || *value < 1 || *value > quint64(maximum)) {
         return fail(option,
                     QStringLiteral("'%1' is not a whole number from 1 to %2").arg(text).arg(maximum));
     }
@@ -185,16 +203,14 @@ bool SweepOptionParser::readSeed()
 {
     if (!m_parser.isSet(m_seed))
         return true;
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,20}$"));
     const QString text = m_parser.value(m_seed);
-    bool ok = false;
-    const quint64 seed = text.toULongLong(&ok, 10);
-    if (!digits.match(text).hasMatch() || !ok) {
+    const std::optional<quint64> seed = wholeNumber(text);
+    if (!seed) {
         return fail(m_seed, QStringLiteral("'%1' is not a whole number from 0 to %2")
                                     .arg(text)
                                     .arg(std::numeric_limits<quint64>::max()));
     }
-    m_options.seed = seed;
+    m_options.seed = *seed;
     return true;
 }
 
