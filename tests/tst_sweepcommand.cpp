@@ -75,6 +75,9 @@ void TestSweepCommand::badInput_data()
     QTest::newRow("no engagements") << QStringList{"-n", "0"} << QByteArray("--engagements: '0'");
     QTest::newRow("unwritable CSV") << QStringList{"-o", "/nonexistent/dir/out.csv"}
                                     << QByteArray("--output: cannot write '/nonexistent/dir/out.csv'");
+    QTest::newRow("newline in a file name")
+            << QStringList{"-o", "/nonexistent/a\nb.csv"}
+            << QByteArray("--output: cannot write '/nonexistent/a\\nb.csv'");
     QTest::newRow("unwritable heatmap") << QStringList{"--heatmap", "/nonexistent/dir/map.png"}
                                         << QByteArray("--heatmap: cannot write");
 }

@@ -210,6 +210,42 @@ void TestSweepOptions::refused_data()
     QTest::newRow("unknown metric") << QStringList{"--heatmap", "a.png", "--heatmap-metric", "mean"}
                                     << "--heatmap-metric: 'mean' is not capture-rate or "
                                        "median-time";
+    // Echoed values stay on one line and short.
+    QTest::newRow("newline in a value") << QStringList{"-c", "1\n2"}
+                                        << "--coefficients: '1\\n2'" + coefficient;
+    QTest::newRow("controls in a value") << QStringList{"-s", "4\t2\r\x1b[31m\x7f"}
+                                         << "--seed: '4\\t2\\r\\x1b[31m\\x7f' is not a whole "
+                                            "number from 0 to 18446744073709551615";
+    QTest::newRow("line separator") << QStringList{"-t", QString(QChar(0x2028)) + QChar(0x85)}
+                                    << "--turn-speeds: '\\u2028\\u0085'" + turn;
+    QTest::newRow("letters kept") << QStringList{"--heatmap", "a.png", "--heatmap-metric", "médiane"}
+                                  << "--heatmap-metric: 'médiane' is not capture-rate or "
+                                     "median-time";
+    QTest::newRow("long value") << QStringList{"-n", QString(100000, 'x')}
+                                << "--engagements: '" + QString(60, 'x')
+                                           + "…' (100000 characters) is not a whole number from 1 "
+                                             "to 1000000000";
+    QTest::newRow("long value of pairs") << QStringList{"-s", QString::fromUtf8("😀").repeated(61)}
+                                         << "--seed: '" + QString::fromUtf8("😀").repeated(60)
+                                                    + "…' (61 characters) is not a whole number "
+                                                      "from 0 to 18446744073709551615";
+    QTest::newRow("long reversed range") << QStringList{"-t", QString(70, '0') + "5:0.1"}
+                                         << "--turn-speeds: range " + QString(60, '0')
+                                                    + "… (71 characters):0.1 is reversed (FROM is "
+                                                      "greater than TO)";
+    QTest::newRow("long step") << QStringList{"-t", "1:2:" + QString(61, '9')}
+                               << "--turn-speeds: step '" + QString(60, '9')
+                                          + "…' (61 characters) is not a positive multiple of 0.1";
+    QTest::newRow("placeholder in a count") << QStringList{"-n", "%1"}
+                                            << "--engagements: '%1' is not a whole number from 1 "
+                                               "to 1000000000";
+    QTest::newRow("placeholder in a seed") << QStringList{"-s", "%2"}
+                                           << "--seed: '%2' is not a whole number from 0 to "
+                                              "18446744073709551615";
+    QTest::newRow("newline in an unknown option") << QStringList{"--spe\ned"}
+                                                  << "unknown option '--spe\\ned'";
+    QTest::newRow("newline in an argument") << QStringList{"out\n.csv"}
+                                            << "unexpected argument 'out\\n.csv'";
     QTest::newRow("metric without heatmap") << QStringList{"--heatmap-metric", "median-time"}
                                             << "--heatmap-metric: needs --heatmap";
 }

@@ -2,6 +2,7 @@
 
 #include "csvwriter.h"
 #include "heatmappainter.h"
+#include "messagetext.h"
 #include "progressreporter.h"
 #include "pursuit/randomsource.h"
 #include "sweepoptionparser.h"
@@ -75,7 +76,8 @@ std::unique_ptr<QSaveFile> SweepCommand::openOutput(const QString &option, const
     auto file = std::make_unique<QSaveFile>(path);
     if (file->open(QIODevice::WriteOnly))
         return file;
-    printError(QStringLiteral("%1: cannot write '%2': %3").arg(option, path, file->errorString()));
+    printError(QStringLiteral("%1: cannot write %2: %3")
+                       .arg(option, MessageText::quoted(path), file->errorString()));
     return nullptr;
 }
 
@@ -126,7 +128,8 @@ bool SweepCommand::commit(QSaveFile &file)
 {
     if (file.commit())
         return true;
-    printError(QStringLiteral("cannot write '%1': %2").arg(file.fileName(), file.errorString()));
+    printError(QStringLiteral("cannot write %1: %2")
+                       .arg(MessageText::quoted(file.fileName()), file.errorString()));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "sweepoptionparser.h"
 
+#include "messagetext.h"
 #include "sweeprunner.h"
 
 #include <QRegularExpression>
@@ -108,9 +109,8 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
     if (!m_parser.parse(arguments)) {
         if (!m_parser.unknownOptionNames().isEmpty()) {
             const QString name = m_parser.unknownOptionNames().constFirst();
-            m_error = QStringLiteral("unknown option '%1%2'")
-                              .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
-                                   name);
+            const QString dashes = name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+            m_error = QStringLiteral("unknown option ") + MessageText::quoted(dashes + name);
             return Result::Error;
         }
         QString text = m_parser.errorText().section(QLatin1Char('\n'), 0, 0);
@@ -124,8 +124,8 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
     if (m_parser.isSet(m_help))
         return Result::Help;
     if (!m_parser.positionalArguments().isEmpty()) {
-        m_error = QStringLiteral("unexpected argument '%1'")
-                          .arg(m_parser.positionalArguments().constFirst());
+        m_error = QStringLiteral("unexpected argument ")
+                + MessageText::quoted(m_parser.positionalArguments().constFirst());
         return Result::Error;
     }
     return readOptions() ? Result::Run : Result::Error;
@@ -153,30 +153,30 @@ bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString
         return fail(option, QStringLiteral("empty range; ") + RangeSyntax);
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() > 3)
-        return fail(option, QStringLiteral("'%1' is not a range; %2").arg(text, RangeSyntax));
+        return fail(option, QStringLiteral("%1 is not a range; %2").arg(MessageText::quoted(text), RangeSyntax));
 
     std::optional<int> ends[2];
     for (int i = 0; i < 2; ++i) {
         const QString &end = parts.at(parts.size() == 1 ? 0 : i);
         ends[i] = sliderPosition(end, scale);
         if (!ends[i]) {
-            return fail(option, QStringLiteral("'%1' is not a %2 the slider can take (%3 to %4 "
+            return fail(option, QStringLiteral("%1 is not a %2 the slider can take (%3 to %4 "
                                                "in steps of %5)")
-                                        .arg(end, quantity, scale.text(scale.minimum),
+                                        .arg(MessageText::quoted(end), quantity, scale.text(scale.minimum),
                                              scale.text(scale.maximum),
                                              scale.text(1)));
         }
     }
     if (*ends[0] > *ends[1]) {
         return fail(option, QStringLiteral("range %1:%2 is reversed (FROM is greater than TO)")
-                                    .arg(parts.at(0), parts.at(1)));
+                                    .arg(MessageText::shown(parts.at(0)), MessageText::shown(parts.at(1))));
     }
     int step = 1;
     if (parts.size() == 3) {
         const std::optional<qint64> units = decimalUnits(parts.at(2), scale.decimals);
         if (!units || *units <= 0 || *units > scale.maximum) {
-            return fail(option, QStringLiteral("step '%1' is not a positive multiple of %2")
-                                        .arg(parts.at(2), scale.text(1)));
+            return fail(option, QStringLiteral("step %1 is not a positive multiple of %2")
+                                        .arg(MessageText::quoted(parts.at(2)), scale.text(1)));
         }
         step = int(*units);
     }
@@ -193,7 +193,8 @@ bool SweepOptionParser::readCount(const QCommandLineOption &option, int maximum,
     const std::optional<quint64> value = wholeNumber(text);
     if (!value || *value < 1 || *value > quint64(maximum)) {
         return fail(option,
-                    QStringLiteral("'%1' is not a whole number from 1 to %2").arg(text).arg(maximum));
+                    QStringLiteral("%1 is not a whole number from 1 to %2")
+                            .arg(MessageText::quoted(text), QString::number(maximum)));
     }
     count = int(*value);
     return true;
@@ -206,9 +207,9 @@ bool SweepOptionParser::readSeed()
     const QString text = m_parser.value(m_seed);
     const std::optional<quint64> seed = wholeNumber(text);
     if (!seed) {
-        return fail(m_seed, QStringLiteral("'%1' is not a whole number from 0 to %2")
-                                    .arg(text)
-                                    .arg(std::numeric_limits<quint64>::max()));
+        return fail(m_seed, QStringLiteral("%1 is not a whole number from 0 to %2")
+                                    .arg(MessageText::quoted(text),
+                                         QString::number(std::numeric_limits<quint64>::max())));
     }
     m_options.seed = *seed;
     return true;
@@ -225,7 +226,7 @@ bool SweepOptionParser::readOutputs()
     if (m_parser.isSet(m_heatmap) && m_options.heatmapPath.isEmpty())
         return fail(m_heatmap, QStringLiteral("empty file name"));
     if (!m_options.csvPath.isEmpty() && m_options.heatmapPath == m_options.csvPath)
-        return fail(m_heatmap, QStringLiteral("'%1' is also the CSV file").arg(csv));
+        return fail(m_heatmap, QStringLiteral("%1 is also the CSV file").arg(MessageText::quoted(csv)));
 
     if (!m_parser.isSet(m_metric))
         return true;
@@ -235,7 +236,8 @@ bool SweepOptionParser::readOutputs()
     else if (metric == QLatin1String("median-time"))
         m_options.heatmapMetric = HeatmapMetric::MedianTime;
     else
-        return fail(m_metric, QStringLiteral("'%1' is not capture-rate or median-time").arg(metric));
+        return fail(m_metric, QStringLiteral("%1 is not capture-rate or median-time")
+                                      .arg(MessageText::quoted(metric)));
     if (!m_parser.isSet(m_heatmap))
         return fail(m_metric, QStringLiteral("needs --heatmap"));
     return true;

@@ -1,0 +1,64 @@
+#include "messagetext.h"
+
+namespace Sweep {
+
+QString MessageText::quoted(const QString &value)
+{
+    const Excerpt part = excerpt(value);
+    if (part.length <= MaxShown)
+        return QLatin1Char('\'') + part.text + QLatin1Char('\'');
+    return QLatin1Char('\'') + part.text + QStringLiteral("…'") + lengthNote(part.length);
+}
+
+QString MessageText::shown(const QString &value)
+{
+    const Excerpt part = excerpt(value);
+    if (part.length <= MaxShown)
+        return part.text;
+    return part.text + QStringLiteral("…") + lengthNote(part.length);
+}
+
+// Characters are counted as code points: a surrogate pair is one character.
+MessageText::Excerpt MessageText::excerpt(const QString &value)
+{
+    Excerpt part{QString(), 0};
+    for (qsizetype i = 0; i < value.size(); ++i, ++part.length) {
+        char32_t character = value.at(i).unicode();
+        if (QChar::isHighSurrogate(character) && i + 1 < value.size()
+            && value.at(i + 1).isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(value.at(i), value.at(i + 1));
+            ++i;
+        }
+        if (part.length < MaxShown)
+            part.text += escaped(character);
+    }
+    return part;
+}
+
+QString MessageText::escaped(char32_t character)
+{
+    switch (character) {
+    case U'\n':
+        return QStringLiteral("\\n");
+    case U'\r':
+        return QStringLiteral("\\r");
+    case U'\t':
+        return QStringLiteral("\\t");
+    default:
+        break;
+    }
+    const QChar::Category category = QChar::category(character);
+    if (character < 0x80 && category == QChar::Other_Control)
+        return QStringLiteral("\\x%1").arg(uint(character), 2, 16, QLatin1Char('0'));
+    if (category == QChar::Other_Control || category == QChar::Separator_Line
+        || category == QChar::Separator_Paragraph || QChar::isSurrogate(character))
+        return QStringLiteral("\\u%1").arg(uint(character), 4, 16, QLatin1Char('0'));
+    return QString::fromUcs4(&character, 1);
+}
+
+QString MessageText::lengthNote(qsizetype length)
+{
+    return QStringLiteral(" (%1 characters)").arg(length);
+}
+
+} // namespace Sweep
