@@ -75,6 +75,8 @@ void TestSweepCommand::badInput_data()
     QTest::newRow("no engagements") << QStringList{"-n", "0"} << QByteArray("--engagements: '0'");
     QTest::newRow("unwritable CSV") << QStringList{"-o", "/nonexistent/dir/out.csv"}
                                     << QByteArray("--output: cannot write '/nonexistent/dir/out.csv'");
+    QTest::newRow("heatmap to standard output") << QStringList{"-n", "1", "--heatmap", "-"}
+                                                << QByteArray("--heatmap: '-' would be standard");
     QTest::newRow("newline in a file name")
             << QStringList{"-o", "/nonexistent/a\nb.csv"}
             << QByteArray("--output: cannot write '/nonexistent/a\\nb.csv'");

@@ -205,6 +205,9 @@ void TestSweepOptions::refused_data()
                                             "number from 0 to 18446744073709551615";
     QTest::newRow("empty output") << QStringList{"-o", ""} << "--output: empty file name";
     QTest::newRow("empty heatmap") << QStringList{"--heatmap="} << "--heatmap: empty file name";
+    QTest::newRow("heatmap to standard output")
+            << QStringList{"--heatmap", "-"}
+            << "--heatmap: '-' would be standard output; the PNG heatmap needs a file";
     QTest::newRow("heatmap over the CSV") << QStringList{"-o", "a", "--heatmap", "a"}
                                           << "--heatmap: 'a' is also the CSV file";
     QTest::newRow("unknown metric") << QStringList{"--heatmap", "a.png", "--heatmap-metric", "mean"}

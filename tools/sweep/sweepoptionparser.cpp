@@ -89,7 +89,7 @@ SweepOptionParser::SweepOptionParser()
                               "(\"-\" is standard output)."),
                QStringLiteral("file")),
       m_heatmap(QStringLiteral("heatmap"),
-                QStringLiteral("Also paint a PNG heatmap over the grid to this file."),
+                QStringLiteral("Also paint a PNG heatmap over the grid to this file (not \"-\")."),
                 QStringLiteral("file")),
       m_metric(QStringLiteral("heatmap-metric"),
                QStringLiteral("What the heatmap shows: capture-rate (default) or median-time."),
@@ -225,6 +225,10 @@ bool SweepOptionParser::readOutputs()
     m_options.heatmapPath = m_parser.value(m_heatmap);
     if (m_parser.isSet(m_heatmap) && m_options.heatmapPath.isEmpty())
         return fail(m_heatmap, QStringLiteral("empty file name"));
+    if (m_options.heatmapPath == QLatin1String("-")) {
+        return fail(m_heatmap, QStringLiteral("'-' would be standard output; the PNG heatmap "
+                                              "needs a file"));
+    }
     if (!m_options.csvPath.isEmpty() && m_options.heatmapPath == m_options.csvPath)
         return fail(m_heatmap, QStringLiteral("%1 is also the CSV file").arg(MessageText::quoted(csv)));
 
