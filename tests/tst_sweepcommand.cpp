@@ -3,6 +3,7 @@
 // files written whole or not at all.
 
 #include "heatmappainter.h"
+#include "sweepcommand.h"
 
 #include <QImage>
 #include <QProcess>
@@ -24,10 +25,13 @@ struct Run
 // A small grid: 3 coefficients x 3 turn speeds.
 const QStringList SmallGrid{"-c", "0.50:0.70:0.10", "-t", "1.0:3.0:1.0", "-n", "30"};
 
-Run sweep(const QStringList &arguments, const QString &workingDirectory = QString())
+Run sweep(const QStringList &arguments, const QString &workingDirectory = QString(),
+          const QString &standardOutputFile = QString())
 {
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
+    if (!standardOutputFile.isEmpty())
+        process.setStandardOutputFile(standardOutputFile);
     process.start(QStringLiteral(SWEEP_EXECUTABLE), arguments);
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
@@ -36,6 +40,17 @@ Run sweep(const QStringList &arguments, const QString &workingDirectory = QStrin
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// The lines of standard error but the seed's.
+QByteArrayList errorLines(const QByteArray &err)
+{
+    QByteArrayList lines;
+    for (const QByteArray &line : err.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith("interception-sweep: seed "))
+            lines.append(line);
+    }
+    return lines;
 }
 
 QByteArray readFile(const QString &path)
@@ -54,6 +69,10 @@ private slots:
     void badInput_data();
     void badInput();
     void help();
+    void fullStandardOutput_data();
+    void fullStandardOutput();
+    void seedDrawnOnlyWhenNotGiven_data();
+    void seedDrawnOnlyWhenNotGiven();
     void csvHoldsTheGrid();
     void heatmapFile();
     void seedPrintedAndRepeatable();
@@ -104,6 +123,60 @@ void TestSweepCommand::help()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains("--coefficients"));
     QVERIFY(run.err.isEmpty());
+}
+
+// Standard output on a full disk: exit 1 and one line saying what was lost.
+void TestSweepCommand::fullStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("named");
+
+    QTest::newRow("help") << QStringList{"--help"}
+                          << QByteArray("cannot write the help to standard output: ");
+    QTest::newRow("CSV") << SmallGrid << QByteArray("cannot write the CSV to standard output: ");
+}
+
+void TestSweepCommand::fullStandardOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, named);
+
+    const Run run = sweep(arguments, QString(), QStringLiteral("/dev/full"));
+    QCOMPARE(run.exitCode, 1);
+    const QByteArrayList errors = errorLines(run.err);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(named + "No space left on device"), run.err.constData());
+}
+
+// The system's entropy is read only for a sweep without --seed, and the seed
+// drawn is the one the sweep runs with.
+void TestSweepCommand::seedDrawnOnlyWhenNotGiven_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("draws");
+
+    QTest::newRow("given") << QStringList{"--seed", "1234"} << 0;
+    QTest::newRow("given as 0") << QStringList{"-s", "0"} << 0;
+    QTest::newRow("absent") << QStringList{} << 1;
+}
+
+void TestSweepCommand::seedDrawnOnlyWhenNotGiven()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, draws);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    int drawn = 0;
+    SweepCommand command([&drawn] {
+        ++drawn;
+        return quint64(1234);
+    });
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    QCOMPARE(command.run(QStringList{"interception-sweep", "-o", csv} + SmallGrid + arguments), 0);
+    QCOMPARE(drawn, draws);
+    const QString seed = arguments.isEmpty() ? QStringLiteral("1234") : arguments.last();
+    QCOMPARE(readFile(csv), sweep(SmallGrid + QStringList{"--seed", seed}).out);
 }
 
 void TestSweepCommand::csvHoldsTheGrid()

@@ -4,11 +4,11 @@
 #include "heatmappainter.h"
 #include "messagetext.h"
 #include "progressreporter.h"
-#include "pursuit/randomsource.h"
 #include "sweepoptionparser.h"
 #include "sweepresult.h"
 #include "sweeprunner.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace Sweep {
@@ -26,13 +26,19 @@ void print(std::FILE *stream, const QString &text)
 
 } // namespace
 
+SweepCommand::SweepCommand(SeedSource systemSeed)
+    : m_systemSeed(std::move(systemSeed))
+{
+}
+
 int SweepCommand::run(const QStringList &arguments)
 {
     SweepOptionParser parser;
     switch (parser.parse(arguments)) {
     case SweepOptionParser::Result::Help:
-        print(stdout, parser.helpText());
-        return Success;
+        return writeToStandardOutput(parser.helpText().toLocal8Bit(), QStringLiteral("the help"))
+                ? Success
+                : Failure;
     case SweepOptionParser::Result::Error:
         printError(parser.errorMessage() + QStringLiteral(" (see --help)"));
         return BadInput;
@@ -43,7 +49,7 @@ int SweepCommand::run(const QStringList &arguments)
     if (!openOutputs())
         return BadInput;
 
-    const quint64 seed = m_options.seed.value_or(Pursuit::EngineRandomSource::systemSeed());
+    const quint64 seed = m_options.seed ? *m_options.seed : m_systemSeed();
     print(stderr, QStringLiteral("%1: seed %2\n").arg(ProgramName).arg(seed));
     const SweepResult result = runSweep(seed);
     return writeCsv(result) && writeHeatmap(result) ? Success : Failure;
@@ -96,17 +102,24 @@ SweepResult SweepCommand::runSweep(quint64 seed) const
     return result;
 }
 
+// False, with one line on standard error, unless all of `bytes` got there.
+bool SweepCommand::writeToStandardOutput(const QByteArray &bytes, const QString &what) const
+{
+    const std::size_t size = std::size_t(bytes.size());
+    const bool written = std::fwrite(bytes.constData(), 1, size, stdout) == size;
+    if (std::fflush(stdout) == 0 && written)
+        return true;
+    const int error = errno;
+    printError(QStringLiteral("cannot write %1 to standard output: %2")
+                       .arg(what, qt_error_string(error)));
+    return false;
+}
+
 bool SweepCommand::writeCsv(const SweepResult &result)
 {
     const QByteArray csv = CsvWriter::format(result);
-    if (!m_csvFile) {
-        const bool written = std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout)
-                == std::size_t(csv.size());
-        if (std::fflush(stdout) == 0 && written)
-            return true;
-        printError(QStringLiteral("cannot write the CSV to standard output"));
-        return false;
-    }
+    if (!m_csvFile)
+        return writeToStandardOutput(csv, QStringLiteral("the CSV"));
     m_csvFile->write(csv);
     return commit(*m_csvFile);
 }

@@ -1,11 +1,13 @@
 #ifndef SWEEPCOMMAND_H
 #define SWEEPCOMMAND_H
 
+#include "pursuit/randomsource.h"
 #include "sweepoptions.h"
 
 #include <QSaveFile>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace Sweep {
@@ -20,6 +22,10 @@ class SweepCommand
 {
 public:
     enum ExitStatus { Success = 0, Failure = 1, BadInput = 2 };
+    // Where the seed of a sweep without --seed comes from.
+    using SeedSource = std::function<quint64()>;
+
+    explicit SweepCommand(SeedSource systemSeed = &Pursuit::EngineRandomSource::systemSeed);
 
     // `arguments` starts with the program's name. Painting the heatmap needs
     // a QGuiApplication.
@@ -31,11 +37,13 @@ private:
     bool openOutputs();
     std::unique_ptr<QSaveFile> openOutput(const QString &option, const QString &path);
     SweepResult runSweep(quint64 seed) const;
+    bool writeToStandardOutput(const QByteArray &bytes, const QString &what) const;
     bool writeCsv(const SweepResult &result);
     bool writeHeatmap(const SweepResult &result);
     bool commit(QSaveFile &file);
     void printError(const QString &message) const;
 
+    SeedSource m_systemSeed;
     SweepOptions m_options;
     std::unique_ptr<QSaveFile> m_csvFile;
     std::unique_ptr<QSaveFile> m_heatmapFile;
