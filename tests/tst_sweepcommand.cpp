@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Sweep;
 
 namespace {
@@ -59,6 +63,40 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What `path` itself is (S_IFREG, S_IFIFO, S_IFCHR, ...), 0 when nothing.
+mode_t fileType(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT
+                                                                      : 0;
+}
+
+// A new FIFO at `path` and its read end, opened without waiting for a writer
+// and with room for all that a small sweep writes, so that the writer never
+// waits for the test either. -1 on failure.
+int makeFifo(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkfifo(name.constData(), 0600) != 0)
+        return -1;
+    const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader >= 0)
+        ::fcntl(reader, F_SETPIPE_SZ, 1 << 20);
+    return reader;
+}
+
+// All that the writers have left in a FIFO; closes its read end.
+QByteArray drain(int reader)
+{
+    QByteArray bytes;
+    char buffer[65536];
+    ssize_t size;
+    while ((size = ::read(reader, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, size);
+    ::close(reader);
+    return bytes;
+}
+
 } // namespace
 
 class TestSweepCommand : public QObject
@@ -78,6 +116,11 @@ private slots:
     void seedPrintedAndRepeatable();
     void progressBarOnTerminal();
     void nothingWrittenOnError();
+    void nonRegularTargetsWrittenInPlace();
+    void standardOutputByName_data();
+    void standardOutputByName();
+    void sameFileRefused_data();
+    void sameFileRefused();
 };
 
 void TestSweepCommand::badInput_data()
@@ -96,6 +139,14 @@ void TestSweepCommand::badInput_data()
                                     << QByteArray("--output: cannot write '/nonexistent/dir/out.csv'");
     QTest::newRow("heatmap to standard output") << QStringList{"-n", "1", "--heatmap", "-"}
                                                 << QByteArray("--heatmap: '-' would be standard");
+    QTest::newRow("CSV name too long for the file system")
+            << QStringList{"-n", "1", "-o", QString(300, 'a')}
+            << QByteArray("--output: cannot write '" + QByteArray(60, 'a')
+                          + "\xe2\x80\xa6' (300 characters): File name too long");
+    QTest::newRow("heatmap name too long for the file system")
+            << QStringList{"-n", "1", "--heatmap", QString(300, 'b') + ".png"}
+            << QByteArray("--heatmap: cannot write '" + QByteArray(60, 'b')
+                          + "\xe2\x80\xa6' (304 characters): File name too long");
     QTest::newRow("newline in a file name")
             << QStringList{"-o", "/nonexistent/a\nb.csv"}
             << QByteArray("--output: cannot write '/nonexistent/a\\nb.csv'");
@@ -287,6 +338,128 @@ void TestSweepCommand::nothingWrittenOnError()
                      .exitCode,
              2);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.csv"});
+}
+
+// A FIFO, /dev/null and /dev/full are written in place and stay what they
+// were. The FIFO goes first: a program that replaces it with a file never gets
+// near the machine's real devices.
+void TestSweepCommand::nonRegularTargetsWrittenInPlace()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString csvFifo = dir.filePath(QStringLiteral("csv.fifo"));
+    const QString heatmapFifo = dir.filePath(QStringLiteral("heatmap.fifo"));
+    const int csvReader = makeFifo(csvFifo);
+    const int heatmapReader = makeFifo(heatmapFifo);
+    QVERIFY(csvReader >= 0 && heatmapReader >= 0);
+    const QStringList seeded = SmallGrid + QStringList{"--seed", "8"};
+    const Run fifos = sweep(seeded + QStringList{"-o", csvFifo, "--heatmap", heatmapFifo});
+    const QByteArray csv = drain(csvReader);
+    const QImage heatmap = QImage::fromData(drain(heatmapReader), "PNG");
+    QCOMPARE(fileType(csvFifo), mode_t(S_IFIFO));
+    QCOMPARE(fileType(heatmapFifo), mode_t(S_IFIFO));
+    QCOMPARE(fifos.exitCode, 0);
+    QCOMPARE(csv, sweep(seeded).out);
+    QCOMPARE(heatmap.size(), QSize(HeatmapPainter::Width, HeatmapPainter::Height));
+
+    // /dev/null takes both and throws them away.
+    const Run null = sweep(SmallGrid + QStringList{"-o", "/dev/null", "--heatmap", "/dev/null"});
+    QCOMPARE(fileType(QStringLiteral("/dev/null")), mode_t(S_IFCHR));
+    QCOMPARE(null.exitCode, 0);
+    QVERIFY(null.out.isEmpty());
+
+    // /dev/full takes neither: exit 1 and one line.
+    for (const QString option : {"--output", "--heatmap"}) {
+        const Run full = sweep(SmallGrid + QStringList{option, "/dev/full"});
+        QCOMPARE(fileType(QStringLiteral("/dev/full")), mode_t(S_IFCHR));
+        QCOMPARE(full.exitCode, 1);
+        QCOMPARE(errorLines(full.err),
+                 QByteArrayList{"interception-sweep: cannot write '/dev/full': No space left on "
+                                "device"});
+    }
+}
+
+// /dev/stdout names the pipe that standard output is here.
+void TestSweepCommand::standardOutputByName_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("png");
+
+    QTest::newRow("CSV") << QStringList{"-o", "/dev/stdout"} << false;
+    QTest::newRow("heatmap") << QStringList{"-o", "grid.csv", "--heatmap", "/dev/stdout"} << true;
+}
+
+void TestSweepCommand::standardOutputByName()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, png);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList seeded = SmallGrid + QStringList{"--seed", "3"};
+    const Run run = sweep(seeded + arguments, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    if (png)
+        QCOMPARE(QImage::fromData(run.out, "PNG").width(), HeatmapPainter::Width);
+    else
+        QCOMPARE(run.out, sweep(seeded).out);
+}
+
+// The heatmap never goes where the CSV goes, whatever the two names are.
+void TestSweepCommand::sameFileRefused_data()
+{
+    QTest::addColumn<QStringList>("outputs"); // "DIR" stands for the working directory
+    QTest::addColumn<bool>("csvExists");
+
+    const QStringList csv{"-o", "x.csv"};
+    for (bool exists : {false, true}) {
+        const char *suffix = exists ? ", CSV there before" : ", new CSV";
+        QTest::addRow("same name%s", suffix) << csv + QStringList{"--heatmap", "x.csv"} << exists;
+        QTest::addRow("./ before it%s", suffix)
+                << csv + QStringList{"--heatmap", "./x.csv"} << exists;
+        QTest::addRow("through a subdirectory%s", suffix)
+                << csv + QStringList{"--heatmap", "sub/../x.csv"} << exists;
+        QTest::addRow("absolute%s", suffix) << csv + QStringList{"--heatmap", "DIR/x.csv"} << exists;
+    }
+    QTest::newRow("symbolic link") << csv + QStringList{"--heatmap", "symbolic.png"} << true;
+    QTest::newRow("hard link") << csv + QStringList{"--heatmap", "hard.png"} << true;
+    QTest::newRow("both on standard output")
+            << QStringList{"-o", "/dev/stdout", "--heatmap", "/dev/stdout"} << false;
+    QTest::newRow("heatmap on the CSV's standard output")
+            << QStringList{"--heatmap", "/dev/stdout"} << false;
+}
+
+void TestSweepCommand::sameFileRefused()
+{
+    QFETCH(QStringList, outputs);
+    QFETCH(bool, csvExists);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString csv = dir.filePath(QStringLiteral("x.csv"));
+    if (csvExists) {
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier results\n");
+        file.close();
+        QVERIFY(QFile::link(csv, dir.filePath(QStringLiteral("symbolic.png"))));
+        QCOMPARE(::link(QFile::encodeName(csv).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("hard.png"))).constData()),
+                 0);
+    }
+    outputs.replaceInStrings(QStringLiteral("DIR"), dir.path());
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+    const Run run = sweep(SmallGrid + outputs, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith("interception-sweep: --heatmap: '") && run.err.count('\n') == 1
+                     && run.err.endsWith("' is where the CSV goes too\n"),
+             run.err.constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+    if (csvExists)
+        QCOMPARE(readFile(csv), QByteArray("earlier results\n"));
 }
 
 QTEST_MAIN(TestSweepCommand)

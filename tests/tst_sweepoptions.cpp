@@ -208,8 +208,6 @@ void TestSweepOptions::refused_data()
     QTest::newRow("heatmap to standard output")
             << QStringList{"--heatmap", "-"}
             << "--heatmap: '-' would be standard output; the PNG heatmap needs a file";
-    QTest::newRow("heatmap over the CSV") << QStringList{"-o", "a", "--heatmap", "a"}
-                                          << "--heatmap: 'a' is also the CSV file";
     QTest::newRow("unknown metric") << QStringList{"--heatmap", "a.png", "--heatmap-metric", "mean"}
                                     << "--heatmap-metric: 'mean' is not capture-rate or "
                                        "median-time";

@@ -3,10 +3,14 @@
 #include "csvwriter.h"
 #include "heatmappainter.h"
 #include "messagetext.h"
+#include "outputfile.h"
 #include "progressreporter.h"
 #include "sweepoptionparser.h"
 #include "sweepresult.h"
 #include "sweeprunner.h"
+
+#include <QBuffer>
+#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +20,8 @@ namespace Sweep {
 namespace {
 
 const QString ProgramName = QStringLiteral("interception-sweep");
+const QString CsvOption = QStringLiteral("--output");
+const QString HeatmapOption = QStringLiteral("--heatmap");
 
 void print(std::FILE *stream, const QString &text)
 {
@@ -30,6 +36,8 @@ SweepCommand::SweepCommand(SeedSource systemSeed)
     : m_systemSeed(std::move(systemSeed))
 {
 }
+
+SweepCommand::~SweepCommand() = default;
 
 int SweepCommand::run(const QStringList &arguments)
 {
@@ -65,26 +73,46 @@ bool SweepCommand::paints(const QStringList &arguments)
 bool SweepCommand::openOutputs()
 {
     if (!m_options.csvPath.isEmpty()) {
-        m_csvFile = openOutput(QStringLiteral("--output"), m_options.csvPath);
+        m_csvFile = locateOutput(CsvOption, m_options.csvPath);
         if (!m_csvFile)
             return false;
     }
     if (!m_options.heatmapPath.isEmpty()) {
-        m_heatmapFile = openOutput(QStringLiteral("--heatmap"), m_options.heatmapPath);
-        if (!m_heatmapFile)
+        m_heatmapFile = locateOutput(HeatmapOption, m_options.heatmapPath);
+        if (!m_heatmapFile || !heatmapApartFromCsv())
             return false;
     }
-    return true;
+    return (!m_csvFile || openOutput(*m_csvFile, CsvOption, m_options.csvPath))
+            && (!m_heatmapFile || openOutput(*m_heatmapFile, HeatmapOption, m_options.heatmapPath));
 }
 
-std::unique_ptr<QSaveFile> SweepCommand::openOutput(const QString &option, const QString &path)
+std::unique_ptr<OutputFile> SweepCommand::locateOutput(const QString &option, const QString &path)
 {
-    auto file = std::make_unique<QSaveFile>(path);
-    if (file->open(QIODevice::WriteOnly))
+    auto file = std::make_unique<OutputFile>(QFile::encodeName(path));
+    if (file->locate())
         return file;
     printError(QStringLiteral("%1: cannot write %2: %3")
                        .arg(option, MessageText::quoted(path), file->errorString()));
     return nullptr;
+}
+
+// Whatever the names, the heatmap must not go where the CSV goes.
+bool SweepCommand::heatmapApartFromCsv()
+{
+    if (m_csvFile ? !m_heatmapFile->isSameFile(*m_csvFile) : !m_heatmapFile->isStandardOutput())
+        return true;
+    printError(QStringLiteral("%1: %2 is where the CSV goes too")
+                       .arg(HeatmapOption, MessageText::quoted(m_options.heatmapPath)));
+    return false;
+}
+
+bool SweepCommand::openOutput(OutputFile &file, const QString &option, const QString &path)
+{
+    if (file.open())
+        return true;
+    printError(QStringLiteral("%1: cannot write %2: %3")
+                       .arg(option, MessageText::quoted(path), file.errorString()));
+    return false;
 }
 
 SweepResult SweepCommand::runSweep(quint64 seed) const
@@ -120,8 +148,7 @@ bool SweepCommand::writeCsv(const SweepResult &result)
     const QByteArray csv = CsvWriter::format(result);
     if (!m_csvFile)
         return writeToStandardOutput(csv, QStringLiteral("the CSV"));
-    m_csvFile->write(csv);
-    return commit(*m_csvFile);
+    return commit(*m_csvFile, m_options.csvPath, csv);
 }
 
 bool SweepCommand::writeHeatmap(const SweepResult &result)
@@ -129,20 +156,21 @@ bool SweepCommand::writeHeatmap(const SweepResult &result)
     if (!m_heatmapFile)
         return true;
     const QImage image = HeatmapPainter(m_options.heatmapMetric).paint(result);
-    if (!image.save(m_heatmapFile.get(), "PNG")) {
-        m_heatmapFile->cancelWriting();
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         printError(QStringLiteral("cannot encode the heatmap as PNG"));
         return false;
     }
-    return commit(*m_heatmapFile);
+    return commit(*m_heatmapFile, m_options.heatmapPath, png);
 }
 
-bool SweepCommand::commit(QSaveFile &file)
+bool SweepCommand::commit(OutputFile &file, const QString &path, const QByteArray &contents)
 {
-    if (file.commit())
+    if (file.commit(contents))
         return true;
     printError(QStringLiteral("cannot write %1: %2")
-                       .arg(MessageText::quoted(file.fileName()), file.errorString()));
+                       .arg(MessageText::quoted(path), file.errorString()));
     return false;
 }
 

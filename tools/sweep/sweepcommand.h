@@ -4,7 +4,6 @@
 #include "pursuit/randomsource.h"
 #include "sweepoptions.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include <functional>
@@ -12,6 +11,7 @@
 
 namespace Sweep {
 
+class OutputFile;
 class SweepResult;
 
 // The interception-sweep program: reads the command line, runs the sweep
@@ -26,6 +26,7 @@ public:
     using SeedSource = std::function<quint64()>;
 
     explicit SweepCommand(SeedSource systemSeed = &Pursuit::EngineRandomSource::systemSeed);
+    ~SweepCommand();
 
     // `arguments` starts with the program's name. Painting the heatmap needs
     // a QGuiApplication.
@@ -35,18 +36,20 @@ public:
 
 private:
     bool openOutputs();
-    std::unique_ptr<QSaveFile> openOutput(const QString &option, const QString &path);
+    std::unique_ptr<OutputFile> locateOutput(const QString &option, const QString &path);
+    bool heatmapApartFromCsv();
+    bool openOutput(OutputFile &file, const QString &option, const QString &path);
     SweepResult runSweep(quint64 seed) const;
     bool writeToStandardOutput(const QByteArray &bytes, const QString &what) const;
     bool writeCsv(const SweepResult &result);
     bool writeHeatmap(const SweepResult &result);
-    bool commit(QSaveFile &file);
+    bool commit(OutputFile &file, const QString &path, const QByteArray &contents);
     void printError(const QString &message) const;
 
     SeedSource m_systemSeed;
     SweepOptions m_options;
-    std::unique_ptr<QSaveFile> m_csvFile;
-    std::unique_ptr<QSaveFile> m_heatmapFile;
+    std::unique_ptr<OutputFile> m_csvFile;     // none: standard output
+    std::unique_ptr<OutputFile> m_heatmapFile; // none: no heatmap
 };
 
 } // namespace Sweep

@@ -229,8 +229,6 @@ bool SweepOptionParser::readOutputs()
         return fail(m_heatmap, QStringLiteral("'-' would be standard output; the PNG heatmap "
                                               "needs a file"));
     }
-    if (!m_options.csvPath.isEmpty() && m_options.heatmapPath == m_options.csvPath)
-        return fail(m_heatmap, QStringLiteral("%1 is also the CSV file").arg(MessageText::quoted(csv)));
 
     if (!m_parser.isSet(m_metric))
         return true;
@@ -294,8 +292,10 @@ the number of threads: each cell draws from its own generator, seeded from
 the seed and the cell's two slider positions.
 
 Exit status: 0 on success, 2 for bad input (the error names the option),
-1 when an output cannot be completed. Output files are written whole or
-not at all.
+1 when an output cannot be completed. Output files are checked before the
+sweep and written whole or not at all; a device or FIFO that exists (e.g.
+/dev/null) is written in place and never replaced. The heatmap cannot go
+where the CSV goes, whatever the names.
 )");
 }
 
