@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,17 @@ struct Run
 // A small grid: 3 coefficients x 3 turn speeds.
 const QStringList SmallGrid{"-c", "0.50:0.70:0.10", "-t", "1.0:3.0:1.0", "-n", "30"};
 
+Run finish(QProcess &process)
+{
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
 Run sweep(const QStringList &arguments, const QString &workingDirectory = QString(),
           const QString &standardOutputFile = QString())
 {
@@ -37,13 +49,25 @@ Run sweep(const QStringList &arguments, const QString &workingDirectory = QStrin
     if (!standardOutputFile.isEmpty())
         process.setStandardOutputFile(standardOutputFile);
     process.start(QStringLiteral(SWEEP_EXECUTABLE), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return finish(process);
+}
+
+// The sweep with `arguments` and then `last`, the bytes as they are: QProcess
+// passes arguments as text, so a shell's printf makes this one from octal
+// escapes.
+Run sweepEndingWithBytes(const QStringList &arguments, const QByteArray &last,
+                         const QString &workingDirectory)
+{
+    QString octal;
+    for (const char byte : last)
+        octal += QStringLiteral("\\%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{"-c", "exec \"$0\" \"$@\" \"$(printf '" + octal + "')\"",
+                              QStringLiteral(SWEEP_EXECUTABLE)}
+                          + arguments);
+    return finish(process);
 }
 
 // The lines of standard error but the seed's.
@@ -69,6 +93,22 @@ mode_t fileType(const QString &path)
     struct stat status;
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT
                                                                       : 0;
+}
+
+// The names in `directory` as bytes (QDir leaves out names that are not UTF-8).
+QByteArrayList entryBytes(const QString &directory)
+{
+    QByteArrayList names;
+    DIR *stream = ::opendir(QFile::encodeName(directory).constData());
+    if (!stream)
+        return names;
+    while (const dirent *entry = ::readdir(stream)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(stream);
+    return names;
 }
 
 // A new FIFO at `path` and its read end, opened without waiting for a writer
@@ -121,6 +161,8 @@ private slots:
     void standardOutputByName();
     void sameFileRefused_data();
     void sameFileRefused();
+    void fileNameBytesKept_data();
+    void fileNameBytesKept();
 };
 
 void TestSweepCommand::badInput_data()
@@ -460,6 +502,43 @@ void TestSweepCommand::sameFileRefused()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
     if (csvExists)
         QCOMPARE(readFile(csv), QByteArray("earlier results\n"));
+}
+
+// A file name that is not UTF-8 names the file it names, byte for byte, and
+// an error shows its bytes.
+void TestSweepCommand::fileNameBytesKept_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("error");
+
+    QTest::newRow("CSV") << "-o" << QByteArray("grid-\xff\xfe.csv") << QByteArray();
+    QTest::newRow("heatmap") << "--heatmap" << QByteArray("map-\xe9.png") << QByteArray();
+    QTest::newRow("error") << "-o" << QByteArray("missing/\xff.csv")
+                           << QByteArray("interception-sweep: --output: cannot write "
+                                         "'missing/\\xff.csv': No such file or directory\n");
+}
+
+void TestSweepCommand::fileNameBytesKept()
+{
+    QFETCH(QString, option);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, error);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = sweepEndingWithBytes(SmallGrid + QStringList{option}, name, dir.path());
+    if (!error.isEmpty()) {
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err, error);
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(entryBytes(dir.path()), QByteArrayList{name});
+    struct stat status;
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    QCOMPARE(::stat(path.constData(), &status), 0);
+    QVERIFY(S_ISREG(status.st_mode) && status.st_size > 0);
 }
 
 QTEST_MAIN(TestSweepCommand)

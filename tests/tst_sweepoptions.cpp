@@ -1,6 +1,7 @@
 // The sweep's command line: what it accepts, and one clear line naming the
 // option for everything it refuses.
 
+#include "argumenttext.h"
 #include "sweepoptionparser.h"
 
 #include <QTest>
@@ -22,6 +23,8 @@ private slots:
     void help();
     void axisCreation_data();
     void axisCreation();
+    void argumentBytes_data();
+    void argumentBytes();
 };
 
 namespace {
@@ -237,6 +240,8 @@ void TestSweepOptions::refused_data()
     QTest::newRow("long step") << QStringList{"-t", "1:2:" + QString(61, '9')}
                                << "--turn-speeds: step '" + QString(60, '9')
                                           + "…' (61 characters) is not a positive multiple of 0.1";
+    QTest::newRow("byte that is not UTF-8") << QStringList{"-c", ArgumentText::decode("1\xff\x80")}
+                                            << "--coefficients: '1\\xff\\x80'" + coefficient;
     QTest::newRow("placeholder in a count") << QStringList{"-n", "%1"}
                                             << "--engagements: '%1' is not a whole number from 1 "
                                                "to 1000000000";
@@ -307,6 +312,43 @@ void TestSweepOptions::axisCreation()
     QCOMPARE(axis->position(0), first);
     QVERIFY(axis->position(count - 1) <= last);
     QVERIFY(axis->position(count - 1) + step > last);
+}
+
+// Arguments become text and go back to the very bytes they came from; bytes
+// that are not UTF-8 stand in the text as U+DC80..U+DCFF, one each.
+void TestSweepOptions::argumentBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const auto escape = [](uchar byte) { return QString(QChar(0xdc00 + byte)); };
+    QTest::newRow("ASCII") << QByteArray("grid.csv") << QStringLiteral("grid.csv");
+    QTest::newRow("UTF-8") << QByteArray("r\xc3\xa9sultat-\xf0\x9f\x98\x80.csv")
+                           << QString::fromUtf8("résultat-😀.csv");
+    QTest::newRow("byte 0xff") << QByteArray("x\xffy") << "x" + escape(0xff) + "y";
+    QTest::newRow("truncated sequence") << QByteArray("\xe2\x82") << escape(0xe2) + escape(0x82);
+    QTest::newRow("lone continuation") << QByteArray("a\x80") << "a" + escape(0x80);
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << escape(0xc0) + escape(0xaf);
+    QTest::newRow("encoded surrogate")
+            << QByteArray("\xed\xb3\xbf") << escape(0xed) + escape(0xb3) + escape(0xbf);
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80")
+                                     << escape(0xf4) + escape(0x90) + escape(0x80) + escape(0x80);
+    QTest::newRow("leading byte order mark") << QByteArray("\xef\xbb\xbf" "a")
+                                             << QString(QChar(0xfeff)) + "a";
+    QTest::newRow("replacement character") << QByteArray("\xef\xbf\xbd")
+                                           << QString(QChar(0xfffd));
+    // U+10080's low surrogate is U+DC80: a pair, not an escaped byte.
+    QTest::newRow("pair ending like an escape") << QByteArray("\xf0\x90\x82\x80")
+                                                << QString::fromUcs4(U"\U00010080", 1);
+}
+
+void TestSweepOptions::argumentBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    QCOMPARE(ArgumentText::decode(bytes), text);
+    QCOMPARE(ArgumentText::encode(text), bytes);
 }
 
 QTEST_MAIN(TestSweepOptions)

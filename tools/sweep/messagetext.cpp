@@ -1,5 +1,7 @@
 #include "messagetext.h"
 
+#include "argumenttext.h"
+
 namespace Sweep {
 
 QString MessageText::quoted(const QString &value)
@@ -47,6 +49,8 @@ QString MessageText::escaped(char32_t character)
     default:
         break;
     }
+    if (const std::optional<uchar> byte = ArgumentText::escapedByte(character))
+        return QStringLiteral("\\x%1").arg(uint(*byte), 2, 16, QLatin1Char('0'));
     const QChar::Category category = QChar::category(character);
     if (character < 0x80 && category == QChar::Other_Control)
         return QStringLiteral("\\x%1").arg(uint(character), 2, 16, QLatin1Char('0'));

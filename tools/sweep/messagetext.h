@@ -7,8 +7,9 @@ namespace Sweep {
 
 // User input as an error message echoes it: on the message's one line, and
 // short. Line breaks, tabs and other control characters are written as
-// escapes ("\n", "\t", "\x1b", "\u0085"), and a value of more than MaxShown
-// characters is cut there and followed by its length.
+// escapes ("\n", "\t", "\x1b", "\u0085"), so are bytes that were not UTF-8
+// ("\xff", see ArgumentText), and a value of more than MaxShown characters is
+// cut there and followed by its length.
 class MessageText
 {
 public:

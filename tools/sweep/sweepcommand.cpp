@@ -1,5 +1,6 @@
 #include "sweepcommand.h"
 
+#include "argumenttext.h"
 #include "csvwriter.h"
 #include "heatmappainter.h"
 #include "messagetext.h"
@@ -10,7 +11,6 @@
 #include "sweeprunner.h"
 
 #include <QBuffer>
-#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -88,7 +88,7 @@ bool SweepCommand::openOutputs()
 
 std::unique_ptr<OutputFile> SweepCommand::locateOutput(const QString &option, const QString &path)
 {
-    auto file = std::make_unique<OutputFile>(QFile::encodeName(path));
+    auto file = std::make_unique<OutputFile>(ArgumentText::encode(path));
     if (file->locate())
         return file;
     printError(QStringLiteral("%1: cannot write %2: %3")
