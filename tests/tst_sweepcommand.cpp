@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,7 +97,8 @@ mode_t fileType(const QString &path)
                                                                       : 0;
 }
 
-// The names in `directory` as bytes (QDir leaves out names that are not UTF-8).
+// The names in `directory` as bytes, sorted (QDir leaves out names that are
+// not UTF-8).
 QByteArrayList entryBytes(const QString &directory)
 {
     QByteArrayList names;
@@ -108,6 +111,7 @@ QByteArrayList entryBytes(const QString &directory)
             names.append(name);
     }
     ::closedir(stream);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -461,7 +465,8 @@ void TestSweepCommand::sameFileRefused_data()
                 << csv + QStringList{"--heatmap", "./x.csv"} << exists;
         QTest::addRow("through a subdirectory%s", suffix)
                 << csv + QStringList{"--heatmap", "sub/../x.csv"} << exists;
-        QTest::addRow("absolute%s", suffix) << csv + QStringList{"--heatmap", "DIR/x.csv"} << exists;
+        QTest::addRow("absolute%s", suffix)
+                << csv + QStringList{"--heatmap", "DIR/x.csv"} << exists;
     }
     QTest::newRow("symbolic link") << csv + QStringList{"--heatmap", "symbolic.png"} << true;
     QTest::newRow("hard link") << csv + QStringList{"--heatmap", "hard.png"} << true;
@@ -491,7 +496,7 @@ void TestSweepCommand::sameFileRefused()
                  0);
     }
     outputs.replaceInStrings(QStringLiteral("DIR"), dir.path());
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const QByteArrayList before = entryBytes(dir.path());
 
     const Run run = sweep(SmallGrid + outputs, dir.path());
     QCOMPARE(run.exitCode, 2);
@@ -499,7 +504,7 @@ void TestSweepCommand::sameFileRefused()
     QVERIFY2(run.err.startsWith("interception-sweep: --heatmap: '") && run.err.count('\n') == 1
                      && run.err.endsWith("' is where the CSV goes too\n"),
              run.err.constData());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+    QCOMPARE(entryBytes(dir.path()), before);
     if (csvExists)
         QCOMPARE(readFile(csv), QByteArray("earlier results\n"));
 }

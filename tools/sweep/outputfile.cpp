@@ -17,8 +17,8 @@ const QByteArray TemporarySuffix = QByteArrayLiteral(".XXXXXX");
 // `path` with every symbolic link and every "." and ".." resolved.
 std::optional<QByteArray> canonicalPath(const QByteArray &path)
 {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.constData(), nullptr),
-                                                              &std::free);
+    using Resolved = std::unique_ptr<char, decltype(&std::free)>;
+    const Resolved resolved(::realpath(path.constData(), nullptr), &std::free);
     if (!resolved)
         return std::nullopt;
     return QByteArray(resolved.get());
@@ -179,8 +179,8 @@ bool OutputFile::sameFile(const struct stat &one, const struct stat &other)
 bool OutputFile::writeAll(int descriptor, const QByteArray &contents)
 {
     for (qsizetype done = 0; done < contents.size();) {
-        const ssize_t written =
-                ::write(descriptor, contents.constData() + done, std::size_t(contents.size() - done));
+        const std::size_t left = std::size_t(contents.size() - done);
+        const ssize_t written = ::write(descriptor, contents.constData() + done, left);
         if (written < 0 && errno != EINTR)
             return false;
         done += qMax<ssize_t>(written, 0);

@@ -153,7 +153,8 @@ bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString
         return fail(option, QStringLiteral("empty range; ") + RangeSyntax);
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() > 3)
-        return fail(option, QStringLiteral("%1 is not a range; %2").arg(MessageText::quoted(text), RangeSyntax));
+        return fail(option, QStringLiteral("%1 is not a range; %2")
+                                    .arg(MessageText::quoted(text), RangeSyntax));
 
     std::optional<int> ends[2];
     for (int i = 0; i < 2; ++i) {
@@ -162,14 +163,15 @@ bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString
         if (!ends[i]) {
             return fail(option, QStringLiteral("%1 is not a %2 the slider can take (%3 to %4 "
                                                "in steps of %5)")
-                                        .arg(MessageText::quoted(end), quantity, scale.text(scale.minimum),
-                                             scale.text(scale.maximum),
+                                        .arg(MessageText::quoted(end), quantity,
+                                             scale.text(scale.minimum), scale.text(scale.maximum),
                                              scale.text(1)));
         }
     }
     if (*ends[0] > *ends[1]) {
         return fail(option, QStringLiteral("range %1:%2 is reversed (FROM is greater than TO)")
-                                    .arg(MessageText::shown(parts.at(0)), MessageText::shown(parts.at(1))));
+                                    .arg(MessageText::shown(parts.at(0)),
+                                         MessageText::shown(parts.at(1))));
     }
     int step = 1;
     if (parts.size() == 3) {
