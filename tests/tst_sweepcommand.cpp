@@ -415,13 +415,13 @@ void TestSweepCommand::nonRegularTargetsWrittenInPlace()
     QVERIFY(null.out.isEmpty());
 
     // /dev/full takes neither: exit 1 and one line.
-    for (const QString option : {"--output", "--heatmap"}) {
+    for (const QByteArray option : {"--output", "--heatmap"}) {
         const Run full = sweep(SmallGrid + QStringList{option, "/dev/full"});
         QCOMPARE(fileType(QStringLiteral("/dev/full")), mode_t(S_IFCHR));
         QCOMPARE(full.exitCode, 1);
         QCOMPARE(errorLines(full.err),
-                 QByteArrayList{"interception-sweep: cannot write '/dev/full': No space left on "
-                                "device"});
+                 QByteArrayList{"interception-sweep: " + option
+                                + ": cannot write '/dev/full': No space left on device"});
     }
 }
 

@@ -72,6 +72,8 @@ bool SweepCommand::paints(const QStringList &arguments)
 
 bool SweepCommand::openOutputs()
 {
+    m_csvFile.reset();
+    m_heatmapFile.reset();
     if (!m_options.csvPath.isEmpty()) {
         m_csvFile = locateOutput(CsvOption, m_options.csvPath);
         if (!m_csvFile)
@@ -97,7 +99,7 @@ std::unique_ptr<OutputFile> SweepCommand::locateOutput(const QString &option, co
 }
 
 // Whatever the names, the heatmap must not go where the CSV goes.
-bool SweepCommand::heatmapApartFromCsv()
+bool SweepCommand::heatmapApartFromCsv() const
 {
     if (m_csvFile ? !m_heatmapFile->isSameFile(*m_csvFile) : !m_heatmapFile->isStandardOutput())
         return true;
@@ -148,7 +150,7 @@ bool SweepCommand::writeCsv(const SweepResult &result)
     const QByteArray csv = CsvWriter::format(result);
     if (!m_csvFile)
         return writeToStandardOutput(csv, QStringLiteral("the CSV"));
-    return commit(*m_csvFile, m_options.csvPath, csv);
+    return commit(*m_csvFile, CsvOption, m_options.csvPath, csv);
 }
 
 bool SweepCommand::writeHeatmap(const SweepResult &result)
@@ -162,15 +164,16 @@ bool SweepCommand::writeHeatmap(const SweepResult &result)
         printError(QStringLiteral("cannot encode the heatmap as PNG"));
         return false;
     }
-    return commit(*m_heatmapFile, m_options.heatmapPath, png);
+    return commit(*m_heatmapFile, HeatmapOption, m_options.heatmapPath, png);
 }
 
-bool SweepCommand::commit(OutputFile &file, const QString &path, const QByteArray &contents)
+bool SweepCommand::commit(OutputFile &file, const QString &option, const QString &path,
+                          const QByteArray &contents)
 {
     if (file.commit(contents))
         return true;
-    printError(QStringLiteral("cannot write %1: %2")
-                       .arg(MessageText::quoted(path), file.errorString()));
+    printError(QStringLiteral("%1: cannot write %2: %3")
+                       .arg(option, MessageText::quoted(path), file.errorString()));
     return false;
 }
 

@@ -37,13 +37,14 @@ public:
 private:
     bool openOutputs();
     std::unique_ptr<OutputFile> locateOutput(const QString &option, const QString &path);
-    bool heatmapApartFromCsv();
+    bool heatmapApartFromCsv() const;
     bool openOutput(OutputFile &file, const QString &option, const QString &path);
     SweepResult runSweep(quint64 seed) const;
     bool writeToStandardOutput(const QByteArray &bytes, const QString &what) const;
     bool writeCsv(const SweepResult &result);
     bool writeHeatmap(const SweepResult &result);
-    bool commit(OutputFile &file, const QString &path, const QByteArray &contents);
+    bool commit(OutputFile &file, const QString &option, const QString &path,
+                const QByteArray &contents);
     void printError(const QString &message) const;
 
     SeedSource m_systemSeed;
