@@ -24,6 +24,13 @@ std::optional<QByteArray> canonicalPath(const QByteArray &path)
     return QByteArray(resolved.get());
 }
 
+// The longest file name that `directory` takes.
+long nameMax(const QByteArray &directory)
+{
+    const long longest = ::pathconf(directory.constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : 255;
+}
+
 } // namespace
 
 OutputFile::OutputFile(const QByteArray &path)
@@ -52,6 +59,7 @@ bool OutputFile::locate()
     if (!target)
         return fail(errno);
     m_target = *target;
+    m_nameMax = nameMax(m_target.left(m_target.lastIndexOf('/') + 1));
     return true;
 }
 
@@ -66,9 +74,7 @@ bool OutputFile::locateNewFile()
     const std::optional<QByteArray> canonical = canonicalPath(directory);
     if (!canonical)
         return fail(errno);
-    const long nameMax = ::pathconf(canonical->constData(), _PC_NAME_MAX);
-    if (nameMax > 0)
-        m_nameMax = nameMax;
+    m_nameMax = nameMax(*canonical);
     if (name.size() > m_nameMax)
         return fail(ENAMETOOLONG);
     m_target = *canonical + (canonical->endsWith('/') ? "" : "/") + name;

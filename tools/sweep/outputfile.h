@@ -61,7 +61,7 @@ private:
     QByteArray m_path;
     QByteArray m_target;                 // where it goes, symbolic links followed
     std::optional<struct stat> m_status; // of the target, when it exists
-    long m_nameMax = 255;                // of the target's directory
+    long m_nameMax = 255;                // the longest name in the target's directory
     int m_descriptor = -1;               // of a device or FIFO, once open
     QString m_error;
 };
