@@ -9,8 +9,8 @@
 namespace Sweep {
 
 // Command-line arguments as text, and back to the very bytes they came from.
-// Valid UTF-8 reads as what it says; each byte that is not part of valid
-// UTF-8 stands in the text as one unpaired low surrogate, U+DC80 to U+DCFF,
+// Valid UTF-8 reads as what it says; each byte outside a valid UTF-8
+// sequence stands in the text as one unpaired low surrogate, U+DC80 to U+DCFF,
 // which encode() turns back into that byte. So a file name reaches the file
 // system as the user gave it, whatever its bytes (QFile::decodeName() turns
 // such bytes into U+FFFD for good).

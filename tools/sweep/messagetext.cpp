@@ -6,35 +6,36 @@ namespace Sweep {
 
 QString MessageText::quoted(const QString &value)
 {
-    const Excerpt part = excerpt(value);
-    if (part.length <= MaxShown)
-        return QLatin1Char('\'') + part.text + QLatin1Char('\'');
-    return QLatin1Char('\'') + part.text + QStringLiteral("…'") + lengthNote(part.length);
+    const Excerpt cut = excerpt(value);
+    if (cut.length <= MaxShown)
+        return QLatin1Char('\'') + cut.text + QLatin1Char('\'');
+    return QLatin1Char('\'') + cut.text + QStringLiteral("…'") + lengthNote(cut.length);
 }
 
 QString MessageText::shown(const QString &value)
 {
-    const Excerpt part = excerpt(value);
-    if (part.length <= MaxShown)
-        return part.text;
-    return part.text + QStringLiteral("…") + lengthNote(part.length);
+    const Excerpt cut = excerpt(value);
+    if (cut.length <= MaxShown)
+        return cut.text;
+    return cut.text + QStringLiteral("…") + lengthNote(cut.length);
 }
 
-// Characters are counted as code points: a surrogate pair is one character.
+// The value's first MaxShown characters, escaped, and its length. Characters
+// are counted as code points: a surrogate pair is one character.
 MessageText::Excerpt MessageText::excerpt(const QString &value)
 {
-    Excerpt part{QString(), 0};
-    for (qsizetype i = 0; i < value.size(); ++i, ++part.length) {
+    Excerpt cut{QString(), 0};
+    for (qsizetype i = 0; i < value.size(); ++i, ++cut.length) {
         char32_t character = value.at(i).unicode();
         if (QChar::isHighSurrogate(character) && i + 1 < value.size()
             && value.at(i + 1).isLowSurrogate()) {
             character = QChar::surrogateToUcs4(value.at(i), value.at(i + 1));
             ++i;
         }
-        if (part.length < MaxShown)
-            part.text += escaped(character);
+        if (cut.length < MaxShown)
+            cut.text += escaped(character);
     }
-    return part;
+    return cut;
 }
 
 QString MessageText::escaped(char32_t character)

@@ -141,7 +141,7 @@ int OutputFile::createTemporary(QByteArray &name) const
 }
 
 // The contents go to disk in a temporary file, which then takes the target's
-// place in one rename: a reader sees the old file or the new one, never part.
+// place in one rename: a reader sees the old file or the new one, never one half-written.
 bool OutputFile::replaceTarget(const QByteArray &contents)
 {
     QByteArray temporary;

@@ -81,7 +81,7 @@ bool SweepCommand::openOutputs()
     }
     if (!m_options.heatmapPath.isEmpty()) {
         m_heatmapFile = locateOutput(HeatmapOption, m_options.heatmapPath);
-        if (!m_heatmapFile || !heatmapApartFromCsv())
+        if (!m_heatmapFile || !heatmapAwayFromCsv())
             return false;
     }
     return (!m_csvFile || openOutput(*m_csvFile, CsvOption, m_options.csvPath))
@@ -99,7 +99,7 @@ std::unique_ptr<OutputFile> SweepCommand::locateOutput(const QString &option, co
 }
 
 // Whatever the names, the heatmap must not go where the CSV goes.
-bool SweepCommand::heatmapApartFromCsv() const
+bool SweepCommand::heatmapAwayFromCsv() const
 {
     if (m_csvFile ? !m_heatmapFile->isSameFile(*m_csvFile) : !m_heatmapFile->isStandardOutput())
         return true;

@@ -37,7 +37,7 @@ public:
 private:
     bool openOutputs();
     std::unique_ptr<OutputFile> locateOutput(const QString &option, const QString &path);
-    bool heatmapApartFromCsv() const;
+    bool heatmapAwayFromCsv() const;
     bool openOutput(OutputFile &file, const QString &option, const QString &path);
     SweepResult runSweep(quint64 seed) const;
     bool writeToStandardOutput(const QByteArray &bytes, const QString &what) const;

@@ -14,7 +14,7 @@ namespace {
 
 const QString RangeSyntax = QStringLiteral("expected FROM:TO:STEP, FROM:TO or a single VALUE");
 // Far beyond every slider, and far from overflowing in units of 10^-decimals.
-constexpr quint64 MaxWholePart = 1000000000;
+constexpr quint64 MaxBeforePoint = 1000000000;
 
 // A whole number in decimal digits, leading zeros allowed; empty for any
 // other text (signs and spaces included) and beyond 64 bits.
@@ -30,7 +30,7 @@ std::optional<quint64> wholeNumber(const QString &text)
 
 // The decimal `text` in units of 10^-decimals: "0.75" with 2 decimals is 75.
 // Digits beyond `decimals` must be zeros; signs and exponents are refused, and
-// so is a whole part beyond MaxWholePart.
+// so is a value beyond MaxBeforePoint before the point.
 std::optional<qint64> decimalUnits(const QString &text, int decimals)
 {
     static const QRegularExpression pattern(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
@@ -40,7 +40,7 @@ std::optional<qint64> decimalUnits(const QString &text, int decimals)
     if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
     const std::optional<quint64> wholeValue = whole.isEmpty() ? 0 : wholeNumber(whole);
-    if (!wholeValue || *wholeValue > MaxWholePart)
+    if (!wholeValue || *wholeValue > MaxBeforePoint)
         return std::nullopt;
     for (int i = decimals; i < fraction.size(); ++i) {
         if (fraction.at(i) != QLatin1Char('0'))
