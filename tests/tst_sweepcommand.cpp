@@ -3,12 +3,20 @@
 // files written whole or not at all.
 
 #include "heatmappainter.h"
+#include "sweepcommand.h"
 
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Sweep;
 
@@ -24,11 +32,8 @@ struct Run
 // A small grid: 3 coefficients x 3 turn speeds.
 const QStringList SmallGrid{"-c", "0.50:0.70:0.10", "-t", "1.0:3.0:1.0", "-n", "30"};
 
-Run sweep(const QStringList &arguments, const QString &workingDirectory = QString())
+Run finish(QProcess &process)
 {
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(SWEEP_EXECUTABLE), arguments);
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -38,10 +43,102 @@ Run sweep(const QStringList &arguments, const QString &workingDirectory = QStrin
     return run;
 }
 
+Run sweep(const QStringList &arguments, const QString &workingDirectory = QString(),
+          const QString &standardOutputFile = QString())
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    if (!standardOutputFile.isEmpty())
+        process.setStandardOutputFile(standardOutputFile);
+    process.start(QStringLiteral(SWEEP_EXECUTABLE), arguments);
+    return finish(process);
+}
+
+// The sweep with `arguments` and then `last`, the bytes as they are: QProcess
+// passes arguments as text, so a shell's printf makes this one from octal
+// escapes.
+Run sweepEndingWithBytes(const QStringList &arguments, const QByteArray &last,
+                         const QString &workingDirectory)
+{
+    QString octal;
+    for (const char byte : last)
+        octal += QStringLiteral("\\%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{"-c", "exec \"$0\" \"$@\" \"$(printf '" + octal + "')\"",
+                              QStringLiteral(SWEEP_EXECUTABLE)}
+                          + arguments);
+    return finish(process);
+}
+
+// The lines of standard error but the seed's.
+QByteArrayList errorLines(const QByteArray &err)
+{
+    QByteArrayList lines;
+    for (const QByteArray &line : err.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith("interception-sweep: seed "))
+            lines.append(line);
+    }
+    return lines;
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What `path` itself is (S_IFREG, S_IFIFO, S_IFCHR, ...), 0 when nothing.
+mode_t fileType(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT
+                                                                      : 0;
+}
+
+// The names in `directory` as bytes, sorted (QDir leaves out names that are
+// not UTF-8).
+QByteArrayList entryBytes(const QString &directory)
+{
+    QByteArrayList names;
+    DIR *stream = ::opendir(QFile::encodeName(directory).constData());
+    if (!stream)
+        return names;
+    while (const dirent *entry = ::readdir(stream)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(stream);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A new FIFO at `path` and its read end, opened without waiting for a writer
+// and with room for all that a small sweep writes, so that the writer never
+// waits for the test either. -1 on failure.
+int makeFifo(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkfifo(name.constData(), 0600) != 0)
+        return -1;
+    const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader >= 0)
+        ::fcntl(reader, F_SETPIPE_SZ, 1 << 20);
+    return reader;
+}
+
+// All that the writers have left in a FIFO; closes its read end.
+QByteArray drain(int reader)
+{
+    QByteArray bytes;
+    char buffer[65536];
+    ssize_t size;
+    while ((size = ::read(reader, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, size);
+    ::close(reader);
+    return bytes;
 }
 
 } // namespace
@@ -54,11 +151,22 @@ private slots:
     void badInput_data();
     void badInput();
     void help();
+    void fullStandardOutput_data();
+    void fullStandardOutput();
+    void seedDrawnOnlyWhenNotGiven_data();
+    void seedDrawnOnlyWhenNotGiven();
     void csvHoldsTheGrid();
     void heatmapFile();
     void seedPrintedAndRepeatable();
     void progressBarOnTerminal();
     void nothingWrittenOnError();
+    void nonRegularTargetsWrittenInPlace();
+    void standardOutputByName_data();
+    void standardOutputByName();
+    void sameFileRefused_data();
+    void sameFileRefused();
+    void fileNameBytesKept_data();
+    void fileNameBytesKept();
 };
 
 void TestSweepCommand::badInput_data()
@@ -75,6 +183,19 @@ void TestSweepCommand::badInput_data()
     QTest::newRow("no engagements") << QStringList{"-n", "0"} << QByteArray("--engagements: '0'");
     QTest::newRow("unwritable CSV") << QStringList{"-o", "/nonexistent/dir/out.csv"}
                                     << QByteArray("--output: cannot write '/nonexistent/dir/out.csv'");
+    QTest::newRow("heatmap to standard output") << QStringList{"-n", "1", "--heatmap", "-"}
+                                                << QByteArray("--heatmap: '-' would be standard");
+    QTest::newRow("CSV name too long for the file system")
+            << QStringList{"-n", "1", "-o", QString(300, 'a')}
+            << QByteArray("--output: cannot write '" + QByteArray(60, 'a')
+                          + "\xe2\x80\xa6' (300 characters): File name too long");
+    QTest::newRow("heatmap name too long for the file system")
+            << QStringList{"-n", "1", "--heatmap", QString(300, 'b') + ".png"}
+            << QByteArray("--heatmap: cannot write '" + QByteArray(60, 'b')
+                          + "\xe2\x80\xa6' (304 characters): File name too long");
+    QTest::newRow("newline in a file name")
+            << QStringList{"-o", "/nonexistent/a\nb.csv"}
+            << QByteArray("--output: cannot write '/nonexistent/a\\nb.csv'");
     QTest::newRow("unwritable heatmap") << QStringList{"--heatmap", "/nonexistent/dir/map.png"}
                                         << QByteArray("--heatmap: cannot write");
 }
@@ -99,6 +220,60 @@ void TestSweepCommand::help()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains("--coefficients"));
     QVERIFY(run.err.isEmpty());
+}
+
+// Standard output on a full disk: exit 1 and one line saying what was lost.
+void TestSweepCommand::fullStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("named");
+
+    QTest::newRow("help") << QStringList{"--help"}
+                          << QByteArray("cannot write the help to standard output: ");
+    QTest::newRow("CSV") << SmallGrid << QByteArray("cannot write the CSV to standard output: ");
+}
+
+void TestSweepCommand::fullStandardOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, named);
+
+    const Run run = sweep(arguments, QString(), QStringLiteral("/dev/full"));
+    QCOMPARE(run.exitCode, 1);
+    const QByteArrayList errors = errorLines(run.err);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(named + "No space left on device"), run.err.constData());
+}
+
+// The system's entropy is read only for a sweep without --seed, and the seed
+// drawn is the one the sweep runs with.
+void TestSweepCommand::seedDrawnOnlyWhenNotGiven_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("draws");
+
+    QTest::newRow("given") << QStringList{"--seed", "1234"} << 0;
+    QTest::newRow("given as 0") << QStringList{"-s", "0"} << 0;
+    QTest::newRow("absent") << QStringList{} << 1;
+}
+
+void TestSweepCommand::seedDrawnOnlyWhenNotGiven()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, draws);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    int drawn = 0;
+    SweepCommand command([&drawn] {
+        ++drawn;
+        return quint64(1234);
+    });
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    QCOMPARE(command.run(QStringList{"interception-sweep", "-o", csv} + SmallGrid + arguments), 0);
+    QCOMPARE(drawn, draws);
+    const QString seed = arguments.isEmpty() ? QStringLiteral("1234") : arguments.last();
+    QCOMPARE(readFile(csv), sweep(SmallGrid + QStringList{"--seed", seed}).out);
 }
 
 void TestSweepCommand::csvHoldsTheGrid()
@@ -209,6 +384,166 @@ void TestSweepCommand::nothingWrittenOnError()
                      .exitCode,
              2);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.csv"});
+}
+
+// A FIFO, /dev/null and /dev/full are written in place and stay what they
+// were. The FIFO goes first: a program that replaces it with a file never gets
+// near the machine's real devices.
+void TestSweepCommand::nonRegularTargetsWrittenInPlace()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString csvFifo = dir.filePath(QStringLiteral("csv.fifo"));
+    const QString heatmapFifo = dir.filePath(QStringLiteral("heatmap.fifo"));
+    const int csvReader = makeFifo(csvFifo);
+    const int heatmapReader = makeFifo(heatmapFifo);
+    QVERIFY(csvReader >= 0 && heatmapReader >= 0);
+    const QStringList seeded = SmallGrid + QStringList{"--seed", "8"};
+    const Run fifos = sweep(seeded + QStringList{"-o", csvFifo, "--heatmap", heatmapFifo});
+    const QByteArray csv = drain(csvReader);
+    const QImage heatmap = QImage::fromData(drain(heatmapReader), "PNG");
+    QCOMPARE(fileType(csvFifo), mode_t(S_IFIFO));
+    QCOMPARE(fileType(heatmapFifo), mode_t(S_IFIFO));
+    QCOMPARE(fifos.exitCode, 0);
+    QCOMPARE(csv, sweep(seeded).out);
+    QCOMPARE(heatmap.size(), QSize(HeatmapPainter::Width, HeatmapPainter::Height));
+
+    // /dev/null takes both and throws them away.
+    const Run null = sweep(SmallGrid + QStringList{"-o", "/dev/null", "--heatmap", "/dev/null"});
+    QCOMPARE(fileType(QStringLiteral("/dev/null")), mode_t(S_IFCHR));
+    QCOMPARE(null.exitCode, 0);
+    QVERIFY(null.out.isEmpty());
+
+    // /dev/full takes neither: exit 1 and one line.
+    for (const QByteArray option : {"--output", "--heatmap"}) {
+        const Run full = sweep(SmallGrid + QStringList{option, "/dev/full"});
+        QCOMPARE(fileType(QStringLiteral("/dev/full")), mode_t(S_IFCHR));
+        QCOMPARE(full.exitCode, 1);
+        QCOMPARE(errorLines(full.err),
+                 QByteArrayList{"interception-sweep: " + option
+                                + ": cannot write '/dev/full': No space left on device"});
+    }
+}
+
+// /dev/stdout names the pipe that standard output is here.
+void TestSweepCommand::standardOutputByName_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("png");
+
+    QTest::newRow("CSV") << QStringList{"-o", "/dev/stdout"} << false;
+    QTest::newRow("heatmap") << QStringList{"-o", "grid.csv", "--heatmap", "/dev/stdout"} << true;
+}
+
+void TestSweepCommand::standardOutputByName()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, png);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList seeded = SmallGrid + QStringList{"--seed", "3"};
+    const Run run = sweep(seeded + arguments, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    if (png)
+        QCOMPARE(QImage::fromData(run.out, "PNG").width(), HeatmapPainter::Width);
+    else
+        QCOMPARE(run.out, sweep(seeded).out);
+}
+
+// The heatmap never goes where the CSV goes, whatever the two names are.
+void TestSweepCommand::sameFileRefused_data()
+{
+    QTest::addColumn<QStringList>("outputs"); // "DIR" stands for the working directory
+    QTest::addColumn<bool>("csvExists");
+
+    const QStringList csv{"-o", "x.csv"};
+    for (bool exists : {false, true}) {
+        const char *suffix = exists ? ", CSV there before" : ", new CSV";
+        QTest::addRow("same name%s", suffix) << csv + QStringList{"--heatmap", "x.csv"} << exists;
+        QTest::addRow("./ before it%s", suffix)
+                << csv + QStringList{"--heatmap", "./x.csv"} << exists;
+        QTest::addRow("through a subdirectory%s", suffix)
+                << csv + QStringList{"--heatmap", "sub/../x.csv"} << exists;
+        QTest::addRow("absolute%s", suffix)
+                << csv + QStringList{"--heatmap", "DIR/x.csv"} << exists;
+    }
+    QTest::newRow("symbolic link") << csv + QStringList{"--heatmap", "symbolic.png"} << true;
+    QTest::newRow("hard link") << csv + QStringList{"--heatmap", "hard.png"} << true;
+    QTest::newRow("both on standard output")
+            << QStringList{"-o", "/dev/stdout", "--heatmap", "/dev/stdout"} << false;
+    QTest::newRow("heatmap on the CSV's standard output")
+            << QStringList{"--heatmap", "/dev/stdout"} << false;
+}
+
+void TestSweepCommand::sameFileRefused()
+{
+    QFETCH(QStringList, outputs);
+    QFETCH(bool, csvExists);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString csv = dir.filePath(QStringLiteral("x.csv"));
+    if (csvExists) {
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier results\n");
+        file.close();
+        QVERIFY(QFile::link(csv, dir.filePath(QStringLiteral("symbolic.png"))));
+        QCOMPARE(::link(QFile::encodeName(csv).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("hard.png"))).constData()),
+                 0);
+    }
+    outputs.replaceInStrings(QStringLiteral("DIR"), dir.path());
+    const QByteArrayList before = entryBytes(dir.path());
+
+    const Run run = sweep(SmallGrid + outputs, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith("interception-sweep: --heatmap: '") && run.err.count('\n') == 1
+                     && run.err.endsWith("' is where the CSV goes too\n"),
+             run.err.constData());
+    QCOMPARE(entryBytes(dir.path()), before);
+    if (csvExists)
+        QCOMPARE(readFile(csv), QByteArray("earlier results\n"));
+}
+
+// A file name that is not UTF-8 names the file it names, byte for byte, and
+// an error shows its bytes.
+void TestSweepCommand::fileNameBytesKept_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("error");
+
+    QTest::newRow("CSV") << "-o" << QByteArray("grid-\xff\xfe.csv") << QByteArray();
+    QTest::newRow("heatmap") << "--heatmap" << QByteArray("map-\xe9.png") << QByteArray();
+    QTest::newRow("error") << "-o" << QByteArray("missing/\xff.csv")
+                           << QByteArray("interception-sweep: --output: cannot write "
+                                         "'missing/\\xff.csv': No such file or directory\n");
+}
+
+void TestSweepCommand::fileNameBytesKept()
+{
+    QFETCH(QString, option);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, error);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = sweepEndingWithBytes(SmallGrid + QStringList{option}, name, dir.path());
+    if (!error.isEmpty()) {
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err, error);
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(entryBytes(dir.path()), QByteArrayList{name});
+    struct stat status;
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    QCOMPARE(::stat(path.constData(), &status), 0);
+    QVERIFY(S_ISREG(status.st_mode) && status.st_size > 0);
 }
 
 QTEST_MAIN(TestSweepCommand)

@@ -72,8 +72,9 @@ void TestSweepEngagement::sameAsWindow()
     QFETCH(bool, captured);
 
     // The tool's engagement, drawing from a seeded engine through a recorder.
-    const SliderAxis coefficients(CoefficientSlider, coefficientPosition, coefficientPosition, 1);
-    const SliderAxis turns(TurnSpeedSlider, turnPosition, turnPosition, 1);
+    const SliderAxis coefficients =
+            SliderAxis::create(CoefficientSlider, coefficientPosition, coefficientPosition, 1).value();
+    const SliderAxis turns = SliderAxis::create(TurnSpeedSlider, turnPosition, turnPosition, 1).value();
     Pursuit::GuidanceParams params;
     params.coefficient = coefficients.value(0);
     params.turnSpeed = turns.value(0);

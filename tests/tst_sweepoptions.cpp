@@ -1,6 +1,7 @@
 // The sweep's command line: what it accepts, and one clear line naming the
 // option for everything it refuses.
 
+#include "argumenttext.h"
 #include "sweepoptionparser.h"
 
 #include <QTest>
@@ -15,9 +16,15 @@ private slots:
     void defaults();
     void accepted_data();
     void accepted();
+    void numbers_data();
+    void numbers();
     void refused_data();
     void refused();
     void help();
+    void axisCreation_data();
+    void axisCreation();
+    void argumentBytes_data();
+    void argumentBytes();
 };
 
 namespace {
@@ -70,6 +77,8 @@ void TestSweepOptions::accepted_data()
                                     << QList<int>{50, 150, 25} << QList<int>{20, 20, 1};
     QTest::newRow("step wider than range") << QStringList{"-t", "3:4:5"} << defaultCoefficients
                                            << QList<int>{30, 30, 50};
+    QTest::newRow("leading zeros") << QStringList{"-c", "0000000000000.50:01.5", "-t", "00000000001"}
+                                   << QList<int>{50, 150, 1} << QList<int>{10, 10, 1};
 }
 
 void TestSweepOptions::accepted()
@@ -84,6 +93,39 @@ void TestSweepOptions::accepted()
     const SliderAxis &t = parser.options().turnSpeeds;
     QCOMPARE((QList<int>{c.position(0), c.position(c.count() - 1), c.step()}), coefficients);
     QCOMPARE((QList<int>{t.position(0), t.position(t.count() - 1), t.step()}), turns);
+}
+
+// Counts and seeds are read by their value: both ends of each range are
+// taken, and leading zeros never matter.
+void TestSweepOptions::numbers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("engagements");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<quint64>("seed");
+
+    QTest::newRow("smallest") << QStringList{"-n", "1", "-j", "1", "-s", "0"} << 1 << 1
+                              << quint64(0);
+    QTest::newRow("largest") << QStringList{"-n", "1000000000", "-j", "1024", "-s",
+                                            "18446744073709551615"}
+                             << 1000000000 << 1024 << quint64(18446744073709551615ULL);
+    QTest::newRow("leading zeros") << QStringList{"-n", "0001000000000", "-j", "00000000000000000008",
+                                                  "-s", "000000000000000000000000042"}
+                                   << 1000000000 << 8 << quint64(42);
+}
+
+void TestSweepOptions::numbers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, engagements);
+    QFETCH(int, threads);
+    QFETCH(quint64, seed);
+
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Run);
+    QCOMPARE(parser.options().engagements, engagements);
+    QCOMPARE(parser.options().threads, threads);
+    QCOMPARE(parser.options().seed, std::optional<quint64>(seed));
 }
 
 void TestSweepOptions::refused_data()
@@ -135,10 +177,29 @@ void TestSweepOptions::refused_data()
     QTest::newRow("fractional engagements") << QStringList{"--engagements", "2.5"}
                                             << "--engagements: '2.5' is not a whole number from "
                                                "1 to 1000000000";
+    QTest::newRow("engagements beyond the maximum")
+            << QStringList{"-n", "1000000001"}
+            << "--engagements: '1000000001' is not a whole number from 1 to 1000000000";
+    QTest::newRow("engagements beyond 64 bits")
+            << QStringList{"-n", "99999999999999999999999"}
+            << "--engagements: '99999999999999999999999' is not a whole number from 1 to "
+               "1000000000";
+    QTest::newRow("zeros only") << QStringList{"-n", "0000"}
+                                << "--engagements: '0000' is not a whole number from 1 to "
+                                   "1000000000";
+    QTest::newRow("signed engagements") << QStringList{"-n", "+5"}
+                                        << "--engagements: '+5' is not a whole number from 1 to "
+                                           "1000000000";
+    QTest::newRow("threads beyond the maximum") << QStringList{"-j", "01025"}
+                                                << "--threads: '01025' is not a whole number from "
+                                                   "1 to 1024";
     QTest::newRow("no threads") << QStringList{"-j", "0"}
                                 << "--threads: '0' is not a whole number from 1 to 1024";
     QTest::newRow("negative threads") << QStringList{"--threads", "-2"}
                                       << "--threads: '-2' is not a whole number from 1 to 1024";
+    QTest::newRow("seed with spaces") << QStringList{"--seed", " 7"}
+                                      << "--seed: ' 7' is not a whole number from 0 to "
+                                         "18446744073709551615";
     QTest::newRow("negative seed") << QStringList{"--seed", "-1"}
                                    << "--seed: '-1' is not a whole number from 0 to "
                                       "18446744073709551615";
@@ -147,11 +208,50 @@ void TestSweepOptions::refused_data()
                                             "number from 0 to 18446744073709551615";
     QTest::newRow("empty output") << QStringList{"-o", ""} << "--output: empty file name";
     QTest::newRow("empty heatmap") << QStringList{"--heatmap="} << "--heatmap: empty file name";
-    QTest::newRow("heatmap over the CSV") << QStringList{"-o", "a", "--heatmap", "a"}
-                                          << "--heatmap: 'a' is also the CSV file";
+    QTest::newRow("heatmap to standard output")
+            << QStringList{"--heatmap", "-"}
+            << "--heatmap: '-' would be standard output; the PNG heatmap needs a file";
     QTest::newRow("unknown metric") << QStringList{"--heatmap", "a.png", "--heatmap-metric", "mean"}
                                     << "--heatmap-metric: 'mean' is not capture-rate or "
                                        "median-time";
+    // Echoed values stay on one line and short.
+    QTest::newRow("newline in a value") << QStringList{"-c", "1\n2"}
+                                        << "--coefficients: '1\\n2'" + coefficient;
+    QTest::newRow("controls in a value") << QStringList{"-s", "4\t2\r\x1b[31m\x7f"}
+                                         << "--seed: '4\\t2\\r\\x1b[31m\\x7f' is not a whole "
+                                            "number from 0 to 18446744073709551615";
+    QTest::newRow("line separator") << QStringList{"-t", QString(QChar(0x2028)) + QChar(0x85)}
+                                    << "--turn-speeds: '\\u2028\\u0085'" + turn;
+    QTest::newRow("letters kept") << QStringList{"--heatmap", "a.png", "--heatmap-metric", "médiane"}
+                                  << "--heatmap-metric: 'médiane' is not capture-rate or "
+                                     "median-time";
+    QTest::newRow("long value") << QStringList{"-n", QString(100000, 'x')}
+                                << "--engagements: '" + QString(60, 'x')
+                                           + "…' (100000 characters) is not a whole number from 1 "
+                                             "to 1000000000";
+    QTest::newRow("long value of pairs") << QStringList{"-s", QString::fromUtf8("😀").repeated(61)}
+                                         << "--seed: '" + QString::fromUtf8("😀").repeated(60)
+                                                    + "…' (61 characters) is not a whole number "
+                                                      "from 0 to 18446744073709551615";
+    QTest::newRow("long reversed range") << QStringList{"-t", QString(70, '0') + "5:0.1"}
+                                         << "--turn-speeds: range " + QString(60, '0')
+                                                    + "… (71 characters):0.1 is reversed (FROM is "
+                                                      "greater than TO)";
+    QTest::newRow("long step") << QStringList{"-t", "1:2:" + QString(61, '9')}
+                               << "--turn-speeds: step '" + QString(60, '9')
+                                          + "…' (61 characters) is not a positive multiple of 0.1";
+    QTest::newRow("byte that is not UTF-8") << QStringList{"-c", ArgumentText::decode("1\xff\x80")}
+                                            << "--coefficients: '1\\xff\\x80'" + coefficient;
+    QTest::newRow("placeholder in a count") << QStringList{"-n", "%1"}
+                                            << "--engagements: '%1' is not a whole number from 1 "
+                                               "to 1000000000";
+    QTest::newRow("placeholder in a seed") << QStringList{"-s", "%2"}
+                                           << "--seed: '%2' is not a whole number from 0 to "
+                                              "18446744073709551615";
+    QTest::newRow("newline in an unknown option") << QStringList{"--spe\ned"}
+                                                  << "unknown option '--spe\\ned'";
+    QTest::newRow("newline in an argument") << QStringList{"out\n.csv"}
+                                            << "unexpected argument 'out\\n.csv'";
     QTest::newRow("metric without heatmap") << QStringList{"--heatmap-metric", "median-time"}
                                             << "--heatmap-metric: needs --heatmap";
 }
@@ -176,6 +276,79 @@ void TestSweepOptions::help()
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(help.contains(QStringLiteral("these six fields are empty")));
     QVERIFY(help.contains(QStringLiteral("nearest rank")));
+}
+
+// An axis exists only with a positive step, its ends in order and on the slider.
+void TestSweepOptions::axisCreation_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("count"); // 0: refused
+
+    QTest::newRow("whole slider") << 1 << 100 << 1 << 100;
+    QTest::newRow("single position") << 37 << 37 << 1 << 1;
+    QTest::newRow("last not on a step") << 5 << 100 << 10 << 10;
+    QTest::newRow("step wider than range") << 30 << 40 << 500 << 1;
+    QTest::newRow("step 0") << 10 << 20 << 0 << 0;
+    QTest::newRow("negative step") << 10 << 20 << -1 << 0;
+    QTest::newRow("reversed") << 20 << 10 << 1 << 0;
+    QTest::newRow("below the slider") << 0 << 10 << 1 << 0;
+    QTest::newRow("above the slider") << 10 << 101 << 1 << 0;
+}
+
+void TestSweepOptions::axisCreation()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, step);
+    QFETCH(int, count);
+
+    const std::optional<SliderAxis> axis = SliderAxis::create(TurnSpeedSlider, first, last, step);
+    QCOMPARE(axis.has_value(), count > 0);
+    if (!axis)
+        return;
+    QCOMPARE(axis->count(), count);
+    QCOMPARE(axis->position(0), first);
+    QVERIFY(axis->position(count - 1) <= last);
+    QVERIFY(axis->position(count - 1) + step > last);
+}
+
+// Arguments become text and go back to the very bytes they came from; bytes
+// that are not UTF-8 stand in the text as U+DC80..U+DCFF, one each.
+void TestSweepOptions::argumentBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const auto escape = [](uchar byte) { return QString(QChar(0xdc00 + byte)); };
+    QTest::newRow("ASCII") << QByteArray("grid.csv") << QStringLiteral("grid.csv");
+    QTest::newRow("UTF-8") << QByteArray("r\xc3\xa9sultat-\xf0\x9f\x98\x80.csv")
+                           << QString::fromUtf8("résultat-😀.csv");
+    QTest::newRow("byte 0xff") << QByteArray("x\xffy") << "x" + escape(0xff) + "y";
+    QTest::newRow("truncated sequence") << QByteArray("\xe2\x82") << escape(0xe2) + escape(0x82);
+    QTest::newRow("lone continuation") << QByteArray("a\x80") << "a" + escape(0x80);
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << escape(0xc0) + escape(0xaf);
+    QTest::newRow("encoded surrogate")
+            << QByteArray("\xed\xb3\xbf") << escape(0xed) + escape(0xb3) + escape(0xbf);
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80")
+                                     << escape(0xf4) + escape(0x90) + escape(0x80) + escape(0x80);
+    QTest::newRow("leading byte order mark") << QByteArray("\xef\xbb\xbf" "a")
+                                             << QString(QChar(0xfeff)) + "a";
+    QTest::newRow("replacement character") << QByteArray("\xef\xbf\xbd")
+                                           << QString(QChar(0xfffd));
+    // U+10080's low surrogate is U+DC80: a pair, not an escaped byte.
+    QTest::newRow("pair ending like an escape") << QByteArray("\xf0\x90\x82\x80")
+                                                << QString::fromUcs4(U"\U00010080", 1);
+}
+
+void TestSweepOptions::argumentBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    QCOMPARE(ArgumentText::decode(bytes), text);
+    QCOMPARE(ArgumentText::encode(text), bytes);
 }
 
 QTEST_MAIN(TestSweepOptions)

@@ -113,7 +113,8 @@ void TestSweepStatistics::csvRows()
     QFETCH(int, escapes);
     QFETCH(QByteArray, row);
 
-    SweepResult result(SliderAxis(CoefficientSlider, 7, 7, 1), SliderAxis(TurnSpeedSlider, 100, 100, 1),
+    SweepResult result(SliderAxis::create(CoefficientSlider, 7, 7, 1).value(),
+                       SliderAxis::create(TurnSpeedSlider, 100, 100, 1).value(),
                        captures.size() + escapes, 1);
     result.cell(0) = statistics(captures, escapes);
     QCOMPARE(CsvWriter::format(result), CsvWriter::header() + row);

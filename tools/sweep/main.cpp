@@ -1,3 +1,4 @@
+#include "argumenttext.h"
 #include "sweepcommand.h"
 
 #include <QCoreApplication>
@@ -23,9 +24,10 @@ void withoutSessionWarnings(QtMsgType type, const QMessageLogContext &context,
 
 int main(int argc, char *argv[])
 {
+    // Taken before the application sees argv; file names keep their bytes.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(Sweep::ArgumentText::decode(QByteArray(argv[i])));
 
     Sweep::SweepCommand command;
     if (Sweep::SweepCommand::paints(arguments)) {

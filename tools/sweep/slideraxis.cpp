@@ -2,6 +2,14 @@
 
 namespace Sweep {
 
+std::optional<SliderAxis> SliderAxis::create(const SliderScale &scale, int first, int last,
+                                             int step)
+{
+    if (step < 1 || first > last || !scale.contains(first) || !scale.contains(last))
+        return std::nullopt;
+    return SliderAxis(scale, first, last, step);
+}
+
 SliderAxis::SliderAxis(const SliderScale &scale, int first, int last, int step)
     : m_scale(scale), m_first(first), m_last(last), m_step(step)
 {

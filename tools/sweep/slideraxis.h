@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace Sweep {
 
 using Pursuit::CoefficientSlider;
@@ -12,11 +14,14 @@ using Pursuit::SliderScale;
 using Pursuit::TurnSpeedSlider;
 
 // One axis of the sweep: the slider positions first, first + step, ... up to
-// last. Values are formed exactly as the bench's sliders form them.
+// last. Values are formed exactly as the bench's sliders form them. Every
+// axis holds at least one position, all of them on the slider.
 class SliderAxis
 {
 public:
-    SliderAxis(const SliderScale &scale, int first, int last, int step);
+    // Empty unless step >= 1 and scale.minimum <= first <= last <= scale.maximum.
+    static std::optional<SliderAxis> create(const SliderScale &scale, int first, int last,
+                                            int step);
 
     const SliderScale &scale() const { return m_scale; }
     int first() const { return m_first; }
@@ -33,6 +38,8 @@ public:
     QString text(int index) const;
 
 private:
+    SliderAxis(const SliderScale &scale, int first, int last, int step);
+
     SliderScale m_scale;
     int m_first;
     int m_last;

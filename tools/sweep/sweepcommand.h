@@ -1,15 +1,17 @@
 #ifndef SWEEPCOMMAND_H
 #define SWEEPCOMMAND_H
 
+#include "pursuit/randomsource.h"
 #include "sweepoptions.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace Sweep {
 
+class OutputFile;
 class SweepResult;
 
 // The interception-sweep program: reads the command line, runs the sweep
@@ -20,6 +22,11 @@ class SweepCommand
 {
 public:
     enum ExitStatus { Success = 0, Failure = 1, BadInput = 2 };
+    // Where the seed of a sweep without --seed comes from.
+    using SeedSource = std::function<quint64()>;
+
+    explicit SweepCommand(SeedSource systemSeed = &Pursuit::EngineRandomSource::systemSeed);
+    ~SweepCommand();
 
     // `arguments` starts with the program's name. Painting the heatmap needs
     // a QGuiApplication.
@@ -29,16 +36,21 @@ public:
 
 private:
     bool openOutputs();
-    std::unique_ptr<QSaveFile> openOutput(const QString &option, const QString &path);
+    std::unique_ptr<OutputFile> locateOutput(const QString &option, const QString &path);
+    bool heatmapAwayFromCsv() const;
+    bool openOutput(OutputFile &file, const QString &option, const QString &path);
     SweepResult runSweep(quint64 seed) const;
+    bool writeToStandardOutput(const QByteArray &bytes, const QString &what) const;
     bool writeCsv(const SweepResult &result);
     bool writeHeatmap(const SweepResult &result);
-    bool commit(QSaveFile &file);
+    bool commit(OutputFile &file, const QString &option, const QString &path,
+                const QByteArray &contents);
     void printError(const QString &message) const;
 
+    SeedSource m_systemSeed;
     SweepOptions m_options;
-    std::unique_ptr<QSaveFile> m_csvFile;
-    std::unique_ptr<QSaveFile> m_heatmapFile;
+    std::unique_ptr<OutputFile> m_csvFile;     // none: standard output
+    std::unique_ptr<OutputFile> m_heatmapFile; // none: no heatmap
 };
 
 } // namespace Sweep

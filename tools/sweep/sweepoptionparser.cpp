@@ -1,5 +1,6 @@
 #include "sweepoptionparser.h"
 
+#include "messagetext.h"
 #include "sweeprunner.h"
 
 #include <QRegularExpression>
@@ -12,22 +13,40 @@ namespace Sweep {
 namespace {
 
 const QString RangeSyntax = QStringLiteral("expected FROM:TO:STEP, FROM:TO or a single VALUE");
+// Far beyond every slider, and far from overflowing in units of 10^-decimals.
+constexpr quint64 MaxBeforePoint = 1000000000;
+
+// A whole number in decimal digits, leading zeros allowed; empty for any
+// other text (signs and spaces included) and beyond 64 bits.
+std::optional<quint64> wholeNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok, 10);
+    if (!ok || !digits.match(text).hasMatch())
+        return std::nullopt;
+    return value;
+}
 
 // The decimal `text` in units of 10^-decimals: "0.75" with 2 decimals is 75.
-// Digits beyond `decimals` must be zeros; signs and exponents are refused.
+// Digits beyond `decimals` must be zeros; signs and exponents are refused, and
+// so is a value beyond MaxBeforePoint before the point.
 std::optional<qint64> decimalUnits(const QString &text, int decimals)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{0,9})(?:\\.(\\d*))?$"));
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
     const QRegularExpressionMatch match = pattern.match(text);
     const QString whole = match.captured(1);
     const QString fraction = match.captured(2);
     if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
+    const std::optional<quint64> wholeValue = whole.isEmpty() ? 0 : wholeNumber(whole);
+    if (!wholeValue || *wholeValue > MaxBeforePoint)
+        return std::nullopt;
     for (int i = decimals; i < fraction.size(); ++i) {
         if (fraction.at(i) != QLatin1Char('0'))
             return std::nullopt;
     }
-    qint64 units = whole.isEmpty() ? 0 : whole.toLongLong();
+    qint64 units = qint64(*wholeValue);
     for (int i = 0; i < decimals; ++i)
         units = units * 10 + (i < fraction.size() ? fraction.at(i).digitValue() : 0);
     return units;
@@ -70,7 +89,7 @@ SweepOptionParser::SweepOptionParser()
                               "(\"-\" is standard output)."),
                QStringLiteral("file")),
       m_heatmap(QStringLiteral("heatmap"),
-                QStringLiteral("Also paint a PNG heatmap over the grid to this file."),
+                QStringLiteral("Also paint a PNG heatmap over the grid to this file (not \"-\")."),
                 QStringLiteral("file")),
       m_metric(QStringLiteral("heatmap-metric"),
                QStringLiteral("What the heatmap shows: capture-rate (default) or median-time."),
@@ -90,9 +109,8 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
     if (!m_parser.parse(arguments)) {
         if (!m_parser.unknownOptionNames().isEmpty()) {
             const QString name = m_parser.unknownOptionNames().constFirst();
-            m_error = QStringLiteral("unknown option '%1%2'")
-                              .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
-                                   name);
+            const QString dashes = name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+            m_error = QStringLiteral("unknown option ") + MessageText::quoted(dashes + name);
             return Result::Error;
         }
         QString text = m_parser.errorText().section(QLatin1Char('\n'), 0, 0);
@@ -106,8 +124,8 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
     if (m_parser.isSet(m_help))
         return Result::Help;
     if (!m_parser.positionalArguments().isEmpty()) {
-        m_error = QStringLiteral("unexpected argument '%1'")
-                          .arg(m_parser.positionalArguments().constFirst());
+        m_error = QStringLiteral("unexpected argument ")
+                + MessageText::quoted(m_parser.positionalArguments().constFirst());
         return Result::Error;
     }
     return readOptions() ? Result::Run : Result::Error;
@@ -135,34 +153,37 @@ bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString
         return fail(option, QStringLiteral("empty range; ") + RangeSyntax);
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() > 3)
-        return fail(option, QStringLiteral("'%1' is not a range; %2").arg(text, RangeSyntax));
+        return fail(option, QStringLiteral("%1 is not a range; %2")
+                                    .arg(MessageText::quoted(text), RangeSyntax));
 
     std::optional<int> ends[2];
     for (int i = 0; i < 2; ++i) {
         const QString &end = parts.at(parts.size() == 1 ? 0 : i);
         ends[i] = sliderPosition(end, scale);
         if (!ends[i]) {
-            return fail(option, QStringLiteral("'%1' is not a %2 the slider can take (%3 to %4 "
+            return fail(option, QStringLiteral("%1 is not a %2 the slider can take (%3 to %4 "
                                                "in steps of %5)")
-                                        .arg(end, quantity, scale.text(scale.minimum),
-                                             scale.text(scale.maximum),
+                                        .arg(MessageText::quoted(end), quantity,
+                                             scale.text(scale.minimum), scale.text(scale.maximum),
                                              scale.text(1)));
         }
     }
     if (*ends[0] > *ends[1]) {
         return fail(option, QStringLiteral("range %1:%2 is reversed (FROM is greater than TO)")
-                                    .arg(parts.at(0), parts.at(1)));
+                                    .arg(MessageText::shown(parts.at(0)),
+                                         MessageText::shown(parts.at(1))));
     }
     int step = 1;
     if (parts.size() == 3) {
         const std::optional<qint64> units = decimalUnits(parts.at(2), scale.decimals);
         if (!units || *units <= 0 || *units > scale.maximum) {
-            return fail(option, QStringLiteral("step '%1' is not a positive multiple of %2")
-                                        .arg(parts.at(2), scale.text(1)));
+            return fail(option, QStringLiteral("step %1 is not a positive multiple of %2")
+                                        .arg(MessageText::quoted(parts.at(2)), scale.text(1)));
         }
         step = int(*units);
     }
-    axis = SliderAxis(scale, *ends[0], *ends[1], step);
+    // The checks above are create()'s, each with its own message.
+    axis = SliderAxis::create(scale, *ends[0], *ends[1], step).value();
     return true;
 }
 
@@ -171,10 +192,11 @@ bool SweepOptionParser::readCount(const QCommandLineOption &option, int maximum,
     if (!m_parser.isSet(option))
         return true;
     const QString text = m_parser.value(option);
-    const std::optional<qint64> value = decimalUnits(text, 0);
-    if (!value || *value < 1 || *value > maximum || text.contains(QLatin1Char('.'))) {
+    const std::optional<quint64> value = wholeNumber(text);
+    if (!value || *value < 1 || *value > quint64(maximum)) {
         return fail(option,
-                    QStringLiteral("'%1' is not a whole number from 1 to %2").arg(text).arg(maximum));
+                    QStringLiteral("%1 is not a whole number from 1 to %2")
+                            .arg(MessageText::quoted(text), QString::number(maximum)));
     }
     count = int(*value);
     return true;
@@ -184,16 +206,14 @@ bool SweepOptionParser::readSeed()
 {
     if (!m_parser.isSet(m_seed))
         return true;
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,20}$"));
     const QString text = m_parser.value(m_seed);
-    bool ok = false;
-    const quint64 seed = text.toULongLong(&ok, 10);
-    if (!digits.match(text).hasMatch() || !ok) {
-        return fail(m_seed, QStringLiteral("'%1' is not a whole number from 0 to %2")
-                                    .arg(text)
-                                    .arg(std::numeric_limits<quint64>::max()));
+    const std::optional<quint64> seed = wholeNumber(text);
+    if (!seed) {
+        return fail(m_seed, QStringLiteral("%1 is not a whole number from 0 to %2")
+                                    .arg(MessageText::quoted(text),
+                                         QString::number(std::numeric_limits<quint64>::max())));
     }
-    m_options.seed = seed;
+    m_options.seed = *seed;
     return true;
 }
 
@@ -207,8 +227,10 @@ bool SweepOptionParser::readOutputs()
     m_options.heatmapPath = m_parser.value(m_heatmap);
     if (m_parser.isSet(m_heatmap) && m_options.heatmapPath.isEmpty())
         return fail(m_heatmap, QStringLiteral("empty file name"));
-    if (!m_options.csvPath.isEmpty() && m_options.heatmapPath == m_options.csvPath)
-        return fail(m_heatmap, QStringLiteral("'%1' is also the CSV file").arg(csv));
+    if (m_options.heatmapPath == QLatin1String("-")) {
+        return fail(m_heatmap, QStringLiteral("'-' would be standard output; the PNG heatmap "
+                                              "needs a file"));
+    }
 
     if (!m_parser.isSet(m_metric))
         return true;
@@ -218,7 +240,8 @@ bool SweepOptionParser::readOutputs()
     else if (metric == QLatin1String("median-time"))
         m_options.heatmapMetric = HeatmapMetric::MedianTime;
     else
-        return fail(m_metric, QStringLiteral("'%1' is not capture-rate or median-time").arg(metric));
+        return fail(m_metric, QStringLiteral("%1 is not capture-rate or median-time")
+                                      .arg(MessageText::quoted(metric)));
     if (!m_parser.isSet(m_heatmap))
         return fail(m_metric, QStringLiteral("needs --heatmap"));
     return true;
@@ -271,8 +294,10 @@ the number of threads: each cell draws from its own generator, seeded from
 the seed and the cell's two slider positions.
 
 Exit status: 0 on success, 2 for bad input (the error names the option),
-1 when an output cannot be completed. Output files are written whole or
-not at all.
+1 when an output cannot be completed. Output files are checked before the
+sweep and written whole or not at all; a device or FIFO that exists (e.g.
+/dev/null) is written in place and never replaced. The heatmap cannot go
+where the CSV goes, whatever the names.
 )");
 }
 

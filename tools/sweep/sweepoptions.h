@@ -15,8 +15,9 @@ enum class HeatmapMetric { CaptureRate, MedianTime };
 // One run of the sweep as the command line asks for it.
 struct SweepOptions
 {
-    SliderAxis coefficients{CoefficientSlider, 0, 200, 10}; // 0.00 to 2.00 by 0.10
-    SliderAxis turnSpeeds{TurnSpeedSlider, 5, 100, 5};      // 0.5 to 10.0 by 0.5
+    // 0.00 to 2.00 by 0.10, and 0.5 to 10.0 by 0.5
+    SliderAxis coefficients = SliderAxis::create(CoefficientSlider, 0, 200, 10).value();
+    SliderAxis turnSpeeds = SliderAxis::create(TurnSpeedSlider, 5, 100, 5).value();
     int engagements = 1000;           // per cell
     std::optional<quint64> seed;      // drawn from the system when absent
     int threads = 0;                  // 0: one per core

@@ -1,0 +1,34 @@
+#ifndef ARGUMENTTEXT_H
+#define ARGUMENTTEXT_H
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace Sweep {
+
+// Command-line arguments as text, and back to the very bytes they came from.
+// Valid UTF-8 reads as what it says; each byte outside a valid UTF-8
+// sequence stands in the text as one unpaired low surrogate, U+DC80 to U+DCFF,
+// which encode() turns back into that byte. So a file name reaches the file
+// system as the user gave it, whatever its bytes (QFile::decodeName() turns
+// such bytes into U+FFFD for good).
+class ArgumentText
+{
+public:
+    static QString decode(const QByteArray &bytes);
+    static QByteArray encode(const QString &text);
+
+    // The byte that `character` stands for, when it is unpaired in the text
+    // and one of U+DC80 to U+DCFF.
+    static std::optional<uchar> escapedByte(char32_t character);
+
+private:
+    static QString utf8(const QByteArray &bytes);
+    static int sequenceLength(uchar lead);
+};
+
+} // namespace Sweep
+
+#endif // ARGUMENTTEXT_H

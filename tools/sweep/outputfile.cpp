@@ -1,0 +1,197 @@
+#include "outputfile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Sweep {
+
+namespace {
+
+// Appended to a file's name, for the temporary file beside it.
+const QByteArray TemporarySuffix = QByteArrayLiteral(".XXXXXX");
+
+// `path` with every symbolic link and every "." and ".." resolved.
+std::optional<QByteArray> canonicalPath(const QByteArray &path)
+{
+    using Resolved = std::unique_ptr<char, decltype(&std::free)>;
+    const Resolved resolved(::realpath(path.constData(), nullptr), &std::free);
+    if (!resolved)
+        return std::nullopt;
+    return QByteArray(resolved.get());
+}
+
+// The longest file name that `directory` takes.
+long nameMax(const QByteArray &directory)
+{
+    const long longest = ::pathconf(directory.constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : 255;
+}
+
+} // namespace
+
+OutputFile::OutputFile(const QByteArray &path)
+    : m_path(path)
+{
+}
+
+OutputFile::~OutputFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+bool OutputFile::locate()
+{
+    struct stat status;
+    if (::stat(m_path.constData(), &status) != 0)
+        return errno == ENOENT ? locateNewFile() : fail(errno);
+    m_status = status;
+    if (writesInPlace()) {
+        // As given: /dev/stdout resolves to a pipe's name, which opens nothing.
+        m_target = m_path;
+        return true;
+    }
+    const std::optional<QByteArray> target = canonicalPath(m_path);
+    if (!target)
+        return fail(errno);
+    m_target = *target;
+    m_nameMax = nameMax(m_target.left(m_target.lastIndexOf('/') + 1));
+    return true;
+}
+
+// A new file: its name in the canonical path of its directory.
+bool OutputFile::locateNewFile()
+{
+    const qsizetype slash = m_path.lastIndexOf('/');
+    const QByteArray name = m_path.mid(slash + 1);
+    if (name.isEmpty()) // a directory, and stat() found none
+        return fail(ENOENT);
+    const QByteArray directory = slash < 0 ? QByteArrayLiteral(".") : m_path.left(slash + 1);
+    const std::optional<QByteArray> canonical = canonicalPath(directory);
+    if (!canonical)
+        return fail(errno);
+    m_nameMax = nameMax(*canonical);
+    if (name.size() > m_nameMax)
+        return fail(ENAMETOOLONG);
+    m_target = *canonical + (canonical->endsWith('/') ? "" : "/") + name;
+    return true;
+}
+
+bool OutputFile::isSameFile(const OutputFile &other) const
+{
+    if (m_status && other.m_status)
+        return sameFile(*m_status, *other.m_status);
+    return !m_status && !other.m_status && m_target == other.m_target;
+}
+
+bool OutputFile::isStandardOutput() const
+{
+    struct stat output;
+    return m_status && ::fstat(STDOUT_FILENO, &output) == 0 && sameFile(*m_status, output);
+}
+
+bool OutputFile::open()
+{
+    if (writesInPlace()) {
+        m_descriptor = ::open(m_target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        return m_descriptor >= 0 || fail(errno);
+    }
+    // A write-protected file stays, though its directory would let it be replaced.
+    if (m_status && ::access(m_target.constData(), W_OK) != 0)
+        return fail(errno);
+    QByteArray probe;
+    const int descriptor = createTemporary(probe);
+    if (descriptor < 0)
+        return fail(errno);
+    ::close(descriptor);
+    ::unlink(probe.constData());
+    return true;
+}
+
+bool OutputFile::commit(const QByteArray &contents)
+{
+    if (!writesInPlace())
+        return replaceTarget(contents);
+    const bool written = writeAll(m_descriptor, contents);
+    const int writeError = errno;
+    const bool closed = ::close(m_descriptor) == 0;
+    m_descriptor = -1;
+    if (written && closed)
+        return true;
+    return fail(written ? errno : writeError);
+}
+
+bool OutputFile::writesInPlace() const
+{
+    return m_status && !S_ISREG(m_status->st_mode);
+}
+
+// A new, empty file beside the target, named after it as far as the file
+// system lets a name grow; -1 with errno on failure.
+int OutputFile::createTemporary(QByteArray &name) const
+{
+    const qsizetype slash = m_target.lastIndexOf('/');
+    const QByteArray fileName = m_target.mid(slash + 1).left(m_nameMax - TemporarySuffix.size());
+    name = m_target.left(slash + 1) + fileName + TemporarySuffix;
+    return ::mkostemp(name.data(), O_CLOEXEC);
+}
+
+// The contents go to disk in a temporary file, which then takes the target's
+// place in one rename: a reader sees the old file or the new one, never one half-written.
+bool OutputFile::replaceTarget(const QByteArray &contents)
+{
+    QByteArray temporary;
+    const int descriptor = createTemporary(temporary);
+    if (descriptor < 0)
+        return fail(errno);
+    const bool written = ::fchmod(descriptor, targetMode()) == 0
+            && writeAll(descriptor, contents) && ::fsync(descriptor) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(descriptor) == 0;
+    const int closeError = errno;
+    if (written && closed && ::rename(temporary.constData(), m_target.constData()) == 0)
+        return true;
+    const int error = !written ? writeError : !closed ? closeError : errno;
+    ::unlink(temporary.constData());
+    return fail(error);
+}
+
+// An existing file keeps its permissions; a new one gets those of any new
+// file, read and write for all less the umask.
+mode_t OutputFile::targetMode() const
+{
+    if (m_status)
+        return m_status->st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool OutputFile::fail(int error)
+{
+    m_error = qt_error_string(error);
+    return false;
+}
+
+bool OutputFile::sameFile(const struct stat &one, const struct stat &other)
+{
+    return !S_ISCHR(one.st_mode) && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+bool OutputFile::writeAll(int descriptor, const QByteArray &contents)
+{
+    for (qsizetype done = 0; done < contents.size();) {
+        const std::size_t left = std::size_t(contents.size() - done);
+        const ssize_t written = ::write(descriptor, contents.constData() + done, left);
+        if (written < 0 && errno != EINTR)
+            return false;
+        done += qMax<ssize_t>(written, 0);
+    }
+    return true;
+}
+
+} // namespace Sweep

@@ -1,0 +1,71 @@
+#ifndef OUTPUTFILE_H
+#define OUTPUTFILE_H
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+#include <sys/stat.h>
+
+namespace Sweep {
+
+// A file that one output of the program goes to, named by the bytes of its
+// path as the user gave them (Qt's file classes take names as text, which
+// cannot hold every name a file system takes).
+//
+// A regular file, or a new one, is written whole or not at all: into a
+// temporary file beside it that replaces it only once complete, through
+// symbolic links. Anything else that exists (a device, a FIFO, the pipe
+// behind /dev/stdout) is written in place and never replaced.
+//
+// locate() and open() come before the work, so that a path that cannot be
+// written stops the program before anything ran; commit() writes at the end.
+class OutputFile
+{
+public:
+    explicit OutputFile(const QByteArray &path);
+    ~OutputFile();
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    // Finds what the path names, changing nothing: an existing file, or a new
+    // name that the file system takes in an existing directory.
+    bool locate();
+    // Whether this output and `other` go to one file. A character device
+    // takes any number of writers: both may go to /dev/null.
+    bool isSameFile(const OutputFile &other) const;
+    // Whether this output goes where standard output goes.
+    bool isStandardOutput() const;
+
+    // Opens a device or FIFO (a FIFO waits for its reader), or makes sure the
+    // directory takes a new file.
+    bool open();
+    // Writes all of `contents` and completes the file.
+    bool commit(const QByteArray &contents);
+
+    // Why the last call failed, e.g. "Permission denied".
+    const QString &errorString() const { return m_error; }
+
+private:
+    bool writesInPlace() const;
+    bool locateNewFile();
+    int createTemporary(QByteArray &name) const;
+    bool replaceTarget(const QByteArray &contents);
+    mode_t targetMode() const;
+    bool fail(int error);
+
+    static bool sameFile(const struct stat &one, const struct stat &other);
+    static bool writeAll(int descriptor, const QByteArray &contents);
+
+    QByteArray m_path;
+    QByteArray m_target;                 // where it goes, symbolic links followed
+    std::optional<struct stat> m_status; // of the target, when it exists
+    long m_nameMax = 255;                // the longest name in the target's directory
+    int m_descriptor = -1;               // of a device or FIFO, once open
+    QString m_error;
+};
+
+} // namespace Sweep
+
+#endif // OUTPUTFILE_H
