@@ -19,7 +19,7 @@ SweepResult result(const int captures[2][3])
         for (int t = 0; t < 3; ++t) {
             CaptureStatistics &cell = result.cell(result.cellIndex(c, t));
             for (int i = 0; i < 4; ++i)
-                cell.add({i < captures[c][t], 100 + 100 * t + 10 * c});
+                cell.add({100 + 100 * t + 10 * c, i < captures[c][t]});
         }
     }
     return result;

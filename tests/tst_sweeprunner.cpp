@@ -1,9 +1,9 @@
-// The sweep over a grid: the same CSV whatever the number of threads, cell
-// results independent of the grid around them, and the progress it reports.
+// The sweep over a grid: the same CSV whatever the number of threads and the
+// engine, cell results independent of the grid around them, and the progress
+// it reports.
 
 #include "csvwriter.h"
-#include "engagementtrial.h"
-#include "pursuit/randomsource.h"
+#include "sweepresult.h"
 #include "sweeprunner.h"
 
 #include <QSet>
@@ -18,12 +18,23 @@ const SliderAxis Coefficients = SliderAxis::create(CoefficientSlider, 50, 150, 2
 const SliderAxis Turns = SliderAxis::create(TurnSpeedSlider, 5, 45, 20).value();
 constexpr int Engagements = 30;
 
-QByteArray sweepCsv(const SliderAxis &coefficients, const SliderAxis &turns, quint64 seed,
-                    int threads)
+SweepResult runSweep(const SliderAxis &coefficients, const SliderAxis &turns, quint64 seed,
+                     int threads, Pursuit::Engine engine = Pursuit::bestEngine(),
+                     const SweepRunner::ProgressCallback &progress = {})
 {
-    SweepRunner runner(coefficients, turns, Engagements, seed);
+    SweepResult result(coefficients, turns, Engagements, seed);
+    SweepRunner runner(result.cellCount(), [&result](int index) { return result.cellJob(index); });
     runner.setThreadCount(threads);
-    return CsvWriter::format(runner.run());
+    runner.setEngine(engine);
+    runner.setProgressCallback(progress);
+    result.setCells(runner.run());
+    return result;
+}
+
+QByteArray sweepCsv(const SliderAxis &coefficients, const SliderAxis &turns, quint64 seed,
+                    int threads, Pursuit::Engine engine = Pursuit::bestEngine())
+{
+    return CsvWriter::format(runSweep(coefficients, turns, seed, threads, engine));
 }
 
 } // namespace
@@ -33,22 +44,30 @@ class TestSweepRunner : public QObject
     Q_OBJECT
 
 private slots:
-    void sameCsvForAnyThreadCount();
+    void sameCsvForAnyThreadCountAndEngine();
     void cellIndependentOfGrid();
     void seedMatters();
-    void cellSeedsDiffer_data();
-    void cellSeedsDiffer();
-    void cellDrawsFromItsOwnSeed_data();
-    void cellDrawsFromItsOwnSeed();
+    void cellStreamsDiffer();
+    void cellDrawsFromItsOwnStreams_data();
+    void cellDrawsFromItsOwnStreams();
     void reportsProgress();
 };
 
-void TestSweepRunner::sameCsvForAnyThreadCount()
+void TestSweepRunner::sameCsvForAnyThreadCountAndEngine()
 {
-    const QByteArray oneThread = sweepCsv(Coefficients, Turns, 77, 1);
-    QCOMPARE(oneThread.count('\n'), 1 + 5 * 3);
-    for (int threads : {2, 3, 64})
-        QCOMPARE(sweepCsv(Coefficients, Turns, 77, threads), oneThread);
+    const QByteArray reference = sweepCsv(Coefficients, Turns, 77, 1, Pursuit::Engine::Scalar);
+    QCOMPARE(reference.count('\n'), 1 + 5 * 3);
+    for (const Pursuit::Engine engine :
+         {Pursuit::Engine::Scalar, Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
+        if (!Pursuit::engineSupported(engine))
+            continue;
+        for (int threads : {1, 2, 3, 64}) {
+            QVERIFY2(sweepCsv(Coefficients, Turns, 77, threads, engine) == reference,
+                     qPrintable(QStringLiteral("%1, %2 threads")
+                                        .arg(Pursuit::engineName(engine))
+                                        .arg(threads)));
+        }
+    }
 }
 
 void TestSweepRunner::cellIndependentOfGrid()
@@ -66,32 +85,22 @@ void TestSweepRunner::seedMatters()
     QVERIFY(sweepCsv(Coefficients, Turns, 1, 2) != sweepCsv(Coefficients, Turns, 2, 2));
 }
 
-// Every cell of the full slider grid gets a seed of its own, so no two cells
-// of any sweep replay the same draws.
-void TestSweepRunner::cellSeedsDiffer_data()
+// Every cell of the full slider grid draws from streams of its own, so no two
+// cells of any sweep replay the same draws.
+void TestSweepRunner::cellStreamsDiffer()
 {
-    QTest::addColumn<quint64>("seed");
-    QTest::newRow("0") << quint64(0);
-    QTest::newRow("2026") << quint64(2026);
-    QTest::newRow("largest") << quint64(18446744073709551615ULL);
-}
-
-void TestSweepRunner::cellSeedsDiffer()
-{
-    QFETCH(quint64, seed);
-    QSet<quint64> seeds;
-    int cells = 0;
+    QSet<quint32> cells;
+    int count = 0;
     for (int c = CoefficientSlider.minimum; c <= CoefficientSlider.maximum; ++c) {
-        for (int t = TurnSpeedSlider.minimum; t <= TurnSpeedSlider.maximum; ++t, ++cells)
-            seeds.insert(SweepRunner::cellSeed(seed, c, t));
+        for (int t = TurnSpeedSlider.minimum; t <= TurnSpeedSlider.maximum; ++t, ++count)
+            cells.insert(Pursuit::StreamKey::cellOf(c, t));
     }
-    QCOMPARE(seeds.size(), cells);
+    QCOMPARE(cells.size(), count);
 }
 
-// A cell of a sweep runs exactly the engagements that a generator seeded with
-// cellSeed() of its own slider positions gives: every tick of every
-// engagement counts in ticksRun().
-void TestSweepRunner::cellDrawsFromItsOwnSeed_data()
+// A cell of a sweep runs exactly the engagements that its own streams give,
+// each replayed alone: every tick of every engagement counts in ticksRun().
+void TestSweepRunner::cellDrawsFromItsOwnStreams_data()
 {
     QTest::addColumn<int>("coefficientIndex");
     QTest::addColumn<int>("turnIndex");
@@ -101,26 +110,24 @@ void TestSweepRunner::cellDrawsFromItsOwnSeed_data()
     QTest::newRow("across the diagonal") << 1 << 2;
 }
 
-void TestSweepRunner::cellDrawsFromItsOwnSeed()
+void TestSweepRunner::cellDrawsFromItsOwnStreams()
 {
     QFETCH(int, coefficientIndex);
     QFETCH(int, turnIndex);
     constexpr quint64 seed = 31;
 
-    SweepRunner runner(Coefficients, Turns, Engagements, seed);
-    runner.setThreadCount(2);
-    const SweepResult result = runner.run();
+    const SweepResult result = runSweep(Coefficients, Turns, seed, 2);
     const CaptureStatistics &swept = result.cell(coefficientIndex, turnIndex);
 
-    Pursuit::EngineRandomSource random(SweepRunner::cellSeed(
-            seed, Coefficients.position(coefficientIndex), Turns.position(turnIndex)));
-    Pursuit::GuidanceParams params;
-    params.coefficient = Coefficients.value(coefficientIndex);
-    params.turnSpeed = Turns.value(turnIndex);
-    Pursuit::Engagement engagement(Pursuit::SceneSize(), random, params);
+    Pursuit::CellJob job;
+    job.params.coefficient = Coefficients.value(coefficientIndex);
+    job.params.turnSpeed = Turns.value(turnIndex);
+    job.seed = seed;
+    job.cell = Pursuit::StreamKey::cellOf(Coefficients.position(coefficientIndex),
+                                          Turns.position(turnIndex));
     CaptureStatistics alone;
     for (int i = 0; i < Engagements; ++i)
-        alone.add(EngagementTrial::run(engagement));
+        alone.add(Pursuit::runEngagement(job, quint32(i)));
 
     QCOMPARE(swept.ticksRun(), alone.ticksRun());
     QCOMPARE(swept.captured(), alone.captured());
@@ -129,16 +136,15 @@ void TestSweepRunner::cellDrawsFromItsOwnSeed()
 
 void TestSweepRunner::reportsProgress()
 {
-    SweepRunner runner(Coefficients, Turns, Engagements, 3);
     qint64 lastDone = -1;
     qint64 lastTotal = -1;
     bool monotonic = true;
-    runner.setProgressCallback([&](qint64 done, qint64 total) {
-        monotonic = monotonic && done >= lastDone;
-        lastDone = done;
-        lastTotal = total;
-    });
-    const SweepResult result = runner.run();
+    const SweepResult result = runSweep(Coefficients, Turns, 3, 0, Pursuit::bestEngine(),
+                                        [&](qint64 done, qint64 total) {
+                                            monotonic = monotonic && done >= lastDone;
+                                            lastDone = done;
+                                            lastTotal = total;
+                                        });
     QVERIFY(monotonic);
     QCOMPARE(lastTotal, qint64(5 * 3 * Engagements));
     QCOMPARE(lastDone, lastTotal);

@@ -21,9 +21,9 @@ CaptureStatistics statistics(const Ticks &captures, int escapes)
 {
     CaptureStatistics cell;
     for (int ticks : captures)
-        cell.add({true, ticks});
+        cell.add({ticks, true});
     for (int i = 0; i < escapes; ++i)
-        cell.add({false, 616});
+        cell.add({616, false});
     return cell;
 }
 

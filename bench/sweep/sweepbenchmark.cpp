@@ -1,18 +1,17 @@
-// Measures, in one run, the bare law's tick rate on one thread (Engagement::tick
-// in a tight loop) and the tick rate of the whole default sweep on all cores,
-// and prints them side by side with their ratio:
+// The sweep's engines side by side, in one run: the default sweep on all
+// cores with the scalar, the AVX2 and the AVX-512 engine (those this CPU has),
+// each engine's rate on one thread, and per CPU second each engine's ratio to
+// the scalar one:
 //
-//     sweep ticks/s / (cores x single-thread ticks/s)
+//   | engine | lanes | 1 thread | all cores | per CPU second | vs scalar | all cores / (cores x 1 thread) |
 //
-// The single-thread rate is measured before and after the sweep and averaged,
-// so that a change of clock speed or load during the run shows. As a control,
-// one bare loop per core runs at once: on a machine that other work shares,
-// it shows what that many busy threads can get, and the CPU time per tick
-// shows whether the sweep adds any work of its own.
+// Rates are ticks of the law per second. Per CPU second counts the process's
+// CPU time, which a shared machine's other work does not inflate; the last
+// column shows how close the threads come to the engine's own single-thread
+// rate times the cores.
 
-#include "pursuit/engagement.h"
-#include "pursuit/randomsource.h"
 #include "sweepoptions.h"
+#include "sweepresult.h"
 #include "sweeprunner.h"
 
 #include <QCommandLineParser>
@@ -20,18 +19,13 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
-#include <thread>
-#include <vector>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 using namespace Sweep;
 
-
 namespace {
-
-qint64 lawMeasureMs = 3000; // --smoke shortens it
-constexpr int LawBatch = 1 << 16;
 
 struct Rate
 {
@@ -55,60 +49,38 @@ double loadAverage()
     return getloadavg(&load, 1) == 1 ? load : -1.0;
 }
 
-// Engagement::tick over and over on one thread, at the bench's starting gains.
-Rate measureLaw(quint64 seed)
+// The grid's cells one after the other on this thread, from the first, until
+// `measureMs` have passed.
+Rate measureOneThread(const SweepResult &grid, Pursuit::Engine engine, qint64 measureMs)
 {
-    Pursuit::EngineRandomSource random(seed);
-    Pursuit::Engagement engagement(Pursuit::SceneSize(), random);
-    engagement.reset();
-    volatile bool sink = false;
+    std::vector<Pursuit::EngagementOutcome> outcomes;
     Rate rate;
     const qint64 cpuStart = cpuNs(CLOCK_THREAD_CPUTIME_ID);
     QElapsedTimer clock;
     clock.start();
-    do {
-        bool captured = false;
-        for (int i = 0; i < LawBatch; ++i)
-            captured ^= engagement.tick().intercepted;
-        sink = sink ^ captured;
-        rate.ticks += LawBatch;
-    } while (clock.elapsed() < lawMeasureMs);
+    for (int cell = 0; clock.elapsed() < measureMs; cell = (cell + 1) % grid.cellCount()) {
+        const Pursuit::CellJob job = grid.cellJob(cell);
+        outcomes.resize(std::size_t(job.engagements));
+        Pursuit::runCell(job, engine, outcomes.data());
+        for (const Pursuit::EngagementOutcome &outcome : outcomes)
+            rate.ticks += outcome.ticks;
+    }
     rate.elapsedNs = clock.nsecsElapsed();
     rate.cpuNs = cpuNs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
     return rate;
 }
 
-// The control: one bare loop per core at once. What it reaches is what the
-// machine gives to that many busy threads right now.
-Rate measureLawOnAllCores(quint64 seed, int cores)
+// The whole grid on all cores.
+Rate measureSweep(SweepResult grid, Pursuit::Engine engine, int threads)
 {
-    std::vector<Rate> rates(static_cast<std::size_t>(cores));
-    std::vector<std::thread> threads;
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < cores; ++i)
-        threads.emplace_back([&rates, i, seed] { rates[std::size_t(i)] = measureLaw(seed + 100 + i); });
-    for (std::thread &thread : threads)
-        thread.join();
-    Rate total;
-    total.elapsedNs = clock.nsecsElapsed();
-    for (const Rate &rate : rates) {
-        total.ticks += rate.ticks;
-        total.cpuNs += rate.cpuNs;
-    }
-    return total;
-}
-
-Rate measureSweep(int engagements, quint64 seed, int threads)
-{
-    const SweepOptions grid;
-    SweepRunner runner(grid.coefficients, grid.turnSpeeds, engagements, seed);
+    SweepRunner runner(grid.cellCount(), [&grid](int index) { return grid.cellJob(index); });
     runner.setThreadCount(threads);
+    runner.setEngine(engine);
     const qint64 cpuStart = cpuNs(CLOCK_PROCESS_CPUTIME_ID);
     QElapsedTimer clock;
     clock.start();
-    const SweepResult result = runner.run();
-    return {result.ticksRun(), clock.nsecsElapsed(), cpuNs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart};
+    grid.setCells(runner.run());
+    return {grid.ticksRun(), clock.nsecsElapsed(), cpuNs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart};
 }
 
 } // namespace
@@ -117,7 +89,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tick rates of the bare law and the sweep."));
+    parser.setApplicationDescription(QStringLiteral("Tick rates of the sweep's engines."));
     parser.addHelpOption();
     const QCommandLineOption engagementsOption(
             QStringLiteral("engagements"), QStringLiteral("Engagements per cell (default 1000)."),
@@ -129,38 +101,45 @@ int main(int argc, char *argv[])
     parser.addOption(smokeOption);
     parser.process(app);
     const bool smoke = parser.isSet(smokeOption);
-    const int engagements = smoke ? 1 : qMax(1, parser.value(engagementsOption).toInt());
-    if (smoke)
-        lawMeasureMs = 50;
+    const int engagements = smoke ? 2 : qMax(1, parser.value(engagementsOption).toInt());
+    const qint64 oneThreadMs = smoke ? 50 : 3000;
     const quint64 seed = 20260101;
     const int cores = SweepRunner::defaultThreadCount();
+    const SweepOptions defaults;
+    const SweepResult grid(defaults.coefficients, defaults.turnSpeeds, engagements, seed);
 
     std::printf("cores: %d, load average before: %.2f\n", cores, loadAverage());
+    std::printf("default sweep: %d x %d cells x %d engagements, seed %llu\n\n",
+                defaults.coefficients.count(), defaults.turnSpeeds.count(), engagements,
+                static_cast<unsigned long long>(seed));
+    std::printf("| engine | lanes | 1 thread (M ticks/s) | all cores (M ticks/s) "
+                "| per CPU second (M ticks/s) | vs scalar | all cores / (cores x 1 thread) |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
     std::fflush(stdout);
-    const Rate before = measureLaw(seed);
-    const Rate sweep = measureSweep(engagements, seed, cores);
-    const Rate after = measureLaw(seed + 1);
-    const Rate control = measureLawOnAllCores(seed, cores);
-    const double single = (before.perSecond() + after.perSecond()) / 2;
 
-    std::printf("bare law, 1 thread:    %7.2f M ticks/s  (before the sweep %.2f, after %.2f)\n",
-                single / 1e6, before.perSecond() / 1e6, after.perSecond() / 1e6);
-    std::printf("cores x bare law:      %7.2f M ticks/s\n", cores * single / 1e6);
-    std::printf("whole sweep, %d threads: %5.2f M ticks/s  (%lld ticks in %.2f s, 21 x 20 cells "
-                "x %d engagements)\n",
-                cores, sweep.perSecond() / 1e6, static_cast<long long>(sweep.ticks),
-                sweep.elapsedNs / 1e9, engagements);
-    std::printf("ratio: %.3f  (sweep / (cores x bare law); at least 0.8 expected)\n",
-                sweep.perSecond() / (cores * single));
-    // Per CPU second: equal figures mean that the sweep adds no work per tick,
-    // so a low ratio with equal figures means that the cores were not free.
-    std::printf("per CPU second:        bare law %.2f, sweep %.2f M ticks/s\n",
-                (before.perCpuSecond() + after.perCpuSecond()) / 2e6, sweep.perCpuSecond() / 1e6);
-    std::printf("control, %d bare loops at once: %.2f M ticks/s  (sweep / control: %.3f)\n", cores,
-                control.perSecond() / 1e6, sweep.perSecond() / control.perSecond());
-    std::printf("CPU time of the sweep: %.2f s of %d x %.2f s (%.0f %% of the cores)\n",
-                sweep.cpuNs / 1e9, cores, sweep.elapsedNs / 1e9,
-                100.0 * double(sweep.cpuNs) / (double(cores) * double(sweep.elapsedNs)));
-    std::printf("load average after: %.2f\n", loadAverage());
+    double scalarPerCpu = 0;
+    qint64 referenceTicks = -1;
+    for (const Pursuit::Engine engine :
+         {Pursuit::Engine::Scalar, Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
+        if (!Pursuit::engineSupported(engine))
+            continue;
+        const Rate one = measureOneThread(grid, engine, oneThreadMs);
+        const Rate all = measureSweep(grid, engine, cores);
+        if (engine == Pursuit::Engine::Scalar)
+            scalarPerCpu = all.perCpuSecond();
+        // Every engine runs the same engagements, so the same ticks.
+        if (referenceTicks < 0)
+            referenceTicks = all.ticks;
+        std::printf("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.3f |%s\n",
+                    qPrintable(Pursuit::engineName(engine)), Pursuit::laneCount(engine),
+                    one.perSecond() / 1e6, all.perSecond() / 1e6, all.perCpuSecond() / 1e6,
+                    all.perCpuSecond() / scalarPerCpu,
+                    all.perSecond() / (cores * one.perSecond()),
+                    all.ticks == referenceTicks ? "" : "  (ticks differ from the scalar run!)");
+        std::fflush(stdout);
+    }
+    std::printf("\nCPU time is the process's; the 1-thread rate is the thread's own.\n"
+                "Targets here: avx512 at least 4x scalar and avx2 at least 2x per CPU second; "
+                "all cores at least 0.9 x cores x 1 thread.\n");
     return 0;
 }

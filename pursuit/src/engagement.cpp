@@ -15,8 +15,9 @@ void Engagement::reset()
 TickOutcome Engagement::tick()
 {
     const TargetAdvance target = advanceTarget(m_state, m_scene, m_random);
+    const QPointF targetPosition = m_state.currentPosP;
     const InterceptorAdvance interceptor = advanceInterceptor(m_state, m_params, m_scene, m_random);
-    return {target.wrapped, interceptor.intercepted, interceptor.guidance};
+    return {target.wrapped, interceptor.intercepted, targetPosition, interceptor.guidance};
 }
 
 } // namespace Pursuit

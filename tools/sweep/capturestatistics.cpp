@@ -2,7 +2,7 @@
 
 namespace Sweep {
 
-void CaptureStatistics::add(const TrialOutcome &outcome)
+void CaptureStatistics::add(const Pursuit::EngagementOutcome &outcome)
 {
     ++m_engagements;
     m_ticksRun += outcome.ticks;

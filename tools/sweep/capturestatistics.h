@@ -1,9 +1,8 @@
 #ifndef CAPTURESTATISTICS_H
 #define CAPTURESTATISTICS_H
 
-#include "engagementtrial.h"
-
 #include "pursuit/benchsettings.h"
+#include "pursuit/engagementoutcome.h"
 
 #include <QtGlobal>
 
@@ -20,7 +19,8 @@ using Pursuit::SecondsPerTick;
 class CaptureStatistics
 {
 public:
-    void add(const TrialOutcome &outcome);
+    // Adds the next engagement's outcome, in engagement order.
+    void add(const Pursuit::EngagementOutcome &outcome);
 
     qint64 engagements() const { return m_engagements; }
     qint64 captured() const { return m_captured; }

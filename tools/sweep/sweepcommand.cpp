@@ -119,15 +119,17 @@ bool SweepCommand::openOutput(OutputFile &file, const QString &option, const QSt
 
 SweepResult SweepCommand::runSweep(quint64 seed) const
 {
-    SweepRunner runner(m_options.coefficients, m_options.turnSpeeds, m_options.engagements, seed);
+    SweepResult result(m_options.coefficients, m_options.turnSpeeds, m_options.engagements, seed);
+    SweepRunner runner(result.cellCount(), [&result](int index) { return result.cellJob(index); });
     runner.setThreadCount(m_options.threads);
+    runner.setEngine(m_options.engine);
     const bool terminal = ProgressReporter::isTerminal(stderr);
     ProgressReporter progress(stderr, terminal);
     if (terminal) {
         runner.setProgressCallback(
                 [&progress](qint64 done, qint64 total) { progress.update(done, total); });
     }
-    SweepResult result = runner.run();
+    result.setCells(runner.run());
     progress.finish();
     return result;
 }

@@ -84,6 +84,11 @@ SweepOptionParser::SweepOptionParser()
                         .arg(MaxThreads)
                         .arg(SweepRunner::defaultThreadCount()),
                 QStringLiteral("count")),
+      m_engine(QStringLiteral("engine"),
+               QStringLiteral("How a cell's engagements run: scalar (one after the other), avx2 "
+                              "(4 side by side) or avx512 (8) (default: the widest this CPU "
+                              "runs). The results do not depend on it."),
+               QStringLiteral("name")),
       m_output({QStringLiteral("o"), QStringLiteral("output")},
                QStringLiteral("Write the CSV to this file instead of standard output "
                               "(\"-\" is standard output)."),
@@ -99,7 +104,7 @@ SweepOptionParser::SweepOptionParser()
             "Runs many engagements of the interception law for every setting of the two\n"
             "sliders on a grid and writes, per setting, how often and how fast X captures P."));
     m_parser.addOptions({m_help, m_coefficients, m_turnSpeeds, m_engagements, m_seed, m_threads,
-                         m_output, m_heatmap, m_metric});
+                         m_engine, m_output, m_heatmap, m_metric});
 }
 
 SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
@@ -137,7 +142,7 @@ bool SweepOptionParser::readOptions()
                     m_options.coefficients)
             && readAxis(m_turnSpeeds, QStringLiteral("turn speed"), m_options.turnSpeeds)
             && readCount(m_engagements, MaxEngagements, m_options.engagements)
-            && readCount(m_threads, MaxThreads, m_options.threads) && readSeed()
+            && readCount(m_threads, MaxThreads, m_options.threads) && readSeed() && readEngine()
             && readOutputs();
 }
 
@@ -245,6 +250,25 @@ bool SweepOptionParser::readOutputs()
     if (!m_parser.isSet(m_heatmap))
         return fail(m_metric, QStringLiteral("needs --heatmap"));
     return true;
+}
+
+bool SweepOptionParser::readEngine()
+{
+    if (!m_parser.isSet(m_engine))
+        return true;
+    const QString name = m_parser.value(m_engine);
+    for (const Pursuit::Engine engine :
+         {Pursuit::Engine::Scalar, Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
+        if (name != Pursuit::engineName(engine))
+            continue;
+        if (!Pursuit::engineSupported(engine))
+            return fail(m_engine, QStringLiteral("%1 needs a CPU with %2, which this one lacks")
+                                          .arg(MessageText::quoted(name), name.toUpper()));
+        m_options.engine = engine;
+        return true;
+    }
+    return fail(m_engine, QStringLiteral("%1 is not scalar, avx2 or avx512")
+                                  .arg(MessageText::quoted(name)));
 }
 
 bool SweepOptionParser::fail(const QCommandLineOption &option, const QString &message)

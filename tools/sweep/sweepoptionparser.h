@@ -37,6 +37,7 @@ private:
     bool readAxis(const QCommandLineOption &option, const QString &quantity, SliderAxis &axis);
     bool readCount(const QCommandLineOption &option, int maximum, int &count);
     bool readSeed();
+    bool readEngine();
     bool readOutputs();
     bool fail(const QCommandLineOption &option, const QString &message);
     std::optional<int> sliderPosition(const QString &text, const SliderScale &scale) const;
@@ -48,6 +49,7 @@ private:
     QCommandLineOption m_engagements;
     QCommandLineOption m_seed;
     QCommandLineOption m_threads;
+    QCommandLineOption m_engine;
     QCommandLineOption m_output;
     QCommandLineOption m_heatmap;
     QCommandLineOption m_metric;

@@ -3,6 +3,8 @@
 
 #include "slideraxis.h"
 
+#include "pursuit/laneengine.h"
+
 #include <QString>
 
 #include <optional>
@@ -21,6 +23,7 @@ struct SweepOptions
     int engagements = 1000;           // per cell
     std::optional<quint64> seed;      // drawn from the system when absent
     int threads = 0;                  // 0: one per core
+    Pursuit::Engine engine = Pursuit::bestEngine();
     QString csvPath;                  // empty: standard output
     QString heatmapPath;              // empty: no heatmap
     HeatmapMetric heatmapMetric = HeatmapMetric::CaptureRate;

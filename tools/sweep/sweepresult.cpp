@@ -12,6 +12,21 @@ SweepResult::SweepResult(const SliderAxis &coefficients, const SliderAxis &turnS
 {
 }
 
+Pursuit::CellJob SweepResult::cellJob(int index) const
+{
+    const int coefficientIndex = index / m_turnSpeeds.count();
+    const int turnIndex = index % m_turnSpeeds.count();
+    Pursuit::CellJob job;
+    job.params.coefficient = m_coefficients.value(coefficientIndex);
+    job.params.turnSpeed = m_turnSpeeds.value(turnIndex);
+    job.seed = m_seed;
+    job.domain = Pursuit::StreamKey::SweepCell;
+    job.cell = Pursuit::StreamKey::cellOf(m_coefficients.position(coefficientIndex),
+                                          m_turnSpeeds.position(turnIndex));
+    job.engagements = m_engagementsPerCell;
+    return job;
+}
+
 qint64 SweepResult::ticksRun() const
 {
     qint64 ticks = 0;

@@ -4,6 +4,8 @@
 #include "capturestatistics.h"
 #include "slideraxis.h"
 
+#include "pursuit/laneengine.h"
+
 #include <vector>
 
 namespace Sweep {
@@ -31,6 +33,12 @@ public:
         return m_cells[std::size_t(cellIndex(coefficientIndex, turnIndex))];
     }
     CaptureStatistics &cell(int index) { return m_cells[std::size_t(index)]; }
+    void setCells(std::vector<CaptureStatistics> cells) { m_cells = std::move(cells); }
+
+    // The engagements of cell `index`: the gains as the sliders give them,
+    // each engagement started as the reset button starts one and drawing
+    // from the stream of (seed, the cell's two slider positions, its index).
+    Pursuit::CellJob cellJob(int index) const;
 
     // Every tick run over the whole grid.
     qint64 ticksRun() const;

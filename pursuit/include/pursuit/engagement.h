@@ -13,7 +13,8 @@ struct TickOutcome
 {
     bool wrapped = false;     // P passed the right edge; X restarted
     bool intercepted = false; // X came within the capture distance; both restarted
-    InterceptorStep guidance; // the law's step of this tick
+    QPointF target;           // P after its step (at x = 0 after a wrap), before a capture's restart
+    InterceptorStep guidance; // the law's step of this tick; guidance.position is X after its step
 };
 
 // A headless engagement: the window's tick without a scene. The tools and

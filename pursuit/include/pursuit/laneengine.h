@@ -61,8 +61,9 @@ void runCell(const CellJob &job, Engine engine, EngagementOutcome *outcomes);
 
 // Engagement `engagement` of `job` alone, on the scalar path: the reference
 // that every engine matches bit for bit. afterTick(tick, outcome, state) is
-// called after every tick with the tick's number (from 1), what happened and
-// the run state after it.
+// called with the starting state as tick 0 (and an empty outcome), then after
+// every tick with the tick's number (from 1), what happened and the run state
+// after it.
 template<typename Observer>
 EngagementOutcome runEngagement(const CellJob &job, quint32 engagement, Observer &&afterTick)
 {
@@ -77,6 +78,7 @@ EngagementOutcome runEngagement(const CellJob &job, quint32 engagement, Observer
     } else {
         run.reset();
     }
+    afterTick(quint32(0), TickOutcome(), run.state());
 
     EngagementOutcome outcome;
     for (quint32 tick = 1;; ++tick) {

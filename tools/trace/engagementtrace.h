@@ -1,0 +1,58 @@
+#ifndef ENGAGEMENTTRACE_H
+#define ENGAGEMENTTRACE_H
+
+#include "pursuit/laneengine.h"
+
+#include <QList>
+#include <QPointF>
+
+namespace Trace {
+
+// One tick of a traced engagement.
+struct TraceRow
+{
+    quint32 tick = 0;     // from 1
+    QPointF target;       // P after its step (x = 0 after a wrap)
+    QPointF interceptor;  // X after its step, before any restart a capture causes
+    double heading = 0;   // X's heading after the turn, degrees
+    QPointF aim;          // where the law predicted P
+    double distance = 0;  // what the law measured: P after its step to X before its step
+};
+
+// One headless engagement recorded tick by tick, on the scalar path that the
+// sweep's engines match bit for bit: the same outcome and tick as the sweep.
+class EngagementTrace
+{
+public:
+    static EngagementTrace record(const Pursuit::CellJob &job, quint32 engagement);
+
+    const Pursuit::CellJob &job() const { return m_job; }
+    quint32 engagement() const { return m_engagement; }
+    QPointF targetStart() const { return m_targetStart; }
+    QPointF interceptorStart() const { return m_interceptorStart; }
+    const QList<TraceRow> &rows() const { return m_rows; }
+    const Pursuit::EngagementOutcome &outcome() const { return m_outcome; }
+
+    // The tick whose measured distance was the closest approach (the first
+    // of equals), counting only the ticks before a wrap; 0 for none.
+    quint32 closestTick() const { return m_closestTick; }
+    // X before its step in `tick`: where the law measured the distance from.
+    QPointF interceptorBefore(quint32 tick) const;
+
+    // "captured at tick 243 (4.86 s)" or
+    // "escaped after 615 ticks; closest approach 23.418 at tick 201".
+    QString summary() const;
+
+private:
+    Pursuit::CellJob m_job;
+    quint32 m_engagement = 0;
+    QPointF m_targetStart;
+    QPointF m_interceptorStart;
+    QList<TraceRow> m_rows;
+    Pursuit::EngagementOutcome m_outcome;
+    quint32 m_closestTick = 0;
+};
+
+} // namespace Trace
+
+#endif // ENGAGEMENTTRACE_H
