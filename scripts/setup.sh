@@ -19,6 +19,9 @@ PACKAGES=(
     fonts-dejavu-core fonts-noto-cjk     # Latin and the Japanese captions
     xvfb xauth x11-utils libx11-dev      # the tests' real X server and its helper
     help2man dpkg-dev file               # manual pages, the Debian package's dependencies
+    libsleef-dev librandom123-dev        # deterministic maths, counter-based draws
+    qt6-svg-dev                          # the trace's SVG picture
+    qemu-user                            # the sweep on other x86-64 CPUs, emulated
 )
 
 missing=()

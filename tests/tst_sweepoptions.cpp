@@ -20,6 +20,7 @@ private slots:
     void numbers();
     void refused_data();
     void refused();
+    void engines();
     void help();
     void axisCreation_data();
     void axisCreation();
@@ -254,6 +255,35 @@ void TestSweepOptions::refused_data()
                                             << "unexpected argument 'out\\n.csv'";
     QTest::newRow("metric without heatmap") << QStringList{"--heatmap-metric", "median-time"}
                                             << "--heatmap-metric: needs --heatmap";
+    QTest::newRow("unknown engine") << QStringList{"--engine", "sse2"}
+                                    << "--engine: 'sse2' is not scalar, avx2 or avx512";
+    QTest::newRow("engine in capitals") << QStringList{"--engine", "AVX2"}
+                                        << "--engine: 'AVX2' is not scalar, avx2 or avx512";
+    for (const Pursuit::Engine engine : {Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
+        if (Pursuit::engineSupported(engine))
+            continue;
+        const QString name = Pursuit::engineName(engine);
+        QTest::newRow(qPrintable("engine this CPU lacks: " + name))
+                << QStringList{"--engine", name}
+                << "--engine: '" + name + "' needs a CPU with " + name.toUpper()
+                        + ", which this one lacks";
+    }
+}
+
+// Every engine this CPU has can be chosen; the default is the widest.
+void TestSweepOptions::engines()
+{
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command({})), SweepOptionParser::Result::Run);
+    QCOMPARE(parser.options().engine, Pursuit::bestEngine());
+    for (const Pursuit::Engine engine :
+         {Pursuit::Engine::Scalar, Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
+        if (!Pursuit::engineSupported(engine))
+            continue;
+        QCOMPARE(parser.parse(command({"--engine", Pursuit::engineName(engine)})),
+                 SweepOptionParser::Result::Run);
+        QCOMPARE(parser.options().engine, engine);
+    }
 }
 
 void TestSweepOptions::refused()

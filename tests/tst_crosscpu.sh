@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The sweep gives the same CSV bytes on other x86-64 CPUs: run under QEMU's
+# user-mode emulation as a CPU without AVX or FMA (Westmere, so the scalar
+# engine) and as one with AVX2 and FMA (Haswell), and compare with this
+# machine's run on every engine it has.
+#
+#   tst_crosscpu.sh SWEEP_EXECUTABLE
+# Exit status 77 (skipped) when qemu-x86_64 is not installed.
+set -euo pipefail
+
+sweep=$1
+if ! command -v qemu-x86_64 >/dev/null; then
+    echo "qemu-x86_64 not found (Debian's qemu-user): skipped" >&2
+    exit 77
+fi
+
+arguments=(--seed 2026 -c 0:2:0.5 -t 0.5:10:3 -n 100)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$sweep" "${arguments[@]}" --engine scalar -o "$work/here.csv" 2>/dev/null
+status=0
+compare() {
+    local label=$1
+    shift
+    if "$@" "${arguments[@]}" -o "$work/$label.csv" 2>"$work/$label.err" \
+            && cmp -s "$work/here.csv" "$work/$label.csv"; then
+        echo "same CSV: $label"
+    else
+        echo "FAIL: $label differs or failed:" >&2
+        cat "$work/$label.err" >&2
+        status=1
+    fi
+}
+for engine in avx2 avx512; do
+    if "$sweep" --engine "$engine" -n 1 -c 1 -t 1 -o /dev/null 2>/dev/null; then
+        compare "this CPU, $engine" "$sweep" --engine "$engine"
+    fi
+done
+compare "Westmere (no AVX, no FMA), scalar" qemu-x86_64 -cpu Westmere "$sweep"
+compare "Haswell (AVX2, FMA), avx2" qemu-x86_64 -cpu Haswell "$sweep" --engine avx2
+exit $status
