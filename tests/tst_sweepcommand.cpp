@@ -284,14 +284,16 @@ void TestSweepCommand::csvHoldsTheGrid()
     QCOMPARE(lines.size(), 1 + 9 + 1); // header, 9 cells, nothing after the last newline
     QCOMPARE(lines.first(), QByteArray("coefficient,turn_speed,engagements,captured,capture_rate,"
                                        "mean_ticks,median_ticks,p90_ticks,mean_seconds,"
-                                       "median_seconds,p90_seconds"));
+                                       "median_seconds,p90_seconds,capture_rate_low,"
+                                       "capture_rate_high,miss_mean,miss_median,miss_p90,"
+                                       "first_escape"));
     QVERIFY(lines.last().isEmpty());
 
     const QByteArrayList coefficients{"0.50", "0.60", "0.70"};
     const QByteArrayList turns{"1.0", "2.0", "3.0"};
     for (int i = 0; i < 9; ++i) {
         const QList<QByteArray> fields = lines.at(1 + i).split(',');
-        QCOMPARE(fields.size(), 11);
+        QCOMPARE(fields.size(), 17);
         QCOMPARE(fields.at(0), coefficients.at(i / 3));
         QCOMPARE(fields.at(1), turns.at(i % 3));
         QCOMPARE(fields.at(2), QByteArray("30"));

@@ -21,6 +21,7 @@ private slots:
     void refused_data();
     void refused();
     void engines();
+    void envelope();
     void help();
     void axisCreation_data();
     void axisCreation();
@@ -213,8 +214,8 @@ void TestSweepOptions::refused_data()
             << QStringList{"--heatmap", "-"}
             << "--heatmap: '-' would be standard output; the PNG heatmap needs a file";
     QTest::newRow("unknown metric") << QStringList{"--heatmap", "a.png", "--heatmap-metric", "mean"}
-                                    << "--heatmap-metric: 'mean' is not capture-rate or "
-                                       "median-time";
+                                    << "--heatmap-metric: 'mean' is not capture-rate, "
+                                       "median-time or miss-distance";
     // Echoed values stay on one line and short.
     QTest::newRow("newline in a value") << QStringList{"-c", "1\n2"}
                                         << "--coefficients: '1\\n2'" + coefficient;
@@ -224,8 +225,8 @@ void TestSweepOptions::refused_data()
     QTest::newRow("line separator") << QStringList{"-t", QString(QChar(0x2028)) + QChar(0x85)}
                                     << "--turn-speeds: '\\u2028\\u0085'" + turn;
     QTest::newRow("letters kept") << QStringList{"--heatmap", "a.png", "--heatmap-metric", "médiane"}
-                                  << "--heatmap-metric: 'médiane' is not capture-rate or "
-                                     "median-time";
+                                  << "--heatmap-metric: 'médiane' is not capture-rate, "
+                                     "median-time or miss-distance";
     QTest::newRow("long value") << QStringList{"-n", QString(100000, 'x')}
                                 << "--engagements: '" + QString(60, 'x')
                                            + "…' (100000 characters) is not a whole number from 1 "
@@ -255,6 +256,20 @@ void TestSweepOptions::refused_data()
                                             << "unexpected argument 'out\\n.csv'";
     QTest::newRow("metric without heatmap") << QStringList{"--heatmap-metric", "median-time"}
                                             << "--heatmap-metric: needs --heatmap";
+    QTest::newRow("gain range with --envelope") << QStringList{"--envelope", "-c", "0.5:1.0"}
+            << "--coefficients: '0.5:1.0' is a range; --envelope runs at one value";
+    QTest::newRow("turn range with --envelope") << QStringList{"--envelope", "-t", "1:2"}
+            << "--turn-speeds: '1:2' is a range; --envelope runs at one value";
+    QTest::newRow("heights without --envelope") << QStringList{"--heights", "100"}
+            << "--heights: needs --envelope";
+    QTest::newRow("height below the scene") << QStringList{"--envelope", "--heights", "-10:100"}
+            << "--heights: '-10' is not a whole starting height in the scene (0 to 880 in steps "
+               "of 1)";
+    QTest::newRow("height beyond the scene") << QStringList{"--envelope", "--heights", "881"}
+            << "--heights: '881' is not a whole starting height in the scene (0 to 880 in steps "
+               "of 1)";
+    QTest::newRow("height not whole") << QStringList{"--envelope", "--heights", "50:100:2.5"}
+            << "--heights: step '2.5' is not a positive multiple of 1";
     QTest::newRow("unknown engine") << QStringList{"--engine", "sse2"}
                                     << "--engine: 'sse2' is not scalar, avx2 or avx512";
     QTest::newRow("engine in capitals") << QStringList{"--engine", "AVX2"}
@@ -268,6 +283,30 @@ void TestSweepOptions::refused_data()
                 << "--engine: '" + name + "' needs a CPU with " + name.toUpper()
                         + ", which this one lacks";
     }
+}
+
+// The envelope runs at the bench's starting gains and over heights 50 to 810
+// by 20 unless told otherwise.
+void TestSweepOptions::envelope()
+{
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command({"--envelope"})), SweepOptionParser::Result::Run);
+    const SweepOptions &options = parser.options();
+    QVERIFY(options.envelope);
+    QCOMPARE(options.coefficients.count(), 1);
+    QCOMPARE(options.coefficients.position(0), 75);
+    QCOMPARE(options.turnSpeeds.count(), 1);
+    QCOMPARE(options.turnSpeeds.position(0), 10);
+    QCOMPARE(options.heights.position(0), 50);
+    QCOMPARE(options.heights.position(options.heights.count() - 1), 810);
+    QCOMPARE(options.heights.step(), 20);
+
+    QCOMPARE(parser.parse(command({"--envelope", "-c", "1.60", "-t", "3.0", "--heights", "0:880:440"})),
+             SweepOptionParser::Result::Run);
+    QCOMPARE(parser.options().coefficients.position(0), 160);
+    QCOMPARE(parser.options().turnSpeeds.position(0), 30);
+    QCOMPARE(parser.options().heights.count(), 3);
+    QCOMPARE(parser.options().heights.text(2), QStringLiteral("880"));
 }
 
 // Every engine this CPU has can be chosen; the default is the widest.
@@ -302,9 +341,11 @@ void TestSweepOptions::help()
     QCOMPARE(parser.parse(command({"-n", "5", "--help"})), SweepOptionParser::Result::Help);
     const QString help = parser.helpText();
     for (const char *option : {"--coefficients", "--turn-speeds", "--engagements", "--seed",
-                               "--threads", "--output", "--heatmap", "--heatmap-metric"})
+                               "--threads", "--output", "--heatmap", "--heatmap-metric",
+                               "--engine", "--envelope", "--heights"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
-    QVERIFY(help.contains(QStringLiteral("these six fields are empty")));
+    QVERIFY(help.contains(QStringLiteral("the six time fields are empty")));
+    QVERIFY(help.contains(QStringLiteral("first_escape")));
     QVERIFY(help.contains(QStringLiteral("nearest rank")));
 }
 

@@ -51,6 +51,8 @@ private slots:
     void cellDrawsFromItsOwnStreams_data();
     void cellDrawsFromItsOwnStreams();
     void reportsProgress();
+    void envelopeDeterministic();
+    void envelopeCellIsItsEngagements();
 };
 
 void TestSweepRunner::sameCsvForAnyThreadCountAndEngine()
@@ -152,6 +154,70 @@ void TestSweepRunner::reportsProgress()
         for (int t = 0; t < Turns.count(); ++t)
             QCOMPARE(result.cell(c, t).engagements(), qint64(Engagements));
     }
+}
+
+namespace {
+
+SweepResult runEnvelope(const SliderAxis &heights, int threads, Pursuit::Engine engine)
+{
+    SweepResult result = SweepResult::envelope(
+            SliderAxis::create(CoefficientSlider, 160, 160, 1).value(),
+            SliderAxis::create(TurnSpeedSlider, 30, 30, 1).value(), heights, Engagements, 9);
+    SweepRunner runner(result.cellCount(), [&result](int index) { return result.cellJob(index); });
+    runner.setThreadCount(threads);
+    runner.setEngine(engine);
+    result.setCells(runner.run());
+    return result;
+}
+
+} // namespace
+
+// The envelope: the same CSV for any thread count and engine, and a cell's
+// row whatever heights surround it.
+void TestSweepRunner::envelopeDeterministic()
+{
+    const SliderAxis heights = SliderAxis::create(StartHeightScale, 100, 700, 200).value();
+    const QByteArray reference =
+            CsvWriter::format(runEnvelope(heights, 1, Pursuit::Engine::Scalar));
+    QVERIFY(reference.startsWith("p_start_y,x_start_y,engagements,"));
+    QCOMPARE(reference.count('\n'), 1 + 4 * 4);
+    for (const Pursuit::Engine engine : {Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
+        if (Pursuit::engineSupported(engine))
+            QCOMPARE(CsvWriter::format(runEnvelope(heights, 3, engine)), reference);
+    }
+    const SliderAxis one = SliderAxis::create(StartHeightScale, 300, 300, 1).value();
+    const QList<QByteArray> single = CsvWriter::format(runEnvelope(one, 1, Pursuit::bestEngine()))
+                                             .split('\n');
+    QVERIFY(single.at(1).startsWith("300,300,"));
+    QVERIFY(reference.split('\n').contains(single.at(1)));
+}
+
+// A cell of the envelope runs its engagements from its two heights, each
+// replayed alone from the same stream.
+void TestSweepRunner::envelopeCellIsItsEngagements()
+{
+    const SliderAxis heights = SliderAxis::create(StartHeightScale, 200, 600, 400).value();
+    const SweepResult result = runEnvelope(heights, 2, Pursuit::bestEngine());
+    const Pursuit::CellJob job = result.cellJob(result.cellIndex(1, 0));
+    QCOMPARE(job.targetStartY, 600.0);
+    QCOMPARE(job.interceptorStartY, 200.0);
+    CaptureStatistics alone;
+    for (int i = 0; i < Engagements; ++i) {
+        QList<Pursuit::RunState> states;
+        alone.add(Pursuit::runEngagement(
+                job, quint32(i),
+                [&states](quint32, const Pursuit::TickOutcome &, const Pursuit::RunState &state) {
+                    states.append(state);
+                }));
+        QCOMPARE(states.first().currentPosP, QPointF(50, 600));
+        QCOMPARE(states.first().currentPosX, QPointF(1280, 200));
+    }
+    alone.finish();
+    const CaptureStatistics &swept = result.cell(1, 0);
+    QCOMPARE(swept.ticksRun(), alone.ticksRun());
+    QCOMPARE(swept.captured(), alone.captured());
+    QCOMPARE(swept.missMedian(), alone.missMedian());
+    QCOMPARE(swept.firstEscape(), alone.firstEscape());
 }
 
 QTEST_MAIN(TestSweepRunner)

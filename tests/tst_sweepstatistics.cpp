@@ -17,15 +17,19 @@ Q_DECLARE_METATYPE(OptionalTicks)
 
 namespace {
 
+// Captures first, then escapes whose closest approaches are 100, 101, ...
 CaptureStatistics statistics(const Ticks &captures, int escapes)
 {
     CaptureStatistics cell;
     for (int ticks : captures)
-        cell.add({ticks, true});
+        cell.add({ticks, true, 5.0});
     for (int i = 0; i < escapes; ++i)
-        cell.add({616, false});
+        cell.add({616, false, 100.0 + i});
+    cell.finish();
     return cell;
 }
+
+using Misses = QList<double>;
 
 } // namespace
 
@@ -36,6 +40,10 @@ class TestSweepStatistics : public QObject
 private slots:
     void captureStatistics_data();
     void captureStatistics();
+    void wilsonInterval_data();
+    void wilsonInterval();
+    void missDistances_data();
+    void missDistances();
     void csvRows_data();
     void csvRows();
     void progressLine_data();
@@ -92,6 +100,87 @@ void TestSweepStatistics::captureStatistics()
                                                                    captures.end())));
 }
 
+// The Wilson score interval at 95 %, worked out apart from this code
+// (textbook values: 0 of 10 gives [0, 0.2775]).
+void TestSweepStatistics::wilsonInterval_data()
+{
+    QTest::addColumn<int>("captured");
+    QTest::addColumn<int>("engagements");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+
+    QTest::newRow("0 of 10") << 0 << 10 << 0.0 << 0.277533;
+    QTest::newRow("10 of 10") << 10 << 10 << 0.722467 << 1.0;
+    QTest::newRow("5 of 10") << 5 << 10 << 0.236593 << 0.763407;
+    QTest::newRow("73 of 100") << 73 << 100 << 0.635679 << 0.807304;
+    QTest::newRow("1 of 1000") << 1 << 1000 << 0.000177 << 0.005643;
+    QTest::newRow("1 of 1") << 1 << 1 << 0.206549 << 1.0;
+}
+
+void TestSweepStatistics::wilsonInterval()
+{
+    QFETCH(int, captured);
+    QFETCH(int, engagements);
+    QFETCH(double, low);
+    QFETCH(double, high);
+
+    const CaptureStatistics cell = statistics(Ticks(captured, 100), engagements - captured);
+    const std::optional<CaptureStatistics::Interval> interval = cell.captureRateInterval();
+    QVERIFY(interval);
+    QVERIFY2(std::abs(interval->low - low) < 5e-7 && std::abs(interval->high - high) < 5e-7,
+             qPrintable(QStringLiteral("[%1, %2]").arg(interval->low, 0, 'g', 10)
+                                .arg(interval->high, 0, 'g', 10)));
+    // Whatever the rounding, the rate lies within and the ends within [0, 1].
+    QVERIFY(interval->low >= 0 && interval->low <= cell.captureRate());
+    QVERIFY(interval->high <= 1 && interval->high >= cell.captureRate());
+}
+
+// The escapes' closest approaches: mean, median and nearest-rank 90th
+// percentile, and the index of the first escape, whatever came before.
+void TestSweepStatistics::missDistances_data()
+{
+    QTest::addColumn<QList<bool>>("escaped");
+    QTest::addColumn<Misses>("closest");
+    QTest::addColumn<OptionalTicks>("mean");
+    QTest::addColumn<OptionalTicks>("median");
+    QTest::addColumn<OptionalTicks>("p90");
+    QTest::addColumn<int>("firstEscape");
+
+    const OptionalTicks none;
+    QTest::newRow("all captured") << QList<bool>{false, false} << Misses{3, 4} << none << none
+                                  << none << -1;
+    QTest::newRow("one escape after captures")
+            << QList<bool>{false, false, true} << Misses{1, 2, 42.5} << OptionalTicks(42.5)
+            << OptionalTicks(42.5) << OptionalTicks(42.5) << 2;
+    // Captures' closest approaches never count; the escapes' middle pair is averaged.
+    QTest::newRow("even escapes among captures")
+            << QList<bool>{true, false, true, true, false, true} << Misses{40, 1, 10, 30, 2, 20}
+            << OptionalTicks(25) << OptionalTicks(25) << OptionalTicks(40) << 0;
+    QTest::newRow("ten escapes, nearest rank")
+            << QList<bool>(10, true) << Misses{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}
+            << OptionalTicks(5.5) << OptionalTicks(5.5) << OptionalTicks(9) << 0;
+}
+
+void TestSweepStatistics::missDistances()
+{
+    QFETCH(QList<bool>, escaped);
+    QFETCH(Misses, closest);
+    QFETCH(OptionalTicks, mean);
+    QFETCH(OptionalTicks, median);
+    QFETCH(OptionalTicks, p90);
+    QFETCH(int, firstEscape);
+
+    CaptureStatistics cell;
+    for (qsizetype i = 0; i < escaped.size(); ++i)
+        cell.add({escaped.at(i) ? 616 : 50, !escaped.at(i), closest.at(i)});
+    cell.finish();
+    QCOMPARE(cell.missMean(), mean);
+    QCOMPARE(cell.missMedian(), median);
+    QCOMPARE(cell.missP90(), p90);
+    QCOMPARE(cell.firstEscape(),
+             firstEscape < 0 ? std::optional<qint64>() : std::optional<qint64>(firstEscape));
+}
+
 void TestSweepStatistics::csvRows_data()
 {
     QTest::addColumn<Ticks>("captures");
@@ -99,12 +188,18 @@ void TestSweepStatistics::csvRows_data()
     QTest::addColumn<QByteArray>("row");
 
     QTest::newRow("no capture: empty time fields")
-            << Ticks{} << 3 << QByteArray("0.07,10.0,3,0,0.0000,,,,,,\n");
+            << Ticks{} << 3
+            << QByteArray("0.07,10.0,3,0,0.0000,,,,,,,0.0000,0.5615,101.000,101.000,102.000,0\n");
     QTest::newRow("captures")
             << Ticks{10, 20, 30, 40} << 1
-            << QByteArray("0.07,10.0,5,4,0.8000,25.00,25.00,40.00,0.5000,0.5000,0.8000\n");
+            << QByteArray("0.07,10.0,5,4,0.8000,25.00,25.00,40.00,0.5000,0.5000,0.8000,"
+                          "0.3755,0.9638,100.000,100.000,100.000,4\n");
     QTest::newRow("thirds") << Ticks{1, 2} << 1
-                            << QByteArray("0.07,10.0,3,2,0.6667,1.50,1.50,2.00,0.0300,0.0300,0.0400\n");
+                            << QByteArray("0.07,10.0,3,2,0.6667,1.50,1.50,2.00,0.0300,0.0300,"
+                                          "0.0400,0.2077,0.9385,100.000,100.000,100.000,2\n");
+    QTest::newRow("no escape: empty miss fields")
+            << Ticks{7} << 0 << QByteArray("0.07,10.0,1,1,1.0000,7.00,7.00,7.00,0.1400,0.1400,"
+                                           "0.1400,0.2065,1.0000,,,,\n");
 }
 
 void TestSweepStatistics::csvRows()
@@ -117,7 +212,7 @@ void TestSweepStatistics::csvRows()
                        SliderAxis::create(TurnSpeedSlider, 100, 100, 1).value(),
                        captures.size() + escapes, 1);
     result.cell(0) = statistics(captures, escapes);
-    QCOMPARE(CsvWriter::format(result), CsvWriter::header() + row);
+    QCOMPARE(CsvWriter::format(result), CsvWriter::header(SweepResult::Kind::Gains) + row);
 }
 
 void TestSweepStatistics::progressLine_data()

@@ -71,7 +71,9 @@ Lanes::Job kernelJob(const CellJob &job)
     kernel.seed = job.seed;
     kernel.cell = job.cell;
     kernel.domain = job.domain;
+    kernel.firstEngagement = quint32(job.firstEngagement);
     kernel.engagements = quint32(job.engagements);
+    kernel.trackClosest = job.trackClosest;
     kernel.fixedStart = job.fixedStart;
     kernel.targetStartY = job.targetStartY;
     kernel.interceptorStartY = job.interceptorStartY;
@@ -93,7 +95,7 @@ void runCell(const CellJob &job, Engine engine, EngagementOutcome *outcomes)
         break;
     }
     for (int i = 0; i < job.engagements; ++i)
-        outcomes[i] = runEngagement(job, quint32(i));
+        outcomes[i] = runEngagement(job, quint32(job.firstEngagement + i));
 }
 
 void evaluate(MathFunction function, Engine engine, const double *a, const double *b, double *out,

@@ -27,7 +27,9 @@ struct Job
     std::uint64_t seed;
     std::uint32_t cell;
     std::uint32_t domain;
+    std::uint32_t firstEngagement;
     std::uint32_t engagements;
+    bool trackClosest;
     bool fixedStart;
     double targetStartY;
     double interceptorStartY;

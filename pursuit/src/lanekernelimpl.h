@@ -77,7 +77,9 @@ typename V::D uniformFromWords(typename V::I high, typename V::I low)
     return V::mul(V::add(V::mul(top, V::set1(0x1.0p21)), bottom), V::set1(0x1.0p-53));
 }
 
-template<typename V>
+// TrackClosest: whether to keep the closest approach (the benchmark runs
+// without it to show what it costs).
+template<typename V, bool TrackClosest>
 void runLanes(const Pursuit::Lanes::Job &job, Pursuit::Lanes::Outcome *outcomes)
 {
     using D = typename V::D;
@@ -98,11 +100,12 @@ void runLanes(const Pursuit::Lanes::Job &job, Pursuit::Lanes::Outcome *outcomes)
     alignas(64) std::uint64_t tickOf[N];
     alignas(64) double closestOf[N];
     alignas(64) double uniforms[N];
-    std::uint32_t next = 0;
+    const std::uint32_t end = job.firstEngagement + job.engagements;
+    std::uint32_t next = job.firstEngagement;
     unsigned active = 0;
     for (int lane = 0; lane < N; ++lane) {
         engagementOf[lane] = 0;
-        if (next < job.engagements) {
+        if (next < end) {
             engagementOf[lane] = next++;
             active |= 1u << lane;
         }
@@ -192,8 +195,11 @@ void runLanes(const Pursuit::Lanes::Job &job, Pursuit::Lanes::Outcome *outcomes)
         xx = V::add(xx, V::mul(V::mul(V::cos(rad), speed), boost));
         xy = V::add(xy, V::mul(V::mul(V::sin(rad), speed), boost));
 
-        const M measured = V::maskNot(wrapped);
-        closest = V::select(V::maskAnd(measured, V::less(distance, closest)), distance, closest);
+        if (TrackClosest) {
+            const M measured = V::maskNot(wrapped);
+            closest = V::select(V::maskAnd(measured, V::less(distance, closest)), distance,
+                                closest);
+        }
         const unsigned captured = V::bits(V::less(distance, V::set1(CaptureDistance)))
                 & ~V::bits(wrapped);
         const unsigned ended = (V::bits(wrapped) | captured) & active;
@@ -206,11 +212,11 @@ void runLanes(const Pursuit::Lanes::Job &job, Pursuit::Lanes::Outcome *outcomes)
         for (int lane = 0; lane < N; ++lane) {
             if (!(ended & (1u << lane)))
                 continue;
-            Pursuit::Lanes::Outcome &outcome = outcomes[engagementOf[lane]];
+            Pursuit::Lanes::Outcome &outcome = outcomes[engagementOf[lane] - job.firstEngagement];
             outcome.ticks = std::int32_t(tickOf[lane]);
             outcome.captured = captured & (1u << lane);
             outcome.closestApproach = closestOf[lane];
-            if (next < job.engagements) {
+            if (next < end) {
                 engagementOf[lane] = next++;
                 restarted |= 1u << lane;
             } else {

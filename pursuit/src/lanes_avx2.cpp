@@ -91,7 +91,10 @@ namespace Pursuit::Lanes {
 
 void runAvx2(const Job &job, Outcome *outcomes)
 {
-    runLanes<Avx2>(job, outcomes);
+    if (job.trackClosest)
+        runLanes<Avx2, true>(job, outcomes);
+    else
+        runLanes<Avx2, false>(job, outcomes);
 }
 
 void mathAvx2(int function, const double *a, const double *b, double *out, int count)

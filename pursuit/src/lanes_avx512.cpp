@@ -74,7 +74,10 @@ namespace Pursuit::Lanes {
 
 void runAvx512(const Job &job, Outcome *outcomes)
 {
-    runLanes<Avx512>(job, outcomes);
+    if (job.trackClosest)
+        runLanes<Avx512, true>(job, outcomes);
+    else
+        runLanes<Avx512, false>(job, outcomes);
 }
 
 void mathAvx512(int function, const double *a, const double *b, double *out, int count)

@@ -1,18 +1,57 @@
 #include "capturestatistics.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Sweep {
 
 void CaptureStatistics::add(const Pursuit::EngagementOutcome &outcome)
 {
-    ++m_engagements;
+    const qint64 index = m_engagements++;
     m_ticksRun += outcome.ticks;
-    if (!outcome.captured)
+    if (!outcome.captured) {
+        if (!m_firstEscape)
+            m_firstEscape = index;
+        m_misses.push_back(outcome.closestApproach);
         return;
+    }
     ++m_captured;
     m_captureTicks += outcome.ticks;
     if (std::size_t(outcome.ticks) >= m_histogram.size())
         m_histogram.resize(std::size_t(outcome.ticks) + 1);
     ++m_histogram[std::size_t(outcome.ticks)];
+}
+
+void CaptureStatistics::finish()
+{
+    if (m_misses.empty())
+        return;
+    double sum = 0; // in engagement order, so the same bits every time
+    for (double miss : m_misses)
+        sum += miss;
+    const std::size_t count = m_misses.size();
+    m_missMean = sum / double(count);
+    std::sort(m_misses.begin(), m_misses.end());
+    const std::size_t middle = (count - 1) / 2;
+    m_missMedian = count % 2 ? m_misses[middle] : (m_misses[middle] + m_misses[middle + 1]) / 2.0;
+    const std::size_t rank = (90 * count + 99) / 100; // ceil(0.9 * count)
+    m_missP90 = m_misses[std::max<std::size_t>(rank, 1) - 1];
+    std::vector<double>().swap(m_misses);
+}
+
+std::optional<CaptureStatistics::Interval> CaptureStatistics::captureRateInterval() const
+{
+    if (!m_engagements)
+        return std::nullopt;
+    const double n = double(m_engagements);
+    const double rate = captureRate();
+    const double z2 = WilsonZ * WilsonZ;
+    const double denominator = 1 + z2 / n;
+    const double centre = (rate + z2 / (2 * n)) / denominator;
+    const double half = WilsonZ * std::sqrt(rate * (1 - rate) / n + z2 / (4 * n * n)) / denominator;
+    // Rounding must not put the rate outside, nor the ends outside [0, 1].
+    return Interval{std::clamp(std::min(centre - half, rate), 0.0, 1.0),
+                    std::clamp(std::max(centre + half, rate), 0.0, 1.0)};
 }
 
 double CaptureStatistics::captureRate() const

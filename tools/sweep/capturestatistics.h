@@ -13,9 +13,10 @@ namespace Sweep {
 
 using Pursuit::SecondsPerTick;
 
-// The outcomes of the engagements of one cell. Capture times are kept as a
-// histogram by tick count, so adding an outcome never sorts and rarely
-// allocates, and the statistics are exact.
+// The outcomes of the engagements of one cell, added in engagement order.
+// Capture times are kept as a histogram by tick count, so adding an outcome
+// never sorts and rarely allocates, and the statistics are exact. The miss
+// distances of the escapes are kept until finish(), which sums them up.
 class CaptureStatistics
 {
 public:
@@ -37,6 +38,28 @@ public:
     // captures took n ticks or fewer (percent in 1..100).
     std::optional<double> percentileTicks(int percent) const;
 
+    // The Wilson score interval at 95 % around the capture rate, within
+    // [0, 1] and always containing the rate; empty for no engagement.
+    struct Interval
+    {
+        double low;
+        double high;
+    };
+    std::optional<Interval> captureRateInterval() const;
+    static constexpr double WilsonZ = 1.959963984540054;
+
+    // Sums up the miss distances and lets go of them; call once all
+    // outcomes are in, before reading the miss statistics.
+    void finish();
+    // The escapes' closest approaches (their miss distances), in scene units:
+    // the mean, the median (or the mean of the two middle values) and the
+    // nearest-rank 90th percentile; empty when nothing escaped.
+    std::optional<double> missMean() const { return m_missMean; }
+    std::optional<double> missMedian() const { return m_missMedian; }
+    std::optional<double> missP90() const { return m_missP90; }
+    // The 0-based index of the first engagement that escaped.
+    std::optional<qint64> firstEscape() const { return m_firstEscape; }
+
 private:
     // The tick count of the capture at 1-based `rank` in ascending order.
     int ticksAtRank(qint64 rank) const;
@@ -46,6 +69,11 @@ private:
     qint64 m_captured = 0;
     qint64 m_captureTicks = 0;
     qint64 m_ticksRun = 0;
+    std::vector<double> m_misses; // until finish()
+    std::optional<double> m_missMean;
+    std::optional<double> m_missMedian;
+    std::optional<double> m_missP90;
+    std::optional<qint64> m_firstEscape;
 };
 
 } // namespace Sweep

@@ -61,6 +61,15 @@ QColor HeatmapPainter::missingColour()
     return QColor(215, 215, 215);
 }
 
+// Coefficients grow upwards, like a plot; starting heights grow downwards,
+// like the scene.
+int HeatmapPainter::rowFromTop(const SweepResult &result, int outerIndex)
+{
+    if (result.kind() == SweepResult::Kind::Envelope)
+        return outerIndex;
+    return result.outerAxis().count() - 1 - outerIndex;
+}
+
 QRectF HeatmapPainter::plotArea()
 {
     return QRectF(LeftMargin, TopMargin, Width - LeftMargin - RightMargin,
@@ -78,15 +87,15 @@ QImage HeatmapPainter::paint(const SweepResult &result) const
     const QRectF plot = plotArea();
     const Range range = valueRange(result);
     bool missing = false;
-    for (int c = 0; c < result.coefficients().count(); ++c) {
-        for (int t = 0; t < result.turnSpeeds().count(); ++t)
+    for (int c = 0; c < result.outerAxis().count(); ++c) {
+        for (int t = 0; t < result.innerAxis().count(); ++t)
             missing = missing || !cellValue(result.cell(c, t));
     }
 
     drawTitle(painter, result);
     drawCells(painter, result, plot, range);
     drawAxes(painter, result, plot);
-    drawScale(painter, plot, range, missing);
+    drawScale(painter, plot, range, missing ? missingText() : QString());
     return image;
 }
 
@@ -97,22 +106,34 @@ double HeatmapPainter::Range::normalised(double value) const
 
 std::optional<double> HeatmapPainter::cellValue(const CaptureStatistics &cell) const
 {
-    if (m_metric == HeatmapMetric::CaptureRate)
+    switch (m_metric) {
+    case HeatmapMetric::CaptureRate:
         return cell.captureRate();
+    case HeatmapMetric::MissDistance:
+        return cell.missMedian();
+    case HeatmapMetric::MedianTime:
+        break;
+    }
     const std::optional<double> ticks = cell.medianTicks();
     if (!ticks)
         return std::nullopt;
     return *ticks * SecondsPerTick;
 }
 
-// Capture rates span 0 to 1; median times span the values present.
+QString HeatmapPainter::missingText() const
+{
+    return m_metric == HeatmapMetric::MissDistance ? QStringLiteral("no escape")
+                                                   : QStringLiteral("no capture");
+}
+
+// Capture rates span 0 to 1; times and distances span the values present.
 HeatmapPainter::Range HeatmapPainter::valueRange(const SweepResult &result) const
 {
     if (m_metric == HeatmapMetric::CaptureRate)
         return {0.0, 1.0};
     std::optional<Range> range;
-    for (int c = 0; c < result.coefficients().count(); ++c) {
-        for (int t = 0; t < result.turnSpeeds().count(); ++t) {
+    for (int c = 0; c < result.outerAxis().count(); ++c) {
+        for (int t = 0; t < result.innerAxis().count(); ++t) {
             const std::optional<double> value = cellValue(result.cell(c, t));
             if (!value)
                 continue;
@@ -127,14 +148,28 @@ HeatmapPainter::Range HeatmapPainter::valueRange(const SweepResult &result) cons
 
 QString HeatmapPainter::valueText(double value) const
 {
-    if (m_metric == HeatmapMetric::CaptureRate)
+    switch (m_metric) {
+    case HeatmapMetric::CaptureRate:
         return QString::number(value, 'f', 2);
+    case HeatmapMetric::MissDistance:
+        return QString::number(value, 'f', 1);
+    case HeatmapMetric::MedianTime:
+        break;
+    }
     return QString::number(value, 'f', 2) + QStringLiteral(" s");
 }
 
 QString HeatmapPainter::cellText(double value) const
 {
-    return QString::number(value, 'f', m_metric == HeatmapMetric::CaptureRate ? 2 : 1);
+    switch (m_metric) {
+    case HeatmapMetric::CaptureRate:
+        return QString::number(value, 'f', 2);
+    case HeatmapMetric::MissDistance:
+        return QString::number(value, 'f', 0);
+    case HeatmapMetric::MedianTime:
+        break;
+    }
+    return QString::number(value, 'f', 1);
 }
 
 QFont HeatmapPainter::font(int pixelSize, bool bold) const
@@ -147,24 +182,39 @@ QFont HeatmapPainter::font(int pixelSize, bool bold) const
 
 void HeatmapPainter::drawTitle(QPainter &painter, const SweepResult &result) const
 {
-    const QString title = m_metric == HeatmapMetric::CaptureRate
-            ? QStringLiteral("Capture rate (X captures P before P first wraps around)")
-            : QStringLiteral("Median time to capture (seconds, over the captured engagements)");
+    QString title;
+    switch (m_metric) {
+    case HeatmapMetric::CaptureRate:
+        title = QStringLiteral("Capture rate (X captures P before P first wraps around)");
+        break;
+    case HeatmapMetric::MedianTime:
+        title = QStringLiteral("Median time to capture (seconds, over the captured engagements)");
+        break;
+    case HeatmapMetric::MissDistance:
+        title = QStringLiteral("Median miss distance (closest approach of the escapes, "
+                               "scene units)");
+        break;
+    }
+    QString subtitle = QStringLiteral("%1 engagements per cell, seed %2")
+                               .arg(result.engagementsPerCell())
+                               .arg(result.seed());
+    if (result.kind() == SweepResult::Kind::Envelope) {
+        subtitle = QStringLiteral("Envelope at tracking coefficient %1, turn speed %2; ")
+                           .arg(result.coefficients().text(0), result.turnSpeeds().text(0))
+                + subtitle;
+    }
     painter.setPen(TextColour);
     painter.setFont(font(20, true));
     painter.drawText(QRectF(0, 12, Width, 28), Qt::AlignCenter, title);
     painter.setFont(font(13));
-    painter.drawText(QRectF(0, 42, Width, 20), Qt::AlignCenter,
-                     QStringLiteral("%1 engagements per cell, seed %2")
-                             .arg(result.engagementsPerCell())
-                             .arg(result.seed()));
+    painter.drawText(QRectF(0, 42, Width, 20), Qt::AlignCenter, subtitle);
 }
 
 void HeatmapPainter::drawCells(QPainter &painter, const SweepResult &result, const QRectF &plot,
                                const Range &range) const
 {
-    const int columns = result.turnSpeeds().count();
-    const int rows = result.coefficients().count();
+    const int columns = result.innerAxis().count();
+    const int rows = result.outerAxis().count();
     const double cellWidth = plot.width() / columns;
     const double cellHeight = plot.height() / rows;
     painter.setFont(font(10));
@@ -176,10 +226,11 @@ void HeatmapPainter::drawCells(QPainter &painter, const SweepResult &result, con
     for (int c = 0; c < rows; ++c) {
         for (int t = 0; t < columns; ++t) {
             // Cell edges on whole pixels, so neighbours meet without seams.
+            const int row = rowFromTop(result, c);
             const QRect cell(QPoint(int(std::lround(plot.left() + t * cellWidth)),
-                                    int(std::lround(plot.bottom() - (c + 1) * cellHeight))),
+                                    int(std::lround(plot.top() + row * cellHeight))),
                              QPoint(int(std::lround(plot.left() + (t + 1) * cellWidth)) - 1,
-                                    int(std::lround(plot.bottom() - c * cellHeight)) - 1));
+                                    int(std::lround(plot.top() + (row + 1) * cellHeight)) - 1));
             const std::optional<double> value = cellValue(result.cell(c, t));
             const QColor colour = value ? scaleColour(range.normalised(*value)) : missingColour();
             painter.fillRect(cell, colour);
@@ -200,8 +251,9 @@ void HeatmapPainter::drawCells(QPainter &painter, const SweepResult &result, con
 void HeatmapPainter::drawAxes(QPainter &painter, const SweepResult &result,
                               const QRectF &plot) const
 {
-    const SliderAxis &turns = result.turnSpeeds();
-    const SliderAxis &coefficients = result.coefficients();
+    const SliderAxis &turns = result.innerAxis();
+    const SliderAxis &coefficients = result.outerAxis();
+    const bool gains = result.kind() == SweepResult::Kind::Gains;
     const double cellWidth = plot.width() / turns.count();
     const double cellHeight = plot.height() / coefficients.count();
     painter.setFont(font(12));
@@ -217,7 +269,7 @@ void HeatmapPainter::drawAxes(QPainter &painter, const SweepResult &result,
     }
     const int yStride = labelStride(metrics.height() + 4, cellHeight);
     for (int c = 0; c < coefficients.count(); c += yStride) {
-        const double y = plot.bottom() - (c + 0.5) * cellHeight;
+        const double y = plot.top() + (rowFromTop(result, c) + 0.5) * cellHeight;
         painter.drawLine(QPointF(plot.left() - 5, y), QPointF(plot.left(), y));
         painter.drawText(QRectF(plot.left() - 60, y - metrics.height() / 2, 52, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, coefficients.text(c));
@@ -225,17 +277,19 @@ void HeatmapPainter::drawAxes(QPainter &painter, const SweepResult &result,
 
     painter.setFont(font(14, true));
     painter.drawText(QRectF(plot.left(), plot.bottom() + 40, plot.width(), 24), Qt::AlignCenter,
-                     QStringLiteral("Turn speed (degrees per tick)"));
+                     gains ? QStringLiteral("Turn speed (degrees per tick)")
+                           : QStringLiteral("X's starting height (scene units)"));
     painter.save();
     painter.translate(plot.left() - 80, plot.center().y());
     painter.rotate(-90);
     painter.drawText(QRectF(-plot.height() / 2, -12, plot.height(), 24), Qt::AlignCenter,
-                     QStringLiteral("Tracking coefficient"));
+                     gains ? QStringLiteral("Tracking coefficient")
+                           : QStringLiteral("P's starting height (scene units)"));
     painter.restore();
 }
 
 void HeatmapPainter::drawScale(QPainter &painter, const QRectF &plot, const Range &range,
-                               bool withMissing) const
+                               const QString &missing) const
 {
     const QRectF bar(plot.right() + 40, plot.top(), 24, plot.height());
     QLinearGradient gradient(bar.bottomLeft(), bar.topLeft());
@@ -257,12 +311,12 @@ void HeatmapPainter::drawScale(QPainter &painter, const QRectF &plot, const Rang
                          Qt::AlignLeft | Qt::AlignVCenter,
                          valueText(range.low + t * (range.high - range.low)));
     }
-    if (withMissing) {
+    if (!missing.isEmpty()) {
         const QRectF swatch(bar.left(), bar.bottom() + 20, 24, 16);
         painter.fillRect(swatch, missingColour());
         painter.drawRect(swatch);
         painter.drawText(QRectF(swatch.right() + 8, swatch.top() - 2, 120, 20),
-                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("no capture"));
+                         Qt::AlignLeft | Qt::AlignVCenter, missing);
     }
 }
 

@@ -18,10 +18,12 @@ namespace Sweep {
 class CaptureStatistics;
 class SweepResult;
 
-// Paints the sweep as a heatmap: turn speed across, tracking coefficient up,
-// one coloured cell per setting, with a title, both axes with their tick
-// labels and a colour scale. Cells without a value (a median time where
-// nothing was captured) are grey. Needs a QGuiApplication for its fonts.
+// Paints a run as a heatmap: for a sweep, turn speed across and tracking
+// coefficient up; for an envelope, X's starting height across and P's down,
+// as in the scene. One coloured cell per cell of the grid, with a title, both
+// axes with their tick labels and a colour scale. Cells without a value (a
+// median time where nothing was captured, a miss distance where nothing
+// escaped) are grey. Needs a QGuiApplication for its fonts.
 class HeatmapPainter
 {
 public:
@@ -36,7 +38,7 @@ public:
     static QColor scaleColour(double t);
     // The colour of a cell without a value.
     static QColor missingColour();
-    // Where the cells go: turn speeds left to right, coefficients bottom to top.
+    // Where the cells go.
     static QRectF plotArea();
 
 private:
@@ -60,7 +62,9 @@ private:
                    const Range &range) const;
     void drawAxes(QPainter &painter, const SweepResult &result, const QRectF &plot) const;
     void drawScale(QPainter &painter, const QRectF &plot, const Range &range,
-                   bool withMissing) const;
+                   const QString &missing) const;
+    QString missingText() const;
+    static int rowFromTop(const SweepResult &result, int outerIndex);
 
     HeatmapMetric m_metric;
 };

@@ -10,6 +10,11 @@ std::optional<SliderAxis> SliderAxis::create(const SliderScale &scale, int first
     return SliderAxis(scale, first, last, step);
 }
 
+SliderAxis SliderAxis::defaultHeights()
+{
+    return SliderAxis(StartHeightScale, 50, 810, 20);
+}
+
 SliderAxis::SliderAxis(const SliderScale &scale, int first, int last, int step)
     : m_scale(scale), m_first(first), m_last(last), m_step(step)
 {

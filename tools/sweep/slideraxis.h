@@ -13,6 +13,10 @@ using Pursuit::CoefficientSlider;
 using Pursuit::SliderScale;
 using Pursuit::TurnSpeedSlider;
 
+// Starting heights of an envelope: whole scene units from the top of the
+// scene to its bottom edge.
+constexpr SliderScale StartHeightScale{0, Pursuit::SceneHeight, 1.0, 0};
+
 // One axis of the sweep: the slider positions first, first + step, ... up to
 // last. Values are formed exactly as the bench's sliders form them. Every
 // axis holds at least one position, all of them on the slider.
@@ -20,6 +24,9 @@ class SliderAxis
 {
 public:
     // Empty unless step >= 1 and scale.minimum <= first <= last <= scale.maximum.
+    // The envelope's default heights, 50 to 810 by 20.
+    static SliderAxis defaultHeights();
+
     static std::optional<SliderAxis> create(const SliderScale &scale, int first, int last,
                                             int step);
 

@@ -119,7 +119,7 @@ bool SweepCommand::openOutput(OutputFile &file, const QString &option, const QSt
 
 SweepResult SweepCommand::runSweep(quint64 seed) const
 {
-    SweepResult result(m_options.coefficients, m_options.turnSpeeds, m_options.engagements, seed);
+    SweepResult result = m_options.grid(seed);
     SweepRunner runner(result.cellCount(), [&result](int index) { return result.cellJob(index); });
     runner.setThreadCount(m_options.threads);
     runner.setEngine(m_options.engine);

@@ -70,6 +70,14 @@ SweepOptionParser::SweepOptionParser()
                    QStringLiteral("Turn speeds in degrees per tick, 0.1 to 10.0 in steps of 0.1 "
                                   "(default 0.5:10.0:0.5)."),
                    QStringLiteral("from:to:step")),
+      m_envelope(QStringLiteral("envelope"),
+                 QStringLiteral("Run the engagement envelope instead: at one tracking "
+                                "coefficient and one turn speed (default 0.75 and 1.0), a cell "
+                                "for every pair of starting heights of P and X.")),
+      m_heights(QStringLiteral("heights"),
+                QStringLiteral("With --envelope: the starting heights, whole scene units from 0 "
+                               "to 880 (default 50:810:20)."),
+                QStringLiteral("from:to:step")),
       m_engagements({QStringLiteral("n"), QStringLiteral("engagements")},
                     QStringLiteral("Engagements per cell, 1 to %1 (default 1000).")
                             .arg(MaxEngagements),
@@ -97,13 +105,14 @@ SweepOptionParser::SweepOptionParser()
                 QStringLiteral("Also paint a PNG heatmap over the grid to this file (not \"-\")."),
                 QStringLiteral("file")),
       m_metric(QStringLiteral("heatmap-metric"),
-               QStringLiteral("What the heatmap shows: capture-rate (default) or median-time."),
+               QStringLiteral("What the heatmap shows: capture-rate (default), median-time or "
+                              "miss-distance."),
                QStringLiteral("metric"))
 {
     m_parser.setApplicationDescription(QStringLiteral(
             "Runs many engagements of the interception law for every setting of the two\n"
             "sliders on a grid and writes, per setting, how often and how fast X captures P."));
-    m_parser.addOptions({m_help, m_coefficients, m_turnSpeeds, m_engagements, m_seed, m_threads,
+    m_parser.addOptions({m_help, m_coefficients, m_turnSpeeds, m_envelope, m_heights, m_engagements, m_seed, m_threads,
                          m_engine, m_output, m_heatmap, m_metric});
 }
 
@@ -138,9 +147,13 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
 
 bool SweepOptionParser::readOptions()
 {
-    return readAxis(m_coefficients, QStringLiteral("tracking coefficient"),
+    return readAxis(m_coefficients, QStringLiteral("tracking coefficient the slider can take"),
                     m_options.coefficients)
-            && readAxis(m_turnSpeeds, QStringLiteral("turn speed"), m_options.turnSpeeds)
+            && readAxis(m_turnSpeeds, QStringLiteral("turn speed the slider can take"),
+                        m_options.turnSpeeds)
+            && readAxis(m_heights, QStringLiteral("whole starting height in the scene"),
+                        m_options.heights)
+            && readEnvelope()
             && readCount(m_engagements, MaxEngagements, m_options.engagements)
             && readCount(m_threads, MaxThreads, m_options.threads) && readSeed() && readEngine()
             && readOutputs();
@@ -166,8 +179,7 @@ bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString
         const QString &end = parts.at(parts.size() == 1 ? 0 : i);
         ends[i] = sliderPosition(end, scale);
         if (!ends[i]) {
-            return fail(option, QStringLiteral("%1 is not a %2 the slider can take (%3 to %4 "
-                                               "in steps of %5)")
+            return fail(option, QStringLiteral("%1 is not a %2 (%3 to %4 in steps of %5)")
                                         .arg(MessageText::quoted(end), quantity,
                                              scale.text(scale.minimum), scale.text(scale.maximum),
                                              scale.text(1)));
@@ -189,6 +201,31 @@ bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString
     }
     // The checks above are create()'s, each with its own message.
     axis = SliderAxis::create(scale, *ends[0], *ends[1], step).value();
+    return true;
+}
+
+// The envelope runs at the bench's starting gains unless -c and -t say
+// otherwise; its heights make no sense without it.
+bool SweepOptionParser::readEnvelope()
+{
+    m_options.envelope = m_parser.isSet(m_envelope);
+    if (!m_options.envelope) {
+        if (m_parser.isSet(m_heights))
+            return fail(m_heights, QStringLiteral("needs --envelope"));
+        return true;
+    }
+    if (!m_parser.isSet(m_coefficients))
+        m_options.coefficients = SweepOptions::startCoefficient();
+    if (!m_parser.isSet(m_turnSpeeds))
+        m_options.turnSpeeds = SweepOptions::startTurnSpeed();
+    for (const QCommandLineOption *option : {&m_coefficients, &m_turnSpeeds}) {
+        const SliderAxis &axis =
+                option == &m_coefficients ? m_options.coefficients : m_options.turnSpeeds;
+        if (axis.count() > 1) {
+            return fail(*option, QStringLiteral("%1 is a range; --envelope runs at one value")
+                                         .arg(MessageText::quoted(m_parser.value(*option))));
+        }
+    }
     return true;
 }
 
@@ -244,8 +281,10 @@ bool SweepOptionParser::readOutputs()
         m_options.heatmapMetric = HeatmapMetric::CaptureRate;
     else if (metric == QLatin1String("median-time"))
         m_options.heatmapMetric = HeatmapMetric::MedianTime;
+    else if (metric == QLatin1String("miss-distance"))
+        m_options.heatmapMetric = HeatmapMetric::MissDistance;
     else
-        return fail(m_metric, QStringLiteral("%1 is not capture-rate or median-time")
+        return fail(m_metric, QStringLiteral("%1 is not capture-rate, median-time or miss-distance")
                                       .arg(MessageText::quoted(metric)));
     if (!m_parser.isSet(m_heatmap))
         return fail(m_metric, QStringLiteral("needs --heatmap"));
@@ -294,12 +333,16 @@ form them (slider position / 100.0 and / 10.0). A range FROM:TO:STEP runs
 FROM, FROM + STEP, ... up to the last value not beyond TO; FROM:TO steps by
 one slider step (0.01 or 0.1); a single VALUE is a range of one.
 
-Each engagement starts as the bench's reset button starts one and runs tick
-by tick until X first captures P (captured, after n ticks) or P first wraps
-around at the right edge (escaped). A tick is 20 ms.
+Each engagement starts as the bench's reset button starts one (with
+--envelope: P at (50, its cell's P height), X at (1280, its X height),
+heading 180, so only P's jitter is random) and runs tick by tick until X
+first captures P (captured, after n ticks) or P first wraps around at the
+right edge (escaped). A tick is 20 ms.
 
 CSV columns, one row per cell, coefficients outer, turn speeds inner:
-  coefficient, turn_speed     the cell's slider values ("0.75", "1.0")
+  coefficient, turn_speed     the cell's slider values ("0.75", "1.0");
+                              with --envelope p_start_y, x_start_y, the
+                              starting heights, P's outer, X's inner
   engagements, captured       engagements run and how many ended in a capture
   capture_rate                captured / engagements, 4 decimals
   mean_ticks, median_ticks, p90_ticks
@@ -311,11 +354,24 @@ CSV columns, one row per cell, coefficients outer, turn speeds inner:
                               n ticks or fewer)
   mean_seconds, median_seconds, p90_seconds
                               the same at 0.02 s a tick
-In a cell without any capture these six fields are empty.
+  capture_rate_low, capture_rate_high
+                              the Wilson score interval at 95 % around
+                              capture_rate, 4 decimals
+  miss_mean, miss_median, miss_p90
+                              over the escaped engagements only, the closest
+                              approach (the smallest distance the law measured
+                              in the ticks before P wrapped), scene units, 3
+                              decimals, with the same rules as the times
+  first_escape                the 0-based index of the cell's first escaped
+                              engagement (interception-trace replays it)
+In a cell without any capture the six time fields are empty; in one without
+any escape the miss fields and first_escape are.
 
-The same seed, grid and engagement count give byte-identical CSV whatever
-the number of threads: each cell draws from its own generator, seeded from
-the seed and the cell's two slider positions.
+The same seed and options give byte-identical CSV for any number of threads,
+any engine and any x86-64 machine: engagement K of a cell draws from a
+counter-based stream of its own (Philox4x32-10 keyed by the seed, at the
+cell's two grid positions and K), and the law's maths gives the same bits
+everywhere.
 
 Exit status: 0 on success, 2 for bad input (the error names the option),
 1 when an output cannot be completed. Output files are checked before the

@@ -35,6 +35,7 @@ public:
 private:
     bool readOptions();
     bool readAxis(const QCommandLineOption &option, const QString &quantity, SliderAxis &axis);
+    bool readEnvelope();
     bool readCount(const QCommandLineOption &option, int maximum, int &count);
     bool readSeed();
     bool readEngine();
@@ -46,6 +47,8 @@ private:
     QCommandLineOption m_help;
     QCommandLineOption m_coefficients;
     QCommandLineOption m_turnSpeeds;
+    QCommandLineOption m_envelope;
+    QCommandLineOption m_heights;
     QCommandLineOption m_engagements;
     QCommandLineOption m_seed;
     QCommandLineOption m_threads;

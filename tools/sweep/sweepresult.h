@@ -10,42 +10,63 @@
 
 namespace Sweep {
 
-// The outcome of a sweep: the statistics of every cell of the grid, stored by
-// cell index (coefficient outer, turn speed inner), and what produced them.
+// The outcome of a run over a grid of cells: the statistics of every cell,
+// stored by cell index (outer axis outer, inner axis inner), and what
+// produced them. Two kinds of grid:
+//  - a sweep of the gains: tracking coefficients outer, turn speeds inner;
+//    every engagement starts as the reset button starts one;
+//  - an envelope at one setting of the gains: P's starting heights outer,
+//    X's inner; every engagement starts at its cell's two heights.
 class SweepResult
 {
 public:
+    enum class Kind { Gains, Envelope };
+
+    // A sweep of the gains.
     SweepResult(const SliderAxis &coefficients, const SliderAxis &turnSpeeds,
                 int engagementsPerCell, quint64 seed);
+    // An envelope at the one coefficient and turn speed of the two axes.
+    static SweepResult envelope(const SliderAxis &coefficient, const SliderAxis &turnSpeed,
+                                const SliderAxis &heights, int engagementsPerCell, quint64 seed);
 
+    Kind kind() const { return m_kind; }
+    // The gains: the sweep's axes, or the envelope's one setting.
     const SliderAxis &coefficients() const { return m_coefficients; }
     const SliderAxis &turnSpeeds() const { return m_turnSpeeds; }
+    // The grid's axes: rows (outer) and columns (inner).
+    const SliderAxis &outerAxis() const { return m_kind == Kind::Gains ? m_coefficients : m_heights; }
+    const SliderAxis &innerAxis() const { return m_kind == Kind::Gains ? m_turnSpeeds : m_heights; }
     int engagementsPerCell() const { return m_engagementsPerCell; }
     quint64 seed() const { return m_seed; }
 
     int cellCount() const { return int(m_cells.size()); }
-    int cellIndex(int coefficientIndex, int turnIndex) const
+    int cellIndex(int outerIndex, int innerIndex) const
     {
-        return coefficientIndex * m_turnSpeeds.count() + turnIndex;
+        return outerIndex * innerAxis().count() + innerIndex;
     }
-    const CaptureStatistics &cell(int coefficientIndex, int turnIndex) const
+    const CaptureStatistics &cell(int outerIndex, int innerIndex) const
     {
-        return m_cells[std::size_t(cellIndex(coefficientIndex, turnIndex))];
+        return m_cells[std::size_t(cellIndex(outerIndex, innerIndex))];
     }
     CaptureStatistics &cell(int index) { return m_cells[std::size_t(index)]; }
     void setCells(std::vector<CaptureStatistics> cells) { m_cells = std::move(cells); }
 
-    // The engagements of cell `index`: the gains as the sliders give them,
-    // each engagement started as the reset button starts one and drawing
-    // from the stream of (seed, the cell's two slider positions, its index).
+    // The engagements of cell `index` at the gains as the sliders give them,
+    // each drawing from the stream of (seed, the cell's kind and its two grid
+    // positions, the engagement's index).
     Pursuit::CellJob cellJob(int index) const;
 
     // Every tick run over the whole grid.
     qint64 ticksRun() const;
 
 private:
+    SweepResult(Kind kind, const SliderAxis &coefficients, const SliderAxis &turnSpeeds,
+                const SliderAxis &heights, int engagementsPerCell, quint64 seed);
+
+    Kind m_kind;
     SliderAxis m_coefficients;
     SliderAxis m_turnSpeeds;
+    SliderAxis m_heights;
     int m_engagementsPerCell;
     quint64 m_seed;
     std::vector<CaptureStatistics> m_cells;

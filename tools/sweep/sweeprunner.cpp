@@ -11,6 +11,8 @@ namespace Sweep {
 namespace {
 
 constexpr auto ProgressInterval = std::chrono::milliseconds(100);
+// Engagements of a cell run and reduced at a time.
+constexpr int BatchEngagements = 1 << 16;
 
 } // namespace
 
@@ -65,13 +67,20 @@ void SweepRunner::work(Shared &shared, std::vector<CaptureStatistics> &cells) co
         const int index = int(shared.nextCell.value.fetch_add(1, std::memory_order_relaxed));
         if (index >= m_cellCount)
             break;
-        const Pursuit::CellJob job = m_jobs(index);
-        outcomes.resize(std::size_t(job.engagements));
-        Pursuit::runCell(job, m_engine, outcomes.data());
+        const Pursuit::CellJob cell = m_jobs(index);
         CaptureStatistics &statistics = cells[std::size_t(index)];
-        for (const Pursuit::EngagementOutcome &outcome : outcomes)
-            statistics.add(outcome);
-        shared.engagementsDone.value.fetch_add(job.engagements, std::memory_order_relaxed);
+        // In batches, so that a cell of any size needs a bounded buffer.
+        for (int first = 0; first < cell.engagements; first += BatchEngagements) {
+            Pursuit::CellJob batch = cell;
+            batch.firstEngagement = cell.firstEngagement + first;
+            batch.engagements = std::min(BatchEngagements, cell.engagements - first);
+            outcomes.resize(std::size_t(batch.engagements));
+            Pursuit::runCell(batch, m_engine, outcomes.data());
+            for (const Pursuit::EngagementOutcome &outcome : outcomes)
+                statistics.add(outcome);
+            shared.engagementsDone.value.fetch_add(batch.engagements, std::memory_order_relaxed);
+        }
+        statistics.finish();
     }
     if (shared.workersLeft.value.fetch_sub(1) == 1) {
         const std::lock_guard<std::mutex> lock(shared.mutex);

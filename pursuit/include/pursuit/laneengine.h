@@ -39,7 +39,11 @@ struct CellJob
     quint64 seed = 0;
     StreamKey::Domain domain = StreamKey::SweepCell;
     quint32 cell = 0;
-    int engagements = 0;
+    int firstEngagement = 0; // the engagements run are firstEngagement, firstEngagement + 1, ...
+    int engagements = 0;     // ... this many of them
+    // Whether the engines keep each engagement's closest approach (the
+    // scalar path always does); only a benchmark turns it off.
+    bool trackClosest = true;
     bool fixedStart = false;
     double targetStartY = 0;      // with fixedStart: P starts at (ResetTargetX, this)
     double interceptorStartY = 0; // with fixedStart: X starts at (width, this)
@@ -55,8 +59,9 @@ enum class MathFunction { Atan2, Sin, Cos, Fmod, Sqrt };
 void evaluate(MathFunction function, Engine engine, const double *a, const double *b, double *out,
               int count);
 
-// Runs engagements 0 to job.engagements - 1 of `job` on `engine` and writes
-// the outcome of engagement i to outcomes[i]. The engine must be supported.
+// Runs engagements firstEngagement to firstEngagement + engagements - 1 of
+// `job` on `engine` and writes the outcome of engagement firstEngagement + i
+// to outcomes[i]. The engine must be supported.
 void runCell(const CellJob &job, Engine engine, EngagementOutcome *outcomes);
 
 // Engagement `engagement` of `job` alone, on the scalar path: the reference
