@@ -95,4 +95,60 @@ int CaptureStatistics::ticksAtRank(qint64 rank) const
     return int(m_histogram.size()) - 1;
 }
 
+CaptureStatistics::Saved CaptureStatistics::saved() const
+{
+    Saved saved;
+    saved.engagements = m_engagements;
+    saved.ticksRun = m_ticksRun;
+    for (std::size_t ticks = 0; ticks < m_histogram.size(); ++ticks) {
+        if (m_histogram[ticks])
+            saved.captures.emplace_back(int(ticks), m_histogram[ticks]);
+    }
+    saved.missMean = m_missMean;
+    saved.missMedian = m_missMedian;
+    saved.missP90 = m_missP90;
+    saved.firstEscape = m_firstEscape;
+    return saved;
+}
+
+std::optional<CaptureStatistics> CaptureStatistics::restored(const Saved &saved)
+{
+    CaptureStatistics cell;
+    if (saved.engagements < 1 || saved.ticksRun < saved.engagements)
+        return std::nullopt;
+    int previous = 0;
+    for (const auto &[ticks, count] : saved.captures) {
+        if (ticks <= previous || ticks > MaxTicks || count < 1
+            || count > saved.engagements - cell.m_captured)
+            return std::nullopt;
+        previous = ticks;
+        cell.m_histogram.resize(std::size_t(ticks) + 1);
+        cell.m_histogram[std::size_t(ticks)] = count;
+        cell.m_captured += count;
+        cell.m_captureTicks += qint64(ticks) * count;
+    }
+    if (cell.m_captureTicks > saved.ticksRun)
+        return std::nullopt;
+
+    const qint64 escapes = saved.engagements - cell.m_captured;
+    const auto missFine = [](const std::optional<double> &value) {
+        return value && std::isfinite(*value) && *value >= 0;
+    };
+    if (escapes > 0) {
+        if (!missFine(saved.missMean) || !missFine(saved.missMedian) || !missFine(saved.missP90)
+            || !saved.firstEscape || *saved.firstEscape < 0
+            || *saved.firstEscape >= saved.engagements)
+            return std::nullopt;
+    } else if (saved.missMean || saved.missMedian || saved.missP90 || saved.firstEscape) {
+        return std::nullopt;
+    }
+    cell.m_engagements = saved.engagements;
+    cell.m_ticksRun = saved.ticksRun;
+    cell.m_missMean = saved.missMean;
+    cell.m_missMedian = saved.missMedian;
+    cell.m_missP90 = saved.missP90;
+    cell.m_firstEscape = saved.firstEscape;
+    return cell;
+}
+
 } // namespace Sweep

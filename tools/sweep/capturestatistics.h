@@ -60,6 +60,26 @@ public:
     // The 0-based index of the first engagement that escaped.
     std::optional<qint64> firstEscape() const { return m_firstEscape; }
 
+    // Everything the statistics rest on, for a part file of a sharded run:
+    // the counts, the captures' histogram as (ticks, count) pairs in
+    // ascending ticks, and the finished miss statistics.
+    struct Saved
+    {
+        qint64 engagements = 0;
+        qint64 ticksRun = 0;
+        std::vector<std::pair<int, qint64>> captures;
+        std::optional<double> missMean;
+        std::optional<double> missMedian;
+        std::optional<double> missP90;
+        std::optional<qint64> firstEscape;
+    };
+    Saved saved() const;
+    // The finished statistics that `saved` describes, or nothing when it
+    // contradicts itself (counts, ticks or miss fields that cannot be).
+    static std::optional<CaptureStatistics> restored(const Saved &saved);
+    // The most ticks an engagement can take: P crosses the scene in fewer.
+    static constexpr int MaxTicks = 1 << 20;
+
 private:
     // The tick count of the capture at 1-based `rank` in ascending order.
     int ticksAtRank(qint64 rank) const;

@@ -5,6 +5,7 @@
 #include "heatmappainter.h"
 #include "messagetext.h"
 #include "outputfile.h"
+#include "partfile.h"
 #include "progressreporter.h"
 #include "sweepoptionparser.h"
 #include "sweepresult.h"
@@ -14,6 +15,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Sweep {
 
@@ -54,13 +59,155 @@ int SweepCommand::run(const QStringList &arguments)
         break;
     }
     m_options = parser.options();
+    if (m_options.merge)
+        return merge();
     if (!openOutputs())
         return BadInput;
 
     const quint64 seed = m_options.seed ? *m_options.seed : m_systemSeed();
     print(stderr, QStringLiteral("%1: seed %2\n").arg(ProgramName).arg(seed));
     const SweepResult result = runSweep(seed);
+    if (m_options.shard)
+        return writePart(result) ? Success : Failure;
     return writeCsv(result) && writeHeatmap(result) ? Success : Failure;
+}
+
+// The parts are read and checked whole before any output is opened: a
+// refused merge writes nothing.
+int SweepCommand::merge()
+{
+    const std::optional<SweepResult> result = mergedParts();
+    if (!result)
+        return BadInput;
+    if (!openOutputs())
+        return BadInput;
+    return writeCsv(*result) && writeHeatmap(*result) ? Success : Failure;
+}
+
+std::optional<SweepResult> SweepCommand::mergedParts() const
+{
+    struct Read
+    {
+        QString path;
+        PartFile::Part part;
+    };
+    std::vector<Read> parts;
+    for (const QString &path : m_options.parts) {
+        QByteArray bytes;
+        QString error;
+        if (!readPartFile(ArgumentText::encode(path), bytes, error)) {
+            printError(QStringLiteral("--merge: cannot read %1: %2")
+                               .arg(MessageText::quoted(path), error));
+            return std::nullopt;
+        }
+        std::variant<PartFile::Part, QString> read = PartFile::read(bytes);
+        if (const QString *problem = std::get_if<QString>(&read)) {
+            printError(QStringLiteral("--merge: %1 %2").arg(MessageText::quoted(path), *problem));
+            return std::nullopt;
+        }
+        parts.push_back({path, std::get<PartFile::Part>(std::move(read))});
+    }
+
+    const Read &first = parts.front();
+    const int shardCount = first.part.shard.count();
+    std::vector<const Read *> byShard(std::size_t(shardCount), nullptr);
+    for (const Read &read : parts) {
+        if (read.part.run != first.part.run || read.part.shard.count() != shardCount) {
+            printError(QStringLiteral("--merge: %1 is part of another run than %2 (%3)")
+                               .arg(MessageText::quoted(read.path), MessageText::quoted(first.path),
+                                    differingField(first.part, read.part)));
+            return std::nullopt;
+        }
+        const Read *&slot = byShard[std::size_t(read.part.shard.index())];
+        if (slot) {
+            printError(QStringLiteral("--merge: %1 is shard %2 again, as %3 is")
+                               .arg(MessageText::quoted(read.path), read.part.shard.text(),
+                                    MessageText::quoted(slot->path)));
+            return std::nullopt;
+        }
+        slot = &read;
+    }
+    QStringList missing;
+    for (int k = 0; k < shardCount; ++k) {
+        if (!byShard[std::size_t(k)])
+            missing.append(ShardPlan(k, shardCount).text());
+    }
+    if (!missing.isEmpty()) {
+        const int shown = 10;
+        QString list = QStringList(missing.mid(0, shown)).join(QStringLiteral(", "));
+        if (missing.size() > shown)
+            list += QStringLiteral(" and %1 more").arg(missing.size() - shown);
+        printError(QStringLiteral("--merge: %1 of %2 shards missing: %3")
+                           .arg(missing.size())
+                           .arg(shardCount)
+                           .arg(list));
+        return std::nullopt;
+    }
+
+    SweepResult result = first.part.result;
+    for (const Read &read : parts) {
+        for (const int index : read.part.cells)
+            result.cell(index) = read.part.result.cell(index);
+    }
+    return result;
+}
+
+// The first line that tells two runs apart: "seed 1 against seed 2".
+QString SweepCommand::differingField(const PartFile::Part &a, const PartFile::Part &b)
+{
+    if (a.run == b.run) {
+        return QStringLiteral("one of %1 shards against one of %2")
+                .arg(a.shard.count())
+                .arg(b.shard.count());
+    }
+    const QList<QByteArray> left = a.run.split('\n');
+    const QList<QByteArray> right = b.run.split('\n');
+    for (qsizetype i = 0; i < std::min(left.size(), right.size()); ++i) {
+        if (left.at(i) != right.at(i)) {
+            return QStringLiteral("%1 against %2")
+                    .arg(QString::fromLatin1(right.at(i)), QString::fromLatin1(left.at(i)));
+        }
+    }
+    return QStringLiteral("their runs differ");
+}
+
+// The whole file at `path` (its bytes as given), at most MaxPartBytes.
+bool SweepCommand::readPartFile(const QByteArray &path, QByteArray &bytes, QString &error)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (bytes.size() + got > MaxPartBytes) {
+            error = QStringLiteral("larger than any part file (%1 MiB)").arg(MaxPartBytes >> 20);
+            ::close(fd);
+            return false;
+        }
+        bytes.append(buffer, got);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool SweepCommand::writePart(const SweepResult &result)
+{
+    const QByteArray part = PartFile::write(result, *m_options.shard, BENCH_VERSION);
+    if (!m_csvFile)
+        return writeToStandardOutput(part, QStringLiteral("the part"));
+    return commit(*m_csvFile, CsvOption, m_options.csvPath, part);
 }
 
 bool SweepCommand::paints(const QStringList &arguments)
@@ -120,7 +267,16 @@ bool SweepCommand::openOutput(OutputFile &file, const QString &option, const QSt
 SweepResult SweepCommand::runSweep(quint64 seed) const
 {
     SweepResult result = m_options.grid(seed);
-    SweepRunner runner(result.cellCount(), [&result](int index) { return result.cellJob(index); });
+    // All the cells, or the shard's.
+    QList<int> cells;
+    if (m_options.shard) {
+        cells = m_options.shard->cells(result.cellCount());
+    } else {
+        for (int i = 0; i < result.cellCount(); ++i)
+            cells.append(i);
+    }
+    SweepRunner runner(int(cells.size()),
+                       [&result, &cells](int index) { return result.cellJob(cells.at(index)); });
     runner.setThreadCount(m_options.threads);
     runner.setEngine(m_options.engine);
     const bool terminal = ProgressReporter::isTerminal(stderr);
@@ -129,7 +285,9 @@ SweepResult SweepCommand::runSweep(quint64 seed) const
         runner.setProgressCallback(
                 [&progress](qint64 done, qint64 total) { progress.update(done, total); });
     }
-    result.setCells(runner.run());
+    std::vector<CaptureStatistics> statistics = runner.run();
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        result.cell(cells.at(i)) = std::move(statistics[std::size_t(i)]);
     progress.finish();
     return result;
 }

@@ -2,6 +2,7 @@
 #define SWEEPCOMMAND_H
 
 #include "pursuit/randomsource.h"
+#include "partfile.h"
 #include "sweepoptions.h"
 
 #include <QStringList>
@@ -12,16 +13,19 @@
 namespace Sweep {
 
 class OutputFile;
-class SweepResult;
 
 // The interception-sweep program: reads the command line, runs the sweep
-// with a progress bar on a terminal, and writes the CSV and the heatmap.
+// (or the envelope, or one shard of either) with a progress bar on a
+// terminal, and writes the CSV and the heatmap (or the shard's part file); or
+// merges the part files of a sharded run into what the run writes unsharded.
 // Output files are opened before the sweep, so that a path that cannot be
 // written is reported at once, and committed only when complete.
 class SweepCommand
 {
 public:
     enum ExitStatus { Success = 0, Failure = 1, BadInput = 2 };
+    // No part file of any run comes near this size.
+    static constexpr qint64 MaxPartBytes = qint64(1) << 30;
     // Where the seed of a sweep without --seed comes from.
     using SeedSource = std::function<quint64()>;
 
@@ -40,6 +44,11 @@ private:
     bool heatmapAwayFromCsv() const;
     bool openOutput(OutputFile &file, const QString &option, const QString &path);
     SweepResult runSweep(quint64 seed) const;
+    int merge();
+    std::optional<SweepResult> mergedParts() const;
+    static QString differingField(const PartFile::Part &a, const PartFile::Part &b);
+    static bool readPartFile(const QByteArray &path, QByteArray &bytes, QString &error);
+    bool writePart(const SweepResult &result);
     bool writeToStandardOutput(const QByteArray &bytes, const QString &what) const;
     bool writeCsv(const SweepResult &result);
     bool writeHeatmap(const SweepResult &result);

@@ -107,13 +107,23 @@ SweepOptionParser::SweepOptionParser()
       m_metric(QStringLiteral("heatmap-metric"),
                QStringLiteral("What the heatmap shows: capture-rate (default), median-time or "
                               "miss-distance."),
-               QStringLiteral("metric"))
+               QStringLiteral("metric")),
+      m_shard(QStringLiteral("shard"),
+              QStringLiteral("Run only shard K of N of the cells (0 <= K < N) and write its part "
+                             "file instead of the CSV; needs --seed. --merge joins the parts."),
+              QStringLiteral("K/N")),
+      m_merge(QStringLiteral("merge"),
+              QStringLiteral("Join the part files given as arguments, all the shards of one run, "
+                             "into the CSV (and heatmap) that the run unsharded writes."))
 {
     m_parser.setApplicationDescription(QStringLiteral(
             "Runs many engagements of the interception law for every setting of the two\n"
             "sliders on a grid and writes, per setting, how often and how fast X captures P."));
     m_parser.addOptions({m_help, m_coefficients, m_turnSpeeds, m_envelope, m_heights, m_engagements, m_seed, m_threads,
-                         m_engine, m_output, m_heatmap, m_metric});
+                         m_engine, m_output, m_heatmap, m_metric, m_shard, m_merge});
+    m_parser.addPositionalArgument(QStringLiteral("parts"),
+                                   QStringLiteral("With --merge: the part files."),
+                                   QStringLiteral("[PART...]"));
 }
 
 SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
@@ -137,6 +147,8 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
     }
     if (m_parser.isSet(m_help))
         return Result::Help;
+    if (m_parser.isSet(m_merge))
+        return readMerge() && readOutputs() ? Result::Run : Result::Error;
     if (!m_parser.positionalArguments().isEmpty()) {
         m_error = QStringLiteral("unexpected argument ")
                 + MessageText::quoted(m_parser.positionalArguments().constFirst());
@@ -156,7 +168,7 @@ bool SweepOptionParser::readOptions()
             && readEnvelope()
             && readCount(m_engagements, MaxEngagements, m_options.engagements)
             && readCount(m_threads, MaxThreads, m_options.threads) && readSeed() && readEngine()
-            && readOutputs();
+            && readOutputs() && readShard();
 }
 
 // FROM:TO:STEP, FROM:TO (by one slider step) or a single VALUE, all on the slider's grid and in its range.
@@ -308,6 +320,42 @@ bool SweepOptionParser::readEngine()
     }
     return fail(m_engine, QStringLiteral("%1 is not scalar, avx2 or avx512")
                                   .arg(MessageText::quoted(name)));
+}
+
+bool SweepOptionParser::readShard()
+{
+    if (!m_parser.isSet(m_shard))
+        return true;
+    const QString text = m_parser.value(m_shard);
+    m_options.shard = ShardPlan::parse(text);
+    if (!m_options.shard) {
+        return fail(m_shard, QStringLiteral("%1 is not K/N with 0 <= K < N <= %2")
+                                     .arg(MessageText::quoted(text))
+                                     .arg(ShardPlan::MaxShards));
+    }
+    // Every shard of a run must draw from the same streams.
+    if (!m_options.seed)
+        return fail(m_shard, QStringLiteral("needs --seed, the same for every shard of the run"));
+    if (!m_options.heatmapPath.isEmpty())
+        return fail(m_heatmap, QStringLiteral("a shard writes a part file; --merge paints"));
+    return true;
+}
+
+// The parts name their run: the grid, the gains, the engagements and the seed
+// come from them, so those options have no place beside --merge.
+bool SweepOptionParser::readMerge()
+{
+    for (const QCommandLineOption *option :
+         {&m_coefficients, &m_turnSpeeds, &m_envelope, &m_heights, &m_engagements, &m_seed,
+          &m_threads, &m_engine, &m_shard}) {
+        if (m_parser.isSet(*option))
+            return fail(*option, QStringLiteral("--merge takes the run from its parts"));
+    }
+    m_options.merge = true;
+    m_options.parts = m_parser.positionalArguments();
+    if (m_options.parts.isEmpty())
+        return fail(m_merge, QStringLiteral("no part files given"));
+    return true;
 }
 
 bool SweepOptionParser::fail(const QCommandLineOption &option, const QString &message)

@@ -39,6 +39,8 @@ private:
     bool readCount(const QCommandLineOption &option, int maximum, int &count);
     bool readSeed();
     bool readEngine();
+    bool readShard();
+    bool readMerge();
     bool readOutputs();
     bool fail(const QCommandLineOption &option, const QString &message);
     std::optional<int> sliderPosition(const QString &text, const SliderScale &scale) const;
@@ -56,6 +58,8 @@ private:
     QCommandLineOption m_output;
     QCommandLineOption m_heatmap;
     QCommandLineOption m_metric;
+    QCommandLineOption m_shard;
+    QCommandLineOption m_merge;
     SweepOptions m_options;
     QString m_error;
 };

@@ -1,11 +1,13 @@
 #ifndef SWEEPOPTIONS_H
 #define SWEEPOPTIONS_H
 
+#include "shardplan.h"
 #include "slideraxis.h"
 
 #include "pursuit/laneengine.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -37,6 +39,11 @@ struct SweepOptions
     QString csvPath;                  // empty: standard output
     QString heatmapPath;              // empty: no heatmap
     HeatmapMetric heatmapMetric = HeatmapMetric::CaptureRate;
+    // Run only this shard of the cells and write its part file (--shard).
+    std::optional<ShardPlan> shard;
+    // Merge these part files instead of running (--merge).
+    bool merge = false;
+    QStringList parts;
 
     // The grid these options ask for, run with `seed`, with empty cells.
     SweepResult grid(quint64 seed) const;

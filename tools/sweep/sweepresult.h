@@ -49,6 +49,7 @@ public:
         return m_cells[std::size_t(cellIndex(outerIndex, innerIndex))];
     }
     CaptureStatistics &cell(int index) { return m_cells[std::size_t(index)]; }
+    const CaptureStatistics &cell(int index) const { return m_cells[std::size_t(index)]; }
     void setCells(std::vector<CaptureStatistics> cells) { m_cells = std::move(cells); }
 
     // The engagements of cell `index` at the gains as the sliders give them,

@@ -1,0 +1,299 @@
+// A run split into shards: every cell in exactly one shard, the merge of the
+// parts byte for byte the run unsharded, and damaged or foreign parts refused
+// with one line, exit status 2 and no output.
+
+#include "partfile.h"
+#include "shardplan.h"
+#include "sweepcommand.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Sweep;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run sweep(const QStringList &arguments, const QString &directory)
+{
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    process.start(QStringLiteral(SWEEP_EXECUTABLE), arguments);
+    Run run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The part with its checksum made anew, as a careful forger would.
+QByteArray resigned(const QByteArray &part)
+{
+    const qsizetype sum = part.lastIndexOf("\nsha256 ");
+    const QByteArray body = part.left(sum + 1);
+    return body + "sha256 " + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()
+            + '\n';
+}
+
+const QStringList SmallGrid = {"-c", "0.5:1.7:0.3", "-t", "1:7:3", "-n", "40"};
+
+} // namespace
+
+class TestSweepShards : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitCoversEveryCellOnce_data();
+    void splitCoversEveryCellOnce();
+    void mergeEqualsSingleRun_data();
+    void mergeEqualsSingleRun();
+    void damagedPartsRefused_data();
+    void damagedPartsRefused();
+    void mergesRefused_data();
+    void mergesRefused();
+};
+
+void TestSweepShards::splitCoversEveryCellOnce_data()
+{
+    QTest::addColumn<int>("cells");
+    for (int cells : {1, 7, 420})
+        QTest::addRow("%d cells", cells) << cells;
+}
+
+void TestSweepShards::splitCoversEveryCellOnce()
+{
+    QFETCH(int, cells);
+    for (int count = 1; count <= cells + 3; count += (count < 20 ? 1 : 37)) {
+        QList<int> seen(cells, 0);
+        int largest = 0;
+        int smallest = cells;
+        for (int k = 0; k < count; ++k) {
+            const QList<int> mine = ShardPlan(k, count).cells(cells);
+            largest = std::max(largest, int(mine.size()));
+            smallest = std::min(smallest, int(mine.size()));
+            for (int cell : mine)
+                ++seen[cell];
+        }
+        QVERIFY2(seen == QList<int>(cells, 1), qPrintable(QStringLiteral("N = %1").arg(count)));
+        QVERIFY(largest - smallest <= 1); // shares differ by one cell at most
+    }
+}
+
+void TestSweepShards::mergeEqualsSingleRun_data()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<int>("shards");
+    QTest::addColumn<QString>("metric");
+
+    QTest::newRow("gains, one shard") << SmallGrid << 1 << "capture-rate";
+    QTest::newRow("gains, three shards") << SmallGrid << 3 << "miss-distance";
+    QTest::newRow("more shards than cells") << SmallGrid << 23 << "median-time";
+    QTest::newRow("envelope, four shards")
+            << QStringList{"--envelope", "-c", "1.6", "-t", "3", "--heights", "100:700:300",
+                           "-n", "30"}
+            << 4 << "miss-distance";
+}
+
+void TestSweepShards::mergeEqualsSingleRun()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(int, shards);
+    QFETCH(QString, metric);
+
+    QTemporaryDir dir;
+    const QStringList seed{"--seed", "99"};
+    const Run whole = sweep(grid + seed + QStringList{"-o", "whole.csv", "--heatmap", "whole.png",
+                                                        "--heatmap-metric", metric},
+                            dir.path());
+    QCOMPARE(whole.exitCode, 0);
+
+    QStringList parts;
+    for (int k = shards - 1; k >= 0; --k) { // any order
+        const QString part = QStringLiteral("part-%1.part").arg(k);
+        const Run run = sweep(grid + seed
+                                      + QStringList{"--shard", QStringLiteral("%1/%2").arg(k).arg(shards),
+                                                    "-o", part},
+                              dir.path());
+        QCOMPARE(run.exitCode, 0);
+        parts.append(part);
+    }
+    const Run merge = sweep(QStringList{"--merge"} + parts
+                                    + QStringList{"-o", "merged.csv", "--heatmap", "merged.png",
+                                                  "--heatmap-metric", metric},
+                            dir.path());
+    QCOMPARE(merge.err, QByteArray());
+    QCOMPARE(merge.exitCode, 0);
+    QCOMPARE(readFile(dir.filePath("merged.csv")), readFile(dir.filePath("whole.csv")));
+    QCOMPARE(readFile(dir.filePath("merged.png")), readFile(dir.filePath("whole.png")));
+}
+
+// Parts as a shared file system may hand them over: cut, flipped, forged.
+// Each is refused with one line naming the file, and nothing is written.
+void TestSweepShards::damagedPartsRefused_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<bool>("resign");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("empty") << QByteArray("*") << QByteArray() << false << "is not a part file";
+    QTest::newRow("another file") << QByteArray("*") << QByteArray("coefficient,turn_speed\n")
+                                  << false << "is not a part file";
+    QTest::newRow("truncated") << QByteArray("@half") << QByteArray() << false << "is truncated";
+    QTest::newRow("bit flipped") << QByteArray("seed 5") << QByteArray("seed 7") << false
+                                 << "is damaged";
+    QTest::newRow("other format") << QByteArray("format 1") << QByteArray("format 2") << true
+                                  << "is of a format";
+    // "@cell0": the first cell's line, replaced whole.
+    QTest::newRow("more captures than engagements")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 1:41 - - - -") << true
+            << "capture times are not TICKS:COUNT";
+    QTest::newRow("captures beyond the engagements in sum")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 1:30,2:30 - - - -") << true
+            << "contradict themselves";
+    QTest::newRow("miss distances of a cell that never missed")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 300:40 12.5 12.5 12.5 -")
+            << true << "contradict themselves";
+    QTest::newRow("escapes without miss distances")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 300:39 - - - 3") << true
+            << "contradict themselves";
+    QTest::newRow("fewer ticks than captures took")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 40 300:40 - - - -") << true
+            << "contradict themselves";
+    QTest::newRow("capture times out of order")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 300:20,200:20 - - - -")
+            << true << "contradict themselves";
+    QTest::newRow("a field too many")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 300:40 - - - - -") << true
+            << "without its 8 fields";
+    QTest::newRow("engagements of another run") << QByteArray("\ncell 0 40 ")
+                                                << QByteArray("\ncell 0 41 ") << true
+                                                << "counts do not fit the run";
+    QTest::newRow("cell of another shard") << QByteArray("\ncell 0 ") << QByteArray("\ncell 1 ")
+                                           << true << "does not hold the cells of its shard";
+    QTest::newRow("shard beyond its count") << QByteArray("shard 0/2") << QByteArray("shard 2/2")
+                                            << true << "engagements, seed or shard line";
+    QTest::newRow("unknown kind") << QByteArray("kind gains") << QByteArray("kind spiral") << true
+                                  << "kind of grid";
+    QTest::newRow("axis off the slider") << QByteArray("coefficients 50:170:30")
+                                         << QByteArray("coefficients 50:270:30") << true
+                                         << "coefficients that the grid cannot have";
+    QTest::newRow("miss distance not a number") << QByteArray(" - - - -\n")
+                                                << QByteArray(" nan - - -\n") << true
+                                                << "contradict themselves";
+    QTest::newRow("line missing") << QByteArray("engagements 40\n") << QByteArray() << true
+                                  << "no engagements line";
+}
+
+void TestSweepShards::damagedPartsRefused()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, resign);
+    QFETCH(QString, problem);
+
+    QTemporaryDir dir;
+    for (int k = 0; k < 2; ++k) {
+        QCOMPARE(sweep(SmallGrid + QStringList{"--seed", "5", "--shard", QStringLiteral("%1/2").arg(k),
+                                              "-o", QStringLiteral("p%1.part").arg(k)},
+                       dir.path())
+                         .exitCode,
+                 0);
+    }
+    QByteArray part = readFile(dir.filePath("p0.part"));
+    if (from == "*")
+        part = to;
+    else if (from == "@half")
+        part = part.left(part.size() / 2);
+    else if (from == "@cell0") {
+        const qsizetype start = part.indexOf("\ncell 0 ") + 1;
+        part.replace(start, part.indexOf('\n', start) - start, to);
+    }
+    else {
+        QVERIFY2(part.contains(from), from.constData());
+        part.replace(part.indexOf(from), from.size(), to);
+    }
+    if (resign)
+        part = resigned(part);
+    writeFile(dir.filePath("p0.part"), part);
+
+    const Run run = sweep({"--merge", "p0.part", "p1.part", "-o", "out.csv"}, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith("interception-sweep: --merge: 'p0.part' ")
+                     && run.err.contains(problem.toUtf8()) && run.err.count('\n') == 1,
+             run.err.constData());
+    QVERIFY(!QFile::exists(dir.filePath("out.csv")));
+}
+
+// Good parts that do not make one whole run.
+void TestSweepShards::mergesRefused_data()
+{
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("a shard missing") << QStringList{"a0.part", "a2.part"}
+                                     << "--merge: 1 of 3 shards missing: 1/3";
+    QTest::newRow("a part given twice") << QStringList{"a0.part", "a1.part", "a1.part", "a2.part"}
+                                        << "--merge: 'a1.part' is shard 1/3 again, as 'a1.part' is";
+    QTest::newRow("another seed") << QStringList{"a0.part", "b1.part", "a2.part"}
+                                  << "--merge: 'b1.part' is part of another run than 'a0.part' "
+                                     "(seed 8 against seed 7)";
+    QTest::newRow("another split") << QStringList{"a0.part", "c1.part", "a2.part"}
+                                   << "--merge: 'c1.part' is part of another run than 'a0.part' "
+                                      "(one of 3 shards against one of 2)";
+    QTest::newRow("no such file") << QStringList{"a0.part", "nowhere.part"}
+                                  << "--merge: cannot read 'nowhere.part': No such file or "
+                                     "directory";
+}
+
+void TestSweepShards::mergesRefused()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    const auto shard = [&](const QString &name, const QString &seed, const QString &plan) {
+        QCOMPARE(sweep(SmallGrid + QStringList{"--seed", seed, "--shard", plan, "-o", name},
+                       dir.path())
+                         .exitCode,
+                 0);
+    };
+    for (int k = 0; k < 3; ++k)
+        shard(QStringLiteral("a%1.part").arg(k), "7", QStringLiteral("%1/3").arg(k));
+    shard("b1.part", "8", "1/3");
+    shard("c1.part", "7", "1/2");
+
+    const Run run = sweep(QStringList{"--merge"} + parts + QStringList{"-o", "out.csv"}, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(run.err), "interception-sweep: " + error + '\n');
+    QVERIFY(!QFile::exists(dir.filePath("out.csv")));
+}
+
+QTEST_MAIN(TestSweepShards)
+#include "tst_sweepshards.moc"
