@@ -135,6 +135,15 @@ privatecluster_start() {
     local dir=$1
     local node address hosts resolved ctld_port slurmd_port node_line bind=
     PRIVATECLUSTER_DIR=$dir
+    # Client settings from the environment (another cluster's, or those of a
+    # job this runs in) would steer sbatch and squeue elsewhere.
+    local variable
+    for variable in $(compgen -e); do
+        case $variable in
+        SLURM_* | SBATCH_* | SALLOC_* | SRUN_* | SQUEUE_* | SINFO_* | SCANCEL_* | SCONTROL_*)
+            unset "$variable" ;;
+        esac
+    done
     mkdir -p "$dir"/{munge,log,run,state,spool}
     chmod 0700 "$dir" "$dir"/munge
 
@@ -145,7 +154,7 @@ privatecluster_start() {
         dd if=/dev/urandom of="$munge/munge.key" bs=1024 count=1 status=none
     fi
     chmod 0400 "$munge/munge.key"
-    _privatecluster_spawn "$dir/log/munged.log" munged --foreground --force \
+    _privatecluster_spawn "$dir/log/munged.out" munged --foreground --force \
         --socket="$munge/munge.socket" --key-file="$munge/munge.key" \
         --pid-file="$munge/munged.pid" --log-file="$dir/log/munged.log" \
         --seed-file="$munge/munged.seed"
