@@ -189,11 +189,14 @@ array=$(field "array job" "$output")
 merge=$(field "merge job" "$output")
 if [[ $array =~ ^[0-9]+$ && $merge =~ ^[0-9]+$ ]]; then
     state=$(privatecluster_wait_job "$merge" 120)
-    [[ $state == "CANCELLED x1" ]] || fail "merge after failed tasks: ${state:-did not end}, not cancelled"
+    if [[ $state == "CANCELLED x1" ]]; then
+        echo "failed tasks: merge job cancelled"
+    else
+        fail "merge after failed tasks: ${state:-did not end}, not cancelled"
+    fi
     [[ ! -e $failed/sweep.csv ]] || fail "a CSV from tasks that failed"
     grep -q "shard 0 of 2 failed with exit status 2" "$failed"/logs/shard-0-*.log \
         || fail "the failed task's log does not say so"
-    echo "failed tasks: merge $state"
 else
     echo "$output" >&2
     fail "submit.sh of the failing run"
