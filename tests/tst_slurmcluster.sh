@@ -107,6 +107,14 @@ privatecluster_start "$work/cluster" || {
     exit 1
 }
 
+# Every wait for a job draws on one budget, so that the test ends (and stops
+# its daemons) well within CTest's timeout even when jobs never finish.
+deadline=$((SECONDS + 150))
+wait_job() {
+    local left=$((deadline - SECONDS))
+    privatecluster_wait_job "$1" $((left > 1 ? left : 1))
+}
+
 submit=$root/scripts/slurm/submit.sh
 grid=(-c 0:2:0.25 -t 0.5:10:1.5 -n 200)
 
@@ -135,13 +143,13 @@ if [[ ! $seed =~ ^[0-9]+$ || ! $array =~ ^[0-9]+$ || ! $merge =~ ^[0-9]+$ ]]; th
     exit 1
 fi
 
-state=$(privatecluster_wait_job "$merge" 120)
+state=$(wait_job "$merge")
 if [[ $state != "COMPLETED x1" ]]; then
     show_logs "$run"
     echo "FAIL: merge job $merge: ${state:-did not end}" >&2
     exit 1
 fi
-echo "array job $array: $(privatecluster_wait_job "$array" 10)"
+echo "array job $array: $(wait_job "$array")"
 
 "$program" "${grid[@]}" --seed "$seed" -o "$work/one.csv" \
     --heatmap "$work/one.png" --heatmap-metric median-time 2>"$work/one.err" \
@@ -164,7 +172,7 @@ rm -f "$part" "$run/sweep.csv"
 if output=$(bash "$run/resubmit.sh" 2 2>&1); then
     echo "$output"
     merge=$(field "merge job" "$output")
-    state=$(privatecluster_wait_job "${merge:-0}" 120)
+    state=$(wait_job "${merge:-0}")
     if [[ $state == "COMPLETED x1" ]]; then
         cmp "$work/part-2.before" "$part" && echo "resubmitted task 2: the identical part" \
             || fail "the resubmitted task wrote another part"
@@ -188,7 +196,7 @@ output=$(bash "$submit" --shards 2 --out "$failed" --program "$program" -- -n 0 
 array=$(field "array job" "$output")
 merge=$(field "merge job" "$output")
 if [[ $array =~ ^[0-9]+$ && $merge =~ ^[0-9]+$ ]]; then
-    state=$(privatecluster_wait_job "$merge" 120)
+    state=$(wait_job "$merge")
     if [[ $state == "CANCELLED x1" ]]; then
         echo "failed tasks: merge job cancelled"
     else

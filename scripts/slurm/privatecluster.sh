@@ -158,7 +158,7 @@ privatecluster_start() {
         --socket="$munge/munge.socket" --key-file="$munge/munge.key" \
         --pid-file="$munge/munged.pid" --log-file="$dir/log/munged.log" \
         --seed-file="$munge/munged.seed"
-    if ! _privatecluster_until 20 test -S "$munge/munge.socket"; then
+    if ! _privatecluster_until 10 test -S "$munge/munge.socket"; then
         _privatecluster_log "munged did not start"
         _privatecluster_show_logs
         return 1
@@ -227,13 +227,13 @@ PartitionName=$PRIVATECLUSTER_PARTITION Nodes=$node Default=YES MaxTime=INFINITE
 EOF
 
     _privatecluster_spawn "$dir/log/slurmctld.out" slurmctld -D -i -f "$SLURM_CONF"
-    if ! _privatecluster_until 30 scontrol ping; then
+    if ! _privatecluster_until 20 scontrol ping; then
         _privatecluster_log "slurmctld did not answer"
         _privatecluster_show_logs
         return 1
     fi
     _privatecluster_spawn "$dir/log/slurmd.out" slurmd -D -N "$node" -f "$SLURM_CONF"
-    if ! _privatecluster_until 60 _privatecluster_node_idle; then
+    if ! _privatecluster_until 30 _privatecluster_node_idle; then
         _privatecluster_log "node $node did not become idle"
         _privatecluster_show_logs
         return 1

@@ -333,12 +333,14 @@ else
 fi
 
 # The run's folder: new, or empty.
+created=1
 if [[ -z $out ]]; then
     out=$(mktemp -d "$PWD/sweep-$(date +%Y%m%d-%H%M%S)-XXXX")
 else
     if [[ -e $out && ! -d $out ]]; then
         fail "--out: '$out' exists and is not a folder"
     fi
+    [[ -e $out ]] && created=0
     mkdir -p -- "$out" || fail "--out: cannot make the folder '$out'"
     [[ -z $(ls -A -- "$out") ]] || fail "--out: '$out' is not empty (a run needs a folder of its own)"
 fi
@@ -388,10 +390,18 @@ EOF
 chmod +x "$run/resubmit.sh"
 
 array_spec=0-$((shards - 1))${max_running:+%$max_running}
-array=$(submit_job --array="$array_spec" --job-name="$name" \
+if ! array=$(submit_job --array="$array_spec" --job-name="$name" \
     --output="$(log_pattern "$run/logs")/shard-%a-%A.log" \
-    "${task_options[@]}" "$run/run/sweep.sbatch" "$run") \
-    || { echo "$me: sbatch refused the array job; nothing submitted (run folder $run)" >&2; exit 1; }
+    "${task_options[@]}" "$run/run/sweep.sbatch" "$run"); then
+    # Nothing submitted: no run folder either.
+    if ((created)); then
+        rm -rf -- "$run"
+    else
+        find "$run" -mindepth 1 -delete
+    fi
+    echo "$me: sbatch refused the array job; nothing submitted" >&2
+    exit 1
+fi
 echo "array $array" >>"$run/run/jobs"
 if ! merge=$(submit_job --dependency="afterok:$array" --kill-on-invalid-dep=yes \
     --job-name="$name-merge" --output="$(log_pattern "$run/logs")/merge-%j.log" \
