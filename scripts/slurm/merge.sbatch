@@ -11,7 +11,7 @@ run=${1:?usage: merge.sbatch RUN_FOLDER}
 
 IFS= read -r -d '' program <"$run/run/program"
 IFS= read -r -d '' shards <"$run/run/shards"
-mapfile -d '' outputs <"$run/run/merge-outputs"
+mapfile -t -d '' outputs <"$run/run/merge-outputs"
 
 parts=()
 for ((task = 0; task < shards; task++)); do

@@ -19,7 +19,8 @@ same sweep writes on one machine (and the heatmap, if asked for). Prints the
 seed, both job ids and where the result will be.
 
 Options (anywhere before a "--"):
-  --shards N           number of shards, one array task each (default 8)
+  --shards N           number of shards, one array task each (default 8; at
+                       most the cluster's MaxArraySize, often 1001)
   --out RUN            the run's folder, on a file system every node sees; it
                        must not exist or be empty (default: a new folder
                        sweep-DATE-TIME-XXXX in the current directory)
@@ -117,10 +118,13 @@ resubmit() {
     read_record shards "$run/run/shards"
     local tasks=()
     if (($#)); then
+        local -A seen=()
         for task in "$@"; do
             [[ $task =~ ^[0-9]+$ ]] && ((10#$task < shards)) \
                 || fail "--resubmit: '$task' is not a task of this run (0 to $((shards - 1)))"
-            tasks+=($((10#$task)))
+            task=$((10#$task))
+            [[ -n ${seen[$task]:-} ]] || tasks+=("$task")
+            seen[$task]=1
         done
     else
         for ((task = 0; task < shards; task++)); do
@@ -133,8 +137,8 @@ resubmit() {
     fi
     read_record name "$run/run/job-name"
     local task_options merge_options
-    mapfile -d '' task_options <"$run/run/task-sbatch-options"
-    mapfile -d '' merge_options <"$run/run/merge-sbatch-options"
+    mapfile -t -d '' task_options <"$run/run/task-sbatch-options"
+    mapfile -t -d '' merge_options <"$run/run/merge-sbatch-options"
 
     # Jobs of this run still queued: a merge still pending would wait for a
     # task that failed, and the new merge must also wait for tasks still

@@ -17,7 +17,7 @@ task=${SLURM_ARRAY_TASK_ID:?not an array task}
 IFS= read -r -d '' program <"$run/run/program"
 IFS= read -r -d '' seed <"$run/run/seed"
 IFS= read -r -d '' shards <"$run/run/shards"
-mapfile -d '' options <"$run/run/sweep-options"
+mapfile -t -d '' options <"$run/run/sweep-options"
 
 threads=${SLURM_CPUS_PER_TASK:-${SLURM_CPUS_ON_NODE:-1}}
 part=$run/parts/part-$task-of-$shards.part
