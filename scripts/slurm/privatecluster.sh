@@ -133,7 +133,7 @@ _privatecluster_show_logs() {
 
 privatecluster_start() {
     local dir=$1
-    local node address hosts resolved ctld_port slurmd_port node_line bind=
+    local node address resolved ctld_port slurmd_port node_line bind=
     PRIVATECLUSTER_DIR=$dir
     # Client settings from the environment (another cluster's, or those of a
     # job this runs in) would steer sbatch and squeue elsewhere.
@@ -175,7 +175,6 @@ privatecluster_start() {
         bind="CommunicationParameters=NoCtldInAddrAny,NoInAddrAny"
     fi
     PRIVATECLUSTER_NODE=$node
-    hosts=$address
 
     read -r ctld_port slurmd_port <<<"$(_privatecluster_free_ports 2)"
     # The node as slurmd sees it (CPUs, sockets, cores, threads, memory).
@@ -189,7 +188,7 @@ privatecluster_start() {
     cat >"$SLURM_CONF" <<EOF
 # Private single-node cluster (scripts/slurm/privatecluster.sh).
 ClusterName=private$$
-SlurmctldHost=$node($hosts)
+SlurmctldHost=$node($address)
 SlurmctldPort=$ctld_port
 SlurmdPort=$slurmd_port
 SlurmUser=root
@@ -238,7 +237,7 @@ EOF
         _privatecluster_show_logs
         return 1
     fi
-    _privatecluster_log "up: controller $node($hosts):$ctld_port, slurmd port $slurmd_port, files in $dir"
+    _privatecluster_log "up: controller $node($address):$ctld_port, slurmd port $slurmd_port, files in $dir"
 }
 
 # The states of job ID (one line per array task), empty once the controller
