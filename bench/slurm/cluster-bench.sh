@@ -87,7 +87,8 @@ output=$(bash "$ROOT/scripts/slurm/submit.sh" --shards "$shards" --cpus-per-task
     --out "$run" --program "$sweep" -- "${grid[@]}" --seed "$seed") \
     || { echo "cluster-bench: submit.sh failed: $output" >&2; exit 1; }
 merge=$(sed -n 's/^merge job: \([0-9]*\).*/\1/p' <<<"$output")
-state=$(privatecluster_wait_job "${merge:-0}" 1800)
+# A smoke run must end (and stop the daemons) within a test's timeout.
+state=$(privatecluster_wait_job "${merge:-0}" $((smoke ? 120 : 3600)))
 finish=$(now)
 if [[ $state != "COMPLETED x1" ]]; then
     echo "cluster-bench: merge job ${merge:-?}: ${state:-did not end}" >&2
