@@ -22,6 +22,7 @@ PACKAGES=(
     libsleef-dev librandom123-dev        # deterministic maths, counter-based draws
     qt6-svg-dev                          # the trace's SVG picture
     qemu-user                            # the sweep on other x86-64 CPUs, emulated
+    slurm-wlm munge                      # the sweep on Slurm: a private test cluster
 )
 
 missing=()

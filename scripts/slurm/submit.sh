@@ -1,0 +1,422 @@
+#!/usr/bin/env bash
+# Runs a big interception-sweep on a Slurm cluster: an array job whose task K
+# computes shard K of N, and a merge job that joins the parts into the CSV
+# that one machine would have written. See usage() below.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+me=submit.sh
+
+usage() {
+    cat <<'EOF'
+Usage: submit.sh [OPTIONS] [--] [SWEEP OPTIONS]
+       submit.sh --resubmit RUN [TASK...]
+
+Submits interception-sweep to Slurm as an array job of N tasks, task K writing
+shard K of N to RUN/parts/part-K-of-N.part, and a merge job that starts when
+every task has succeeded and writes RUN/sweep.csv, the very bytes that the
+same sweep writes on one machine (and the heatmap, if asked for). Prints the
+seed, both job ids and where the result will be.
+
+Options (anywhere before a "--"):
+  --shards N           number of shards, one array task each (default 8; at
+                       most the cluster's MaxArraySize, often 1001)
+  --out RUN            the run's folder, on a file system every node sees; it
+                       must not exist or be empty (default: a new folder
+                       sweep-DATE-TIME-XXXX in the current directory)
+  --program PATH       the interception-sweep to run, at the same path on every
+                       node (default: $SWEEP if set, else the one on PATH)
+  --partition NAME     partition of every job
+  --account NAME       account of every job
+  --qos NAME           quality of service of every job
+  --time LIMIT         time limit of each task, as sbatch --time takes it
+  --merge-time LIMIT   time limit of the merge job
+  --cpus-per-task N    CPUs of each task; the sweep runs as many threads
+                       (default 1)
+  --mem SIZE           memory of each task, as sbatch --mem takes it
+  --max-running M      at most M tasks at a time
+  --job-name NAME      name of the array job; the merge is NAME-merge
+                       (default interception-sweep)
+  --sbatch OPTION      one more sbatch option for every job, e.g.
+                       --sbatch=--constraint=avx512 (repeatable)
+  --resubmit RUN [TASK...]
+                       submits tasks of the run in RUN again, exactly as
+                       recorded there (default: every task whose part is
+                       missing), and a new merge job; the same as
+                       bash RUN/resubmit.sh [TASK...]
+  -h, --help           this help
+
+Sweep options are interception-sweep's (see interception-sweep --help), e.g.
+-c 0:2:0.01 -t 0.1:10:0.1 -n 1000 --seed 42 --heatmap map.png. The tasks get
+the grid options; -o/--output FILE (default RUN/sweep.csv), --heatmap FILE and
+--heatmap-metric M go to the merge, relative names taken from the current
+directory. Every task runs with one seed: --seed's, or one drawn here and
+printed. The options reach the program as given, never through a shell; they
+are recorded in RUN/run/ with the program and the seed.
+
+In RUN: parts/ (the parts), logs/ (one log per task and per merge, with the
+time each took), resubmit.sh, commands.txt (the commands the jobs run, and the
+merge by hand: interception-sweep --merge RUN/parts/*.part -o RUN/sweep.csv).
+EOF
+}
+
+fail() {
+    echo "$me: $*" >&2
+    exit 2
+}
+
+# Quoted for a shell, for the lines a user may copy.
+quoted() {
+    local out
+    printf -v out '%q ' "$@"
+    echo "${out% }"
+}
+
+# NUL-terminated records: read back by sweep.sbatch and merge.sbatch without
+# any shell evaluation.
+write_records() {
+    local file=$1
+    shift
+    if (($#)); then
+        printf '%s\0' "$@" >"$file"
+    else
+        : >"$file"
+    fi
+}
+
+read_record() {
+    IFS= read -r -d '' "$1" <"$2"
+}
+
+absolute() {
+    if [[ $1 == /* ]]; then
+        echo "$1"
+    else
+        echo "$PWD/$1"
+    fi
+}
+
+# The job id from sbatch --parsable (which may add ";cluster").
+submit_job() {
+    local out
+    out=$(sbatch --parsable "$@") || return 1
+    echo "${out%%;*}"
+}
+
+# sbatch treats % in file names as a pattern.
+log_pattern() {
+    echo "${1//%/%%}"
+}
+
+# --- resubmission ------------------------------------------------------------
+resubmit() {
+    local run=$1
+    shift
+    [[ -d $run/run ]] || fail "--resubmit: '$run' is not a run folder of $me (no run/ in it)"
+    run=$(cd "$run" && pwd)
+    local shards task name
+    read_record shards "$run/run/shards"
+    local tasks=()
+    if (($#)); then
+        local -A seen=()
+        for task in "$@"; do
+            [[ $task =~ ^[0-9]+$ ]] && ((10#$task < shards)) \
+                || fail "--resubmit: '$task' is not a task of this run (0 to $((shards - 1)))"
+            task=$((10#$task))
+            [[ -n ${seen[$task]:-} ]] || tasks+=("$task")
+            seen[$task]=1
+        done
+    else
+        for ((task = 0; task < shards; task++)); do
+            [[ -e $run/parts/part-$task-of-$shards.part ]] || tasks+=("$task")
+        done
+        if ((${#tasks[@]} == 0)); then
+            echo "every part is there; merge by hand with: $(<"$run/run/merge-command")"
+            return 0
+        fi
+    fi
+    read_record name "$run/run/job-name"
+    local task_options merge_options
+    mapfile -t -d '' task_options <"$run/run/task-sbatch-options"
+    mapfile -t -d '' merge_options <"$run/run/merge-sbatch-options"
+
+    # Jobs of this run still queued: a merge still pending would wait for a
+    # task that failed, and the new merge must also wait for tasks still
+    # running.
+    local kind id waiting=() stale=()
+    while read -r kind id; do
+        [[ -n $(squeue -h -j "$id" -t PENDING,RUNNING,CONFIGURING,COMPLETING,SUSPENDED -o %i 2>/dev/null) ]] \
+            || continue
+        if [[ $kind == array ]]; then
+            waiting+=("$id")
+        elif [[ -n $(squeue -h -j "$id" -t PENDING -o %i 2>/dev/null) ]]; then
+            stale+=("$id")
+        fi
+    done <"$run/run/jobs"
+
+    local list array merge dependency
+    list=$(IFS=,; echo "${tasks[*]}")
+    array=$(submit_job --array="$list" --job-name="$name" \
+        --output="$(log_pattern "$run/logs")/shard-%a-%A.log" \
+        "${task_options[@]}" "$run/run/sweep.sbatch" "$run") \
+        || { echo "$me: sbatch refused the tasks" >&2; exit 1; }
+    echo "array $array" >>"$run/run/jobs"
+    dependency=afterok:$array
+    for id in "${waiting[@]}"; do
+        dependency+=",afterany:$id"
+    done
+    if ! merge=$(submit_job --dependency="$dependency" --kill-on-invalid-dep=yes \
+        --job-name="$name-merge" --output="$(log_pattern "$run/logs")/merge-%j.log" \
+        "${merge_options[@]}" "$run/run/merge.sbatch" "$run"); then
+        scancel "$array" 2>/dev/null || true
+        echo "$me: sbatch refused the merge; tasks $list cancelled" >&2
+        exit 1
+    fi
+    echo "merge $merge" >>"$run/run/jobs"
+    if ((${#stale[@]})); then
+        scancel "${stale[@]}" 2>/dev/null || true
+    fi
+    echo "tasks: $list of $shards, array job $array"
+    echo "merge job: $merge${stale[*]:+ (replaces pending merge job ${stale[*]})}"
+    cat "$run/run/where"
+}
+
+# --- a new run ---------------------------------------------------------------
+shards=8
+out=
+program=${SWEEP:-}
+name=interception-sweep
+cpus=1
+max_running=
+common=()
+task_only=()
+merge_only=()
+sweep_args=()
+
+# Submit options anywhere before "--"; everything else is the sweep's.
+need() {
+    (($2 >= 2)) || fail "$1 needs a value (see --help)"
+}
+while (($#)); do
+    option=$1
+    value=
+    has_value=0
+    if [[ $option == --?*=* ]]; then
+        value=${option#*=}
+        option=${option%%=*}
+        has_value=1
+    fi
+    case $option in
+    --shards | --out | --program | --partition | --account | --qos | --time | --merge-time | \
+        --cpus-per-task | --mem | --max-running | --job-name | --sbatch)
+        if ((has_value)); then
+            shift
+        else
+            need "$option" $#
+            value=$2
+            shift 2
+        fi
+        case $option in
+        --shards) shards=$value ;;
+        --out) out=$value ;;
+        --program) program=$value ;;
+        --partition | --account | --qos) common+=("$option=$value") ;;
+        --time | --mem) task_only+=("$option=$value") ;;
+        --merge-time) merge_only+=("--time=$value") ;;
+        --cpus-per-task) cpus=$value ;;
+        --max-running) max_running=$value ;;
+        --job-name) name=$value ;;
+        --sbatch) common+=("$value") ;;
+        esac
+        ;;
+    --resubmit)
+        ((has_value)) && fail "--resubmit RUN [TASK...]: the folder comes as its own argument"
+        need "$option" $#
+        shift
+        resubmit "$@"
+        exit 0
+        ;;
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    --)
+        shift
+        sweep_args+=("$@")
+        break
+        ;;
+    *)
+        sweep_args+=("$1")
+        shift
+        ;;
+    esac
+done
+
+[[ $shards =~ ^[0-9]+$ ]] && ((10#$shards >= 1)) || fail "--shards: '$shards' is not a count of 1 or more"
+shards=$((10#$shards))
+[[ $cpus =~ ^[1-9][0-9]*$ ]] || fail "--cpus-per-task: '$cpus' is not a count of 1 or more"
+if [[ -n $max_running ]]; then
+    [[ $max_running =~ ^[1-9][0-9]*$ ]] || fail "--max-running: '$max_running' is not a count of 1 or more"
+fi
+
+# The program, by an absolute path (the jobs may start elsewhere).
+if [[ -z $program ]]; then
+    program=$(command -v interception-sweep) \
+        || fail "interception-sweep is not on PATH; name it with --program PATH or SWEEP=PATH"
+elif [[ $program != */* ]]; then
+    program=$(command -v -- "$program") || fail "--program: '$program' not found on PATH"
+fi
+program=$(absolute "$program")
+[[ -f $program && -x $program ]] || fail "--program: '$program' is not an executable file"
+
+# Sorts the sweep's options: the seed, the merge's outputs, the tasks' grid.
+# Short options may carry their value (-s42, -s=42) as the program allows.
+seed=
+csv=
+merge_outputs=()
+shard_options=()
+i=0
+take_value() {
+    # $1: the option as written; sets value and advances i past it.
+    if ((has_inline)); then
+        value=$inline
+    else
+        ((i + 1 < ${#sweep_args[@]})) || fail "$1 needs a value"
+        value=${sweep_args[i + 1]}
+        i=$((i + 1))
+    fi
+}
+while ((i < ${#sweep_args[@]})); do
+    arg=${sweep_args[i]}
+    inline=
+    has_inline=1
+    case $arg in
+    --*=*) key=${arg%%=*} inline=${arg#*=} ;;
+    -[a-z]?*) key=${arg:0:2} inline=${arg:2} inline=${inline#=} ;;
+    *) key=$arg has_inline=0 ;;
+    esac
+    case $key in
+    -s | --seed)
+        take_value "$key"
+        seed=$value
+        ;;
+    -o | --output)
+        take_value "$key"
+        [[ -n $value && $value != - ]] \
+            || fail "$key: the result must go to a file (default RUN/sweep.csv), not '$value'"
+        csv=$(absolute "$value")
+        ;;
+    --heatmap)
+        take_value "$key"
+        [[ -n $value && $value != - ]] || fail "--heatmap: not '$value': give a file"
+        merge_outputs+=(--heatmap "$(absolute "$value")")
+        ;;
+    --heatmap-metric)
+        take_value "$key"
+        merge_outputs+=(--heatmap-metric "$value")
+        ;;
+    --shard | --merge)
+        fail "$key: $me makes the shards and the merge itself"
+        ;;
+    -h | --help)
+        fail "$key among the sweep's options: see interception-sweep --help, or $me --help"
+        ;;
+    *)
+        shard_options+=("$arg")
+        ;;
+    esac
+    i=$((i + 1))
+done
+
+seed_note=
+if [[ -n $seed ]]; then
+    [[ $seed =~ ^[0-9]+$ ]] || fail "--seed: '$seed' is not a seed (0 to 2^64 - 1)"
+else
+    seed=$(od -An -N8 -tu8 /dev/urandom | tr -d ' \n')
+    seed_note=" (drawn here; give --seed $seed to run it again)"
+fi
+
+# The run's folder: new, or empty.
+created=1
+if [[ -z $out ]]; then
+    out=$(mktemp -d "$PWD/sweep-$(date +%Y%m%d-%H%M%S)-XXXX")
+else
+    if [[ -e $out && ! -d $out ]]; then
+        fail "--out: '$out' exists and is not a folder"
+    fi
+    [[ -e $out ]] && created=0
+    mkdir -p -- "$out" || fail "--out: cannot make the folder '$out'"
+    [[ -z $(ls -A -- "$out") ]] || fail "--out: '$out' is not empty (a run needs a folder of its own)"
+fi
+run=$(cd -- "$out" && pwd)
+csv=${csv:-$run/sweep.csv}
+merge_outputs=(-o "$csv" "${merge_outputs[@]}")
+mkdir -p "$run"/{run,parts,logs}
+
+# The record of the run: everything a task or a resubmission needs.
+cp "$here/sweep.sbatch" "$here/merge.sbatch" "$here/submit.sh" "$run/run/"
+write_records "$run/run/program" "$program"
+write_records "$run/run/seed" "$seed"
+write_records "$run/run/shards" "$shards"
+write_records "$run/run/job-name" "$name"
+write_records "$run/run/sweep-options" "${shard_options[@]}"
+write_records "$run/run/merge-outputs" "${merge_outputs[@]}"
+task_options=(--chdir="$run" --cpus-per-task="$cpus" "${common[@]}" "${task_only[@]}")
+merge_options=(--chdir="$run" --cpus-per-task=1 "${common[@]}" "${merge_only[@]}")
+write_records "$run/run/task-sbatch-options" "${task_options[@]}"
+write_records "$run/run/merge-sbatch-options" "${merge_options[@]}"
+: >"$run/run/jobs"
+
+shard_line=$(quoted "$program" --threads "$cpus" "${shard_options[@]}" --seed "$seed")
+manual_merge="$(quoted "$program" --merge)$(printf ' %q' "$run/parts/")*.part $(quoted "${merge_outputs[@]}")"
+printf '%s\n' "$manual_merge" >"$run/run/merge-command"
+{
+    echo "# Task K of $shards (K = 0 to $((shards - 1))):"
+    echo "$shard_line --shard K/$shards -o $(quoted "$run/parts/")part-K-of-$shards.part"
+    echo "# The merge, also by hand once every part is there:"
+    echo "$manual_merge"
+} >"$run/commands.txt"
+{
+    echo "result: $csv"
+    for ((i = 0; i < ${#merge_outputs[@]}; i++)); do
+        [[ ${merge_outputs[i]} == --heatmap ]] && echo "heatmap: ${merge_outputs[i + 1]}"
+    done
+    echo "logs: $run/logs"
+    echo "resubmit failed tasks: bash $(quoted "$run/resubmit.sh") [TASK...]"
+    echo "merge by hand: $manual_merge"
+} >"$run/run/where"
+cat >"$run/resubmit.sh" <<EOF
+#!/usr/bin/env bash
+# Submits tasks of this sweep again, exactly as first recorded, and a new merge:
+#   bash resubmit.sh [TASK...]     (default: every task whose part is missing)
+exec bash $(quoted "$run/run/submit.sh") --resubmit $(quoted "$run") "\$@"
+EOF
+chmod +x "$run/resubmit.sh"
+
+array_spec=0-$((shards - 1))${max_running:+%$max_running}
+if ! array=$(submit_job --array="$array_spec" --job-name="$name" \
+    --output="$(log_pattern "$run/logs")/shard-%a-%A.log" \
+    "${task_options[@]}" "$run/run/sweep.sbatch" "$run"); then
+    # Nothing submitted: no run folder either.
+    if ((created)); then
+        rm -rf -- "$run"
+    else
+        find "$run" -mindepth 1 -delete
+    fi
+    echo "$me: sbatch refused the array job; nothing submitted" >&2
+    exit 1
+fi
+echo "array $array" >>"$run/run/jobs"
+if ! merge=$(submit_job --dependency="afterok:$array" --kill-on-invalid-dep=yes \
+    --job-name="$name-merge" --output="$(log_pattern "$run/logs")/merge-%j.log" \
+    "${merge_options[@]}" "$run/run/merge.sbatch" "$run"); then
+    scancel "$array" 2>/dev/null || true
+    echo "$me: sbatch refused the merge job; array job $array cancelled" >&2
+    exit 1
+fi
+echo "merge $merge" >>"$run/run/jobs"
+
+echo "seed: $seed$seed_note"
+echo "array job: $array ($shards tasks, parts in $run/parts)"
+echo "merge job: $merge (starts when every task has succeeded)"
+cat "$run/run/where"

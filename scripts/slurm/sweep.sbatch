@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# One array task of a sweep submitted by submit.sh: task K computes shard K of
+# N into RUN/parts/part-K-of-N.part (written whole or not at all), with the
+# program, seed and options recorded in RUN/run/. Resubmitting a task writes
+# the identical part.
+#
+#   sbatch --array=K ... sweep.sbatch RUN
+#
+# The sweep runs one thread per CPU of the task unless its options say
+# otherwise (its own --threads comes later and wins). Its timing line goes to
+# the task's log: elapsed, user and system seconds.
+set -euo pipefail
+
+run=${1:?usage: sweep.sbatch RUN_FOLDER}
+task=${SLURM_ARRAY_TASK_ID:?not an array task}
+
+IFS= read -r -d '' program <"$run/run/program"
+IFS= read -r -d '' seed <"$run/run/seed"
+IFS= read -r -d '' shards <"$run/run/shards"
+mapfile -t -d '' options <"$run/run/sweep-options"
+
+threads=${SLURM_CPUS_PER_TASK:-${SLURM_CPUS_ON_NODE:-1}}
+part=$run/parts/part-$task-of-$shards.part
+echo "shard $task of $shards on $(hostname -s), job ${SLURM_JOB_ID:-?}, $threads thread(s): $part"
+
+status=0
+TIMEFORMAT="shard $task of $shards: %3R s elapsed, %3U s user, %3S s system"
+time "$program" --threads "$threads" "${options[@]}" \
+    --seed "$seed" --shard "$task/$shards" -o "$part" || status=$?
+if ((status != 0)); then
+    echo "shard $task of $shards failed with exit status $status" >&2
+fi
+exit "$status"
