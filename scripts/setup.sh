@@ -6,6 +6,8 @@
 #   BUILD_DIR     build folder (default: build)
 #   BUILD_TYPE    CMake build type (default: RelWithDebInfo)
 #   CMAKE_EXTRA   further CMake arguments
+#
+#   scripts/setup.sh --install-only   installs the packages and builds nothing
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -42,6 +44,11 @@ if ((${#missing[@]})); then
     # Through env, so that sudo (which resets the environment) passes it on.
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >&2
+fi
+
+# --install-only: the packages, not the build.
+if [[ ${1:-} == --install-only ]]; then
+    exit 0
 fi
 
 # shellcheck disable=SC2086
