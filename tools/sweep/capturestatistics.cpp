@@ -116,6 +116,8 @@ std::optional<CaptureStatistics> CaptureStatistics::restored(const Saved &saved)
     CaptureStatistics cell;
     if (saved.engagements < 1 || saved.ticksRun < saved.engagements)
         return std::nullopt;
+    if (!saved.captures.empty() && saved.captures.back().first <= MaxTicks)
+        cell.m_histogram.reserve(std::size_t(saved.captures.back().first) + 1);
     int previous = 0;
     for (const auto &[ticks, count] : saved.captures) {
         if (ticks <= previous || ticks > MaxTicks || count < 1

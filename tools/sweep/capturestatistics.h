@@ -77,8 +77,9 @@ public:
     // The finished statistics that `saved` describes, or nothing when it
     // contradicts itself (counts, ticks or miss fields that cannot be).
     static std::optional<CaptureStatistics> restored(const Saved &saved);
-    // The most ticks an engagement can take: P crosses the scene in fewer.
-    static constexpr int MaxTicks = 1 << 20;
+    // More ticks than any engagement takes: P, starting at x = 50, passes
+    // the right edge within 616 ticks.
+    static constexpr int MaxTicks = 1024;
 
 private:
     // The tick count of the capture at 1-based `rank` in ascending order.

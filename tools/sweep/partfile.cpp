@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 
+#include <charconv>
 #include <limits>
 
 namespace Sweep {
@@ -35,17 +36,13 @@ QByteArray checksum(const QByteArray &bytes)
 }
 
 // A whole number written plainly (digits only, no sign, no spaces), at most `maximum`.
-std::optional<quint64> wholeNumber(const QByteArray &text, quint64 maximum)
+std::optional<quint64> wholeNumber(QByteArrayView text, quint64 maximum)
 {
-    if (text.isEmpty() || text.size() > 20)
+    if (text.isEmpty() || text.size() > 20 || text.front() < '0' || text.front() > '9')
         return std::nullopt;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const quint64 value = text.toULongLong(&ok);
-    if (!ok || value > maximum)
+    quint64 value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value > maximum)
         return std::nullopt;
     return value;
 }
@@ -133,14 +130,19 @@ std::optional<CaptureStatistics> readCell(LineReader &reader, int expectedIndex,
     saved.engagements = engagements;
     saved.ticksRun = qint64(*ticksRun);
     if (fields.at(3) != None) {
-        for (const QByteArray &pair : fields.at(3).split(',')) {
-            const QList<QByteArray> tc = pair.split(':');
-            const std::optional<quint64> ticks =
-                    tc.size() == 2 ? wholeNumber(tc.at(0), CaptureStatistics::MaxTicks)
-                                   : std::nullopt;
-            const std::optional<quint64> captures =
-                    tc.size() == 2 ? wholeNumber(tc.at(1), quint64(engagements)) : std::nullopt;
-            if (!ticks || !captures)
+        QByteArrayView rest(fields.at(3));
+        while (!rest.isEmpty()) {
+            const qsizetype comma = rest.indexOf(',');
+            const QByteArrayView pair = comma < 0 ? rest : rest.first(comma);
+            rest = comma < 0 ? QByteArrayView() : rest.sliced(comma + 1);
+            const qsizetype colon = pair.indexOf(':');
+            const std::optional<quint64> ticks = colon < 0
+                    ? std::nullopt
+                    : wholeNumber(pair.first(colon), CaptureStatistics::MaxTicks);
+            const std::optional<quint64> captures = colon < 0
+                    ? std::nullopt
+                    : wholeNumber(pair.sliced(colon + 1), quint64(engagements));
+            if (!ticks || !captures || (comma >= 0 && rest.isEmpty()))
                 return reader.fail("has a cell whose capture times are not TICKS:COUNT,...");
             saved.captures.emplace_back(int(*ticks), qint64(*captures));
         }
