@@ -12,7 +12,8 @@ void CaptureStatistics::add(const Pursuit::EngagementOutcome &outcome)
     if (!outcome.captured) {
         if (!m_firstEscape)
             m_firstEscape = index;
-        m_misses.push_back(outcome.closestApproach);
+        if (m_keepsMisses)
+            m_misses.push_back(outcome.closestApproach);
         return;
     }
     ++m_captured;

@@ -22,6 +22,9 @@ class CaptureStatistics
 public:
     // Adds the next engagement's outcome, in engagement order.
     void add(const Pursuit::EngagementOutcome &outcome);
+    // Whether the escapes' miss distances are kept (the default); a
+    // benchmark turns it off to show what they cost.
+    void setKeepsMisses(bool keeps) { m_keepsMisses = keeps; }
 
     qint64 engagements() const { return m_engagements; }
     qint64 captured() const { return m_captured; }
@@ -90,6 +93,7 @@ private:
     qint64 m_captured = 0;
     qint64 m_captureTicks = 0;
     qint64 m_ticksRun = 0;
+    bool m_keepsMisses = true;
     std::vector<double> m_misses; // until finish()
     std::optional<double> m_missMean;
     std::optional<double> m_missMedian;

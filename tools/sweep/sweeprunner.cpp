@@ -67,8 +67,10 @@ void SweepRunner::work(Shared &shared, std::vector<CaptureStatistics> &cells) co
         const int index = int(shared.nextCell.value.fetch_add(1, std::memory_order_relaxed));
         if (index >= m_cellCount)
             break;
-        const Pursuit::CellJob cell = m_jobs(index);
+        Pursuit::CellJob cell = m_jobs(index);
+        cell.trackClosest = m_missDistances;
         CaptureStatistics &statistics = cells[std::size_t(index)];
+        statistics.setKeepsMisses(m_missDistances);
         // In batches, so that a cell of any size needs a bounded buffer.
         for (int first = 0; first < cell.engagements; first += BatchEngagements) {
             Pursuit::CellJob batch = cell;

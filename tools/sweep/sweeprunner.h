@@ -33,6 +33,9 @@ public:
     // The best engine of the CPU by default.
     void setEngine(Pursuit::Engine engine) { m_engine = engine; }
     void setProgressCallback(ProgressCallback callback) { m_progress = std::move(callback); }
+    // Whether the cells get their miss distances (the default); the
+    // benchmark turns them off to measure what they cost.
+    void setMissDistances(bool enabled) { m_missDistances = enabled; }
 
     // Every cell's statistics, by cell index.
     std::vector<CaptureStatistics> run();
@@ -54,6 +57,7 @@ private:
     int m_threads = 0;
     Pursuit::Engine m_engine = Pursuit::bestEngine();
     ProgressCallback m_progress;
+    bool m_missDistances = true;
 };
 
 } // namespace Sweep
