@@ -1,6 +1,7 @@
 #ifndef TRACEOPTIONPARSER_H
 #define TRACEOPTIONPARSER_H
 
+#include "sweepoptionparser.h"
 #include "traceoptions.h"
 
 #include <QCommandLineParser>
@@ -17,7 +18,7 @@ public:
     enum class Result { Run, Help, Error };
 
     // The last engagement a sweep's cell can hold.
-    static constexpr quint32 MaxEngagement = 999999999;
+    static constexpr quint32 MaxEngagement = Sweep::SweepOptionParser::MaxEngagements - 1;
 
     TraceOptionParser();
 

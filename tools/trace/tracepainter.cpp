@@ -68,12 +68,9 @@ void TracePainter::paint(QPainter &painter, const QString &title) const
     font.setPixelSize(13);
     painter.setFont(font);
     const QTransform transform = sceneToPicture();
-    painter.save();
-    painter.setClipRect(drawingArea().adjusted(-Margin / 2, -Margin / 2, Margin / 2, Margin / 2));
     paintScene(painter, transform);
     paintPaths(painter, transform);
     paintMarks(painter, transform);
-    painter.restore();
 }
 
 // Where the scene goes at full size; a drawing that needs more room shrinks into it.
@@ -105,7 +102,7 @@ void TracePainter::paintTitle(QPainter &painter, const QString &title) const
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(QRect(Margin, 0, size().width() - 2 * Margin, TitleHeight + Margin / 2),
-                     Qt::AlignLeft | Qt::AlignVCenter, title);
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, title);
 }
 
 void TracePainter::paintScene(QPainter &painter, const QTransform &transform) const
@@ -121,8 +118,14 @@ void TracePainter::paintPaths(QPainter &painter, const QTransform &transform) co
     const QList<TraceRow> &rows = m_trace.rows();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(AimColor, 1));
-    for (qsizetype i = AimEvery - 1; i < m_drawnTicks; i += AimEvery)
-        painter.drawEllipse(transform.map(rows.at(i).aim), 2.5, 2.5);
+    // An aim far ahead of P may lie anywhere; marks stay off the title and
+    // inside the picture without a clip, which the SVG generator ignores.
+    const QRectF shown = drawingArea().adjusted(-Margin / 2, -Margin / 2, Margin / 2, Margin / 2);
+    for (qsizetype i = AimEvery - 1; i < m_drawnTicks; i += AimEvery) {
+        const QPointF aim = transform.map(rows.at(i).aim);
+        if (shown.contains(aim))
+            painter.drawEllipse(aim, 2.5, 2.5);
+    }
     painter.setPen(QPen(TargetColor, 2));
     painter.drawPath(transform.map(m_targetPath));
     painter.setPen(QPen(InterceptorColor, 2));
