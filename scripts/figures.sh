@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's figures of the headless tools from fixed seeds:
-# the default sweep's heatmaps. Every figure is reproducible bit for bit.
+# the default sweep's heatmaps, the envelope at two settings and one traced
+# escape. Every figure is reproducible bit for bit, on any x86-64 machine.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -9,9 +10,27 @@ export BUILD_DIR
 "$ROOT/scripts/setup.sh"
 
 sweep="$BUILD_DIR/tools/sweep/interception-sweep"
+trace="$BUILD_DIR/tools/trace/interception-trace"
 docs="$ROOT/docs"
+seed=2026
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-"$sweep" --seed 2026 -o /dev/null --heatmap "$docs/sweep-capture-rate.png"
-"$sweep" --seed 2026 -o /dev/null --heatmap "$docs/sweep-median-time.png" \
+# The default sweep, painted three ways.
+"$sweep" --seed "$seed" -o "$work/sweep.csv" --heatmap "$docs/sweep-capture-rate.png"
+"$sweep" --seed "$seed" -o /dev/null --heatmap "$docs/sweep-median-time.png" \
     --heatmap-metric median-time
+"$sweep" --seed "$seed" -o /dev/null --heatmap "$docs/sweep-miss-distance.png" \
+    --heatmap-metric miss-distance
+
+# The envelope at the starting gains and at a setting that fails often.
+"$sweep" --envelope --seed "$seed" -o /dev/null --heatmap "$docs/envelope-0.75-1.0.png"
+"$sweep" --envelope -c 1.60 -t 3.0 --seed "$seed" -o /dev/null \
+    --heatmap "$docs/envelope-1.60-3.0.png"
+
+# The first escape of the sweep's cell (1.60, 3.0), traced.
+escape=$(awk -F, '$1 == "1.60" && $2 == "3.0" { print $NF }' "$work/sweep.csv")
+echo "figures.sh: the first escape of cell (1.60, 3.0) is engagement $escape" >&2
+"$trace" -c 1.60 -t 3.0 --seed "$seed" --engagement "$escape" -o /dev/null \
+    --picture "$docs/trace-escape.png"
 echo "figures.sh: figures written to $docs" >&2

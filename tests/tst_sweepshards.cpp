@@ -172,25 +172,25 @@ void TestSweepShards::damagedPartsRefused_data()
                                   << "is of a format";
     // "@cell0": the first cell's line, replaced whole.
     QTest::newRow("more captures than engagements")
-            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 1:41 - - - -") << true
+            << QByteArray("@cell0") << QByteArray("cell 0 40 20000 1:41 - - - -") << true
             << "capture times are not TICKS:COUNT";
     QTest::newRow("captures beyond the engagements in sum")
-            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 1:30,2:30 - - - -") << true
+            << QByteArray("@cell0") << QByteArray("cell 0 40 20000 1:30,2:30 - - - -") << true
             << "contradict themselves";
     QTest::newRow("miss distances of a cell that never missed")
-            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 300:40 12.5 12.5 12.5 -")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 20000 300:40 12.5 12.5 12.5 -")
             << true << "contradict themselves";
     QTest::newRow("escapes without miss distances")
-            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 300:39 - - - 3") << true
+            << QByteArray("@cell0") << QByteArray("cell 0 40 20000 300:39 - - - 3") << true
             << "contradict themselves";
     QTest::newRow("fewer ticks than captures took")
             << QByteArray("@cell0") << QByteArray("cell 0 40 40 300:40 - - - -") << true
             << "contradict themselves";
     QTest::newRow("capture times out of order")
-            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 300:20,200:20 - - - -")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 20000 300:20,200:20 - - - -")
             << true << "contradict themselves";
     QTest::newRow("a field too many")
-            << QByteArray("@cell0") << QByteArray("cell 0 40 100000 300:40 - - - - -") << true
+            << QByteArray("@cell0") << QByteArray("cell 0 40 20000 300:40 - - - - -") << true
             << "without its 8 fields";
     QTest::newRow("engagements of another run") << QByteArray("\ncell 0 40 ")
                                                 << QByteArray("\ncell 0 41 ") << true

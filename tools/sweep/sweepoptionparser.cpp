@@ -1,63 +1,12 @@
 #include "sweepoptionparser.h"
 
 #include "messagetext.h"
+#include "optiontext.h"
 #include "sweeprunner.h"
 
-#include <QRegularExpression>
-
-#include <algorithm>
 #include <limits>
 
 namespace Sweep {
-
-namespace {
-
-const QString RangeSyntax = QStringLiteral("expected FROM:TO:STEP, FROM:TO or a single VALUE");
-// Far beyond every slider, and far from overflowing in units of 10^-decimals.
-constexpr quint64 MaxBeforePoint = 1000000000;
-
-// A whole number in decimal digits, leading zeros allowed; empty for any
-// other text (signs and spaces included) and beyond 64 bits.
-std::optional<quint64> wholeNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    bool ok = false;
-    const quint64 value = text.toULongLong(&ok, 10);
-    if (!ok || !digits.match(text).hasMatch())
-        return std::nullopt;
-    return value;
-}
-
-// The decimal `text` in units of 10^-decimals: "0.75" with 2 decimals is 75.
-// Digits beyond `decimals` must be zeros; signs and exponents are refused, and
-// so is a value beyond MaxBeforePoint before the point.
-std::optional<qint64> decimalUnits(const QString &text, int decimals)
-{
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    const QString whole = match.captured(1);
-    const QString fraction = match.captured(2);
-    if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
-        return std::nullopt;
-    const std::optional<quint64> wholeValue = whole.isEmpty() ? 0 : wholeNumber(whole);
-    if (!wholeValue || *wholeValue > MaxBeforePoint)
-        return std::nullopt;
-    for (int i = decimals; i < fraction.size(); ++i) {
-        if (fraction.at(i) != QLatin1Char('0'))
-            return std::nullopt;
-    }
-    qint64 units = qint64(*wholeValue);
-    for (int i = 0; i < decimals; ++i)
-        units = units * 10 + (i < fraction.size() ? fraction.at(i).digitValue() : 0);
-    return units;
-}
-
-QString optionName(const QCommandLineOption &option)
-{
-    return QStringLiteral("--") + option.names().constLast();
-}
-
-} // namespace
 
 SweepOptionParser::SweepOptionParser()
     : m_help({QStringLiteral("h"), QStringLiteral("help")},
@@ -131,29 +80,16 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
     m_options = SweepOptions();
     m_error.clear();
     if (!m_parser.parse(arguments)) {
-        if (!m_parser.unknownOptionNames().isEmpty()) {
-            const QString name = m_parser.unknownOptionNames().constFirst();
-            const QString dashes = name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
-            m_error = QStringLiteral("unknown option ") + MessageText::quoted(dashes + name);
-            return Result::Error;
-        }
-        QString text = m_parser.errorText().section(QLatin1Char('\n'), 0, 0);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-        if (!text.isEmpty())
-            text[0] = text.at(0).toLower();
-        m_error = text;
+        m_error = OptionText::parseError(m_parser);
         return Result::Error;
     }
     if (m_parser.isSet(m_help))
         return Result::Help;
     if (m_parser.isSet(m_merge))
         return readMerge() && readOutputs() ? Result::Run : Result::Error;
-    if (!m_parser.positionalArguments().isEmpty()) {
-        m_error = QStringLiteral("unexpected argument ")
-                + MessageText::quoted(m_parser.positionalArguments().constFirst());
+    m_error = OptionText::unexpectedArgument(m_parser);
+    if (!m_error.isEmpty())
         return Result::Error;
-    }
     return readOptions() ? Result::Run : Result::Error;
 }
 
@@ -177,42 +113,12 @@ bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString
 {
     if (!m_parser.isSet(option))
         return true;
-    const QString text = m_parser.value(option);
-    const SliderScale &scale = axis.scale();
-    if (text.isEmpty())
-        return fail(option, QStringLiteral("empty range; ") + RangeSyntax);
-    const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() > 3)
-        return fail(option, QStringLiteral("%1 is not a range; %2")
-                                    .arg(MessageText::quoted(text), RangeSyntax));
-
-    std::optional<int> ends[2];
-    for (int i = 0; i < 2; ++i) {
-        const QString &end = parts.at(parts.size() == 1 ? 0 : i);
-        ends[i] = sliderPosition(end, scale);
-        if (!ends[i]) {
-            return fail(option, QStringLiteral("%1 is not a %2 (%3 to %4 in steps of %5)")
-                                        .arg(MessageText::quoted(end), quantity,
-                                             scale.text(scale.minimum), scale.text(scale.maximum),
-                                             scale.text(1)));
-        }
-    }
-    if (*ends[0] > *ends[1]) {
-        return fail(option, QStringLiteral("range %1:%2 is reversed (FROM is greater than TO)")
-                                    .arg(MessageText::shown(parts.at(0)),
-                                         MessageText::shown(parts.at(1))));
-    }
-    int step = 1;
-    if (parts.size() == 3) {
-        const std::optional<qint64> units = decimalUnits(parts.at(2), scale.decimals);
-        if (!units || *units <= 0 || *units > scale.maximum) {
-            return fail(option, QStringLiteral("step %1 is not a positive multiple of %2")
-                                        .arg(MessageText::quoted(parts.at(2)), scale.text(1)));
-        }
-        step = int(*units);
-    }
-    // The checks above are create()'s, each with its own message.
-    axis = SliderAxis::create(scale, *ends[0], *ends[1], step).value();
+    QString error;
+    const std::optional<SliderAxis> range =
+            OptionText::sliderRange(m_parser.value(option), axis.scale(), quantity, error);
+    if (!range)
+        return fail(option, error);
+    axis = *range;
     return true;
 }
 
@@ -246,7 +152,7 @@ bool SweepOptionParser::readCount(const QCommandLineOption &option, int maximum,
     if (!m_parser.isSet(option))
         return true;
     const QString text = m_parser.value(option);
-    const std::optional<quint64> value = wholeNumber(text);
+    const std::optional<quint64> value = OptionText::wholeNumber(text);
     if (!value || *value < 1 || *value > quint64(maximum)) {
         return fail(option,
                     QStringLiteral("%1 is not a whole number from 1 to %2")
@@ -261,7 +167,7 @@ bool SweepOptionParser::readSeed()
     if (!m_parser.isSet(m_seed))
         return true;
     const QString text = m_parser.value(m_seed);
-    const std::optional<quint64> seed = wholeNumber(text);
+    const std::optional<quint64> seed = OptionText::wholeNumber(text);
     if (!seed) {
         return fail(m_seed, QStringLiteral("%1 is not a whole number from 0 to %2")
                                     .arg(MessageText::quoted(text),
@@ -360,17 +266,8 @@ bool SweepOptionParser::readMerge()
 
 bool SweepOptionParser::fail(const QCommandLineOption &option, const QString &message)
 {
-    m_error = optionName(option) + QStringLiteral(": ") + message;
+    m_error = OptionText::optionName(option) + QStringLiteral(": ") + message;
     return false;
-}
-
-std::optional<int> SweepOptionParser::sliderPosition(const QString &text,
-                                                     const SliderScale &scale) const
-{
-    const std::optional<qint64> units = decimalUnits(text, scale.decimals);
-    if (!units || *units < scale.minimum || *units > scale.maximum)
-        return std::nullopt;
-    return int(*units);
 }
 
 QString SweepOptionParser::helpText() const

@@ -43,7 +43,6 @@ private:
     bool readMerge();
     bool readOutputs();
     bool fail(const QCommandLineOption &option, const QString &message);
-    std::optional<int> sliderPosition(const QString &text, const SliderScale &scale) const;
 
     QCommandLineParser m_parser;
     QCommandLineOption m_help;

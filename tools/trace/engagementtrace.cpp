@@ -1,5 +1,7 @@
 #include "engagementtrace.h"
 
+#include <limits>
+
 namespace Trace {
 
 EngagementTrace EngagementTrace::record(const Pursuit::CellJob &job, quint32 engagement)
@@ -7,7 +9,7 @@ EngagementTrace EngagementTrace::record(const Pursuit::CellJob &job, quint32 eng
     EngagementTrace trace;
     trace.m_job = job;
     trace.m_engagement = engagement;
-    double closest = __builtin_huge_val();
+    double closest = std::numeric_limits<double>::infinity();
     trace.m_outcome = Pursuit::runEngagement(
             job, engagement,
             [&trace, &closest](quint32 tick, const Pursuit::TickOutcome &step,
@@ -30,7 +32,8 @@ EngagementTrace EngagementTrace::record(const Pursuit::CellJob &job, quint32 eng
 
 QPointF EngagementTrace::interceptorBefore(quint32 tick) const
 {
-    if (tick <= 1 || tick - 2 >= quint32(m_rows.size()))
+    Q_ASSERT(tick >= 1 && tick <= quint32(m_rows.size()));
+    if (tick == 1)
         return m_interceptorStart;
     return m_rows.at(qsizetype(tick) - 2).interceptor;
 }
@@ -46,6 +49,20 @@ QString EngagementTrace::summary() const
             .arg(m_outcome.ticks)
             .arg(m_outcome.closestApproach, 0, 'f', 3)
             .arg(m_closestTick);
+}
+
+QString EngagementTrace::title() const
+{
+    QString settings = QStringLiteral("coefficient %1, turn speed %2")
+                               .arg(Pursuit::CoefficientSlider.valueText(m_job.params.coefficient),
+                                    Pursuit::TurnSpeedSlider.valueText(m_job.params.turnSpeed));
+    if (m_job.fixedStart) {
+        settings += QStringLiteral(", starting heights P %1, X %2")
+                            .arg(m_job.targetStartY, 0, 'f', 0)
+                            .arg(m_job.interceptorStartY, 0, 'f', 0);
+    }
+    return QStringLiteral("%1; seed %2, engagement %3: %4")
+            .arg(settings, QString::number(m_job.seed), QString::number(m_engagement), summary());
 }
 
 } // namespace Trace

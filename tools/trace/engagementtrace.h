@@ -36,12 +36,18 @@ public:
     // The tick whose measured distance was the closest approach (the first
     // of equals), counting only the ticks before a wrap; 0 for none.
     quint32 closestTick() const { return m_closestTick; }
-    // X before its step in `tick`: where the law measured the distance from.
+    // X before its step in `tick` (1 to the last tick, not a wrap's tick):
+    // where the law measured the distance from.
     QPointF interceptorBefore(quint32 tick) const;
 
     // "captured at tick 243 (4.86 s)" or
     // "escaped after 615 ticks; closest approach 23.418 at tick 201".
     QString summary() const;
+    // The settings, the seed, the engagement and the summary on one line:
+    // "coefficient 0.75, turn speed 1.0; seed 42, engagement 7: captured at
+    // tick 243 (4.86 s)", with ", starting heights P 120, X 400" after the
+    // turn speed for an envelope's cell.
+    QString title() const;
 
 private:
     Pursuit::CellJob m_job;

@@ -1,0 +1,328 @@
+// The interception-trace program as a user runs it, beside interception-sweep:
+// the engagement it replays ends as the sweep recorded it, on the same tick;
+// bad input gives one line and exit 2 before anything is written; outputs
+// are written whole, or the program says why with exit 1.
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run start(const QString &program, const QStringList &arguments,
+          const QString &workingDirectory = QString(), const QString &standardOutputFile = QString())
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    if (!standardOutputFile.isEmpty())
+        process.setStandardOutputFile(standardOutputFile);
+    process.start(program, arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+Run trace(const QStringList &arguments, const QString &workingDirectory = QString(),
+          const QString &standardOutputFile = QString())
+{
+    return start(QStringLiteral(TRACE_EXECUTABLE), arguments, workingDirectory,
+                 standardOutputFile);
+}
+
+// The fields of one cell's row of a sweep's CSV by column name; `cell` is the
+// row's first two fields, e.g. "0.75,1.0" or "700,120".
+QHash<QByteArray, QByteArray> sweepCell(const QStringList &arguments, const QByteArray &cell)
+{
+    const Run run = start(QStringLiteral(SWEEP_EXECUTABLE), arguments);
+    const QByteArrayList lines = run.out.split('\n');
+    const QByteArrayList names = lines.first().split(',');
+    QHash<QByteArray, QByteArray> fields;
+    for (const QByteArray &line : lines) {
+        if (!line.startsWith(cell + ','))
+            continue;
+        const QByteArrayList values = line.split(',');
+        for (int i = 0; i < names.size() && i < values.size(); ++i)
+            fields.insert(names.at(i), values.at(i));
+    }
+    return fields;
+}
+
+// A trace's CSV rows, split into fields, header left out.
+QList<QByteArrayList> rows(const QByteArray &csv)
+{
+    QList<QByteArrayList> rows;
+    const QByteArrayList lines = csv.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines.at(i).isEmpty())
+            rows.append(lines.at(i).split(','));
+    }
+    return rows;
+}
+
+// The closest distance in the ticks before the last, an escape's wrap.
+double missDistance(const QList<QByteArrayList> &rows)
+{
+    double closest = qInf();
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i)
+        closest = qMin(closest, rows.at(i).at(8).toDouble());
+    return closest;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestTraceCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void agreesWithSweep_data();
+    void agreesWithSweep();
+    void badInput_data();
+    void badInput();
+    void help();
+    void pictureFiles_data();
+    void pictureFiles();
+    void outputIncomplete_data();
+    void outputIncomplete();
+};
+
+void TestTraceCommand::agreesWithSweep_data()
+{
+    QTest::addColumn<QStringList>("sweepArguments");
+    QTest::addColumn<QByteArray>("cell"); // the row of the sweep's CSV
+    QTest::addColumn<QStringList>("traceArguments");
+    QTest::addColumn<QString>("seed");
+
+    QTest::newRow("0.75, 1.0") << QStringList{"-c", "0.75", "-t", "1.0"} << "0.75,1.0"_ba
+                               << QStringList{} << "42";
+    QTest::newRow("0.75, 1.0, 64-bit seed") << QStringList{"-c", "0.75", "-t", "1.0"}
+                                            << "0.75,1.0"_ba << QStringList{}
+                                            << "18446744073709551615";
+    QTest::newRow("0.00, 2.0") << QStringList{"-c", "0.00", "-t", "2.0"} << "0.00,2.0"_ba
+                               << QStringList{"-c", "0", "-t", "2"} << "5";
+    QTest::newRow("1.50, 0.5") << QStringList{"-c", "1.50", "-t", "0.5"} << "1.50,0.5"_ba
+                               << QStringList{"-c", "1.5", "-t", "0.5"} << "2026";
+    // P's height outer, X's inner: the two cells differ, so a swap shows.
+    QTest::newRow("envelope 700,120") << QStringList{"--envelope", "--heights", "120:700:580"}
+                                      << "700,120"_ba << QStringList{"--start", "700,120"}
+                                      << "3";
+    QTest::newRow("envelope 120,700") << QStringList{"--envelope", "--heights", "120:700:580"}
+                                      << "120,700"_ba << QStringList{"--start", "120,700"}
+                                      << "3";
+    QTest::newRow("envelope at other gains")
+            << QStringList{"--envelope", "-c", "1.2", "-t", "3", "--heights", "120:700:580"}
+            << "700,120"_ba << QStringList{"--start", "700,120", "-c", "1.20", "-t", "3.0"}
+            << "42";
+}
+
+// The sweep's first escape escapes in the trace (and the engagement before it
+// is captured), and a one-engagement sweep, which runs engagement 0, records
+// the trace's capture tick or its miss distance.
+void TestTraceCommand::agreesWithSweep()
+{
+    QFETCH(QStringList, sweepArguments);
+    QFETCH(QByteArray, cell);
+    QFETCH(QStringList, traceArguments);
+    QFETCH(QString, seed);
+
+    const QStringList seeded{"--seed", seed};
+    const QByteArray firstEscape =
+            sweepCell(sweepArguments + seeded + QStringList{"-n", "200"}, cell)
+                    .value("first_escape");
+    QVERIFY2(!firstEscape.isEmpty(), "the cell needs an escape in 200 engagements");
+    const Run escaped = trace(traceArguments + seeded
+                              + QStringList{"--engagement", QString::fromLatin1(firstEscape)});
+    QCOMPARE(escaped.exitCode, 0);
+    QCOMPARE(rows(escaped.out).last().last(), "escaped"_ba);
+    QVERIFY2(escaped.err.startsWith("escaped after ") && escaped.err.count('\n') == 1,
+             escaped.err.constData());
+    if (firstEscape != "0") {
+        const Run before = trace(traceArguments + seeded
+                                 + QStringList{"--engagement",
+                                               QString::number(firstEscape.toInt() - 1)});
+        QCOMPARE(rows(before.out).last().last(), "captured"_ba);
+    }
+
+    const QHash<QByteArray, QByteArray> one =
+            sweepCell(sweepArguments + seeded + QStringList{"-n", "1"}, cell);
+    const Run first = trace(traceArguments + seeded);
+    QCOMPARE(first.exitCode, 0);
+    const QList<QByteArrayList> ticks = rows(first.out);
+    if (ticks.last().last() == "captured") {
+        QCOMPARE(one.value("captured"), "1"_ba);
+        QCOMPARE(one.value("median_ticks"), ticks.last().first() + ".00");
+        QVERIFY2(first.err.startsWith("captured at tick " + ticks.last().first() + " ("),
+                 first.err.constData());
+    } else {
+        QCOMPARE(one.value("captured"), "0"_ba);
+        const QByteArray miss = QByteArray::number(missDistance(ticks), 'f', 3);
+        QCOMPARE(one.value("miss_median"), miss);
+        QVERIFY2(first.err.contains("; closest approach " + miss + " at tick "),
+                 first.err.constData());
+    }
+}
+
+void TestTraceCommand::badInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("named");
+
+    const QStringList seed{"--seed", "1"};
+    QTest::newRow("coefficient range") << seed + QStringList{"-c", "0.50:0.70"}
+                                       << "--coefficient: '0.50:0.70' is a range"_ba;
+    QTest::newRow("turn speed range") << seed + QStringList{"-t", "1:2"}
+                                      << "--turn-speed: '1:2' is a range"_ba;
+    QTest::newRow("coefficient off the slider") << seed + QStringList{"-c", "2.5"}
+                                                << "--coefficient: '2.5' is not"_ba;
+    QTest::newRow("height not whole") << seed + QStringList{"--start", "10.5,20"}
+                                      << "--start: '10.5' is not a whole starting height"_ba;
+    QTest::newRow("height below the scene") << seed + QStringList{"--start", "20,-1"}
+                                            << "--start: '-1' is not"_ba;
+    QTest::newRow("height beyond the scene") << seed + QStringList{"--start", "900,1"}
+                                             << "--start: '900' is not"_ba;
+    QTest::newRow("one height") << seed + QStringList{"--start", "1"}
+                                << "--start: '1' is not P,X"_ba;
+    QTest::newRow("three heights") << seed + QStringList{"--start", "1,2,3"}
+                                   << "--start: '1,2,3' is not P,X"_ba;
+    QTest::newRow("heights with a colon") << seed + QStringList{"--start", "100:200"}
+                                          << "--start: '100:200' is not P,X"_ba;
+    QTest::newRow("empty height") << seed + QStringList{"--start", "100,"}
+                                  << "--start: '' is not"_ba;
+    QTest::newRow("negative engagement") << seed + QStringList{"--engagement", "-1"}
+                                         << "--engagement: '-1' is not"_ba;
+    QTest::newRow("engagement beyond the sweep's")
+            << seed + QStringList{"--engagement", "1000000000"}
+            << "--engagement: '1000000000' is not a whole number from 0 to 999999999"_ba;
+    QTest::newRow("engagement beyond 64 bits")
+            << seed + QStringList{"--engagement", "18446744073709551616"}
+            << "--engagement: '18446744073709551616' is not"_ba;
+    QTest::newRow("seed missing") << QStringList{"-c", "0.75"} << "--seed: missing"_ba;
+    QTest::newRow("negative seed") << QStringList{"--seed", "-1"} << "--seed: '-1' is not"_ba;
+    QTest::newRow("picture suffix unknown") << seed + QStringList{"--picture", "trace.jpg"}
+                                            << "--picture: 'trace.jpg' ends neither"_ba;
+    QTest::newRow("picture without suffix") << seed + QStringList{"--picture", "png"}
+                                            << "--picture: 'png' ends neither"_ba;
+    QTest::newRow("picture to standard output") << seed + QStringList{"--picture", "-"}
+                                                << "--picture: '-' would be standard output"_ba;
+    QTest::newRow("picture where the CSV goes")
+            << seed + QStringList{"-o", "t.svg", "--picture", "./t.svg"}
+            << "--picture: './t.svg' is where the CSV goes too"_ba;
+    QTest::newRow("picture in a missing folder")
+            << seed + QStringList{"-o", "t.csv", "--picture", "missing/t.png"}
+            << "--picture: cannot write 'missing/t.png'"_ba;
+    QTest::newRow("CSV in a missing folder") << seed + QStringList{"-o", "missing/t.csv"}
+                                             << "--output: cannot write 'missing/t.csv'"_ba;
+    QTest::newRow("long value") << seed + QStringList{"--start", QString(100, '7')}
+                                << "--start: '" + QByteArray(60, '7') + "\xe2\x80\xa6' (100 characters)";
+    QTest::newRow("unknown option") << seed + QStringList{"--engagements", "3"}
+                                    << "unknown option '--engagements'"_ba;
+}
+
+// Exit 2 and one line naming the option, before anything is written.
+void TestTraceCommand::badInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, named);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = trace(arguments, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith("interception-trace: ") && run.err.endsWith('\n')
+                     && run.err.count('\n') == 1,
+             run.err.constData());
+    QVERIFY2(run.err.contains(named), run.err.constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestTraceCommand::help()
+{
+    const Run run = trace({"--help"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("--start"));
+    QVERIFY(run.out.contains("first_escape"));
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestTraceCommand::pictureFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start"); // of the file
+
+    QTest::newRow("PNG") << "trace.png" << "\x89PNG\r\n"_ba;
+    QTest::newRow("SVG") << "trace.svg" << "<?xml"_ba;
+    QTest::newRow("SVG in capitals") << "TRACE.SVG" << "<?xml"_ba;
+}
+
+// The picture beside a CSV file, which holds what standard output would.
+void TestTraceCommand::pictureFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList cell{"--seed", "42", "--engagement", "3"};
+    const Run run = trace(cell + QStringList{"-o", "t.csv", "--picture", name}, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith("escaped after 616 ticks; closest approach ")
+                     && run.err.count('\n') == 1,
+             run.err.constData());
+    QVERIFY(readFile(dir.filePath(name)).startsWith(start));
+    QCOMPARE(readFile(dir.filePath("t.csv")), trace(cell).out);
+}
+
+// A full disk: exit 1 and one line saying what was lost.
+void TestTraceCommand::outputIncomplete_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("standardOutput");
+    QTest::addColumn<QByteArray>("error");
+
+    QTest::newRow("CSV file")
+            << QStringList{"--seed", "1", "-o", "/dev/full"} << QString()
+            << "interception-trace: --output: cannot write '/dev/full': No space left on device\n"_ba;
+    QTest::newRow("standard output")
+            << QStringList{"--seed", "1"} << "/dev/full"
+            << "interception-trace: cannot write the CSV to standard output: "
+               "No space left on device\n"_ba;
+    QTest::newRow("help") << QStringList{"--help"} << "/dev/full"
+                          << "interception-trace: cannot write the help to standard output: "
+                             "No space left on device\n"_ba;
+}
+
+void TestTraceCommand::outputIncomplete()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, standardOutput);
+    QFETCH(QByteArray, error);
+
+    const Run run = trace(arguments, QString(), standardOutput);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, error);
+}
+
+QTEST_MAIN(TestTraceCommand)
+#include "tst_tracecommand.moc"

@@ -1,0 +1,157 @@
+// The trace's command line, and the cell it names: the very job the sweep (or
+// the envelope) runs for that cell, inside a grid of any size.
+
+#include "exactcompare.h"
+#include "sweepresult.h"
+#include "traceoptionparser.h"
+
+#include <QTest>
+
+using namespace Trace;
+using Sweep::SliderAxis;
+using Sweep::SweepResult;
+
+Q_DECLARE_METATYPE(Trace::PictureFormat)
+
+namespace {
+
+QStringList command(const QStringList &arguments)
+{
+    return QStringList{QStringLiteral("interception-trace")} + arguments;
+}
+
+SliderAxis axis(const Pursuit::SliderScale &scale, int first, int last, int step)
+{
+    return SliderAxis::create(scale, first, last, step).value();
+}
+
+} // namespace
+
+class TestTraceOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void accepted_data();
+    void accepted();
+    void cellJobIsTheSweeps_data();
+    void cellJobIsTheSweeps();
+};
+
+void TestTraceOptions::accepted_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QList<int>>("gains");  // coefficient and turn speed, slider positions
+    QTest::addColumn<QList<int>>("start");  // P's and X's heights; empty for a sweep's cell
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<quint32>("engagement");
+    QTest::addColumn<PictureFormat>("format");
+
+    QTest::newRow("defaults") << QStringList{"--seed", "1"} << QList<int>{75, 10} << QList<int>{}
+                              << quint64(1) << quint32(0) << PictureFormat::Png;
+    QTest::newRow("largest numbers, leading zeros")
+            << QStringList{"-s", "00018446744073709551615", "--engagement", "000999999999"}
+            << QList<int>{75, 10} << QList<int>{} << quint64(18446744073709551615ull)
+            << quint32(999999999) << PictureFormat::Png;
+    QTest::newRow("gains as ranges of one")
+            << QStringList{"-c", "0.50:0.50", "--turn-speed", "2:2.0:1", "--seed", "0"}
+            << QList<int>{50, 20} << QList<int>{} << quint64(0) << quint32(0)
+            << PictureFormat::Png;
+    QTest::newRow("start at the scene's edges")
+            << QStringList{"--start", "0,880", "--seed", "3", "--engagement", "7"}
+            << QList<int>{75, 10} << QList<int>{0, 880} << quint64(3) << quint32(7)
+            << PictureFormat::Png;
+    QTest::newRow("start written with zeros, gains given")
+            << QStringList{"--start", "0700,120.0", "-c", "1.2", "-t", "3", "--seed", "3"}
+            << QList<int>{120, 30} << QList<int>{700, 120} << quint64(3) << quint32(0)
+            << PictureFormat::Png;
+    QTest::newRow("SVG picture") << QStringList{"--seed", "1", "--picture", "a.svg"}
+                                 << QList<int>{75, 10} << QList<int>{} << quint64(1)
+                                 << quint32(0) << PictureFormat::Svg;
+    QTest::newRow("suffix in capitals") << QStringList{"--seed", "1", "--picture", "A.PNG"}
+                                        << QList<int>{75, 10} << QList<int>{} << quint64(1)
+                                        << quint32(0) << PictureFormat::Png;
+}
+
+void TestTraceOptions::accepted()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QList<int>, gains);
+    QFETCH(QList<int>, start);
+    QFETCH(quint64, seed);
+    QFETCH(quint32, engagement);
+    QFETCH(PictureFormat, format);
+
+    TraceOptionParser parser;
+    QCOMPARE(parser.parse(command(arguments)), TraceOptionParser::Result::Run);
+    const TraceOptions &options = parser.options();
+    QCOMPARE(options.coefficient.count(), 1);
+    QCOMPARE(options.turnSpeed.count(), 1);
+    QCOMPARE(QList<int>({options.coefficient.first(), options.turnSpeed.first()}), gains);
+    QCOMPARE(options.start.has_value(), !start.isEmpty());
+    if (options.start)
+        QCOMPARE(QList<int>({options.start->target, options.start->interceptor}), start);
+    QCOMPARE(options.seed, seed);
+    QCOMPARE(options.engagement, engagement);
+    QCOMPARE(options.pictureFormat, format);
+}
+
+// The trace's job against the one the sweep builds for the same cell in a
+// larger grid: the same gains, start and stream, so the same draws.
+void TestTraceOptions::cellJobIsTheSweeps_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("envelope");
+    QTest::addColumn<int>("outer"); // the cell's indexes in the grid below
+    QTest::addColumn<int>("inner");
+
+    // The sweep's default grid: coefficients 0.00:2.00:0.10, turn speeds 0.5:10.0:0.5.
+    QTest::newRow("sweep cell") << QStringList{"-c", "0.40", "-t", "3.5", "--seed", "9"} << false
+                                << 4 << 6;
+    QTest::newRow("sweep cell, last engagement")
+            << QStringList{"-c", "2", "-t", "10", "--seed", "9", "--engagement", "999999999"}
+            << false << 20 << 19;
+    // An envelope over heights 100:800:20 at 0.75 and 1.0: P outer, X inner.
+    QTest::newRow("envelope cell") << QStringList{"--start", "700,120", "--seed", "3"} << true
+                                   << 30 << 1;
+    QTest::newRow("envelope cell, heights the other way")
+            << QStringList{"--start", "120,700", "--seed", "3"} << true << 1 << 30;
+    QTest::newRow("envelope cell, equal heights")
+            << QStringList{"--start", "500,500", "--seed", "3"} << true << 20 << 20;
+}
+
+void TestTraceOptions::cellJobIsTheSweeps()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, envelope);
+    QFETCH(int, outer);
+    QFETCH(int, inner);
+
+    TraceOptionParser parser;
+    QCOMPARE(parser.parse(command(arguments)), TraceOptionParser::Result::Run);
+    const TraceOptions &options = parser.options();
+    const int engagements = int(options.engagement) + 1;
+    const SweepResult grid = envelope
+            ? SweepResult::envelope(options.coefficient, options.turnSpeed,
+                                    axis(Sweep::StartHeightScale, 100, 800, 20), engagements,
+                                    options.seed)
+            : SweepResult(axis(Pursuit::CoefficientSlider, 0, 200, 10),
+                          axis(Pursuit::TurnSpeedSlider, 5, 100, 5), engagements, options.seed);
+    const Pursuit::CellJob expected = grid.cellJob(grid.cellIndex(outer, inner));
+    const Pursuit::CellJob job = options.cellJob();
+
+    QCOMPARE_EXACT(job.params.coefficient, expected.params.coefficient);
+    QCOMPARE_EXACT(job.params.turnSpeed, expected.params.turnSpeed);
+    QCOMPARE_EXACT(job.params.speed, expected.params.speed);
+    QCOMPARE(job.seed, expected.seed);
+    QCOMPARE(job.domain, expected.domain);
+    QCOMPARE(job.cell, expected.cell);
+    QCOMPARE(job.fixedStart, expected.fixedStart);
+    QCOMPARE_EXACT(job.targetStartY, expected.targetStartY);
+    QCOMPARE_EXACT(job.interceptorStartY, expected.interceptorStartY);
+    QCOMPARE(job.firstEngagement, 0);
+    QVERIFY(job.engagements > int(options.engagement));
+}
+
+QTEST_MAIN(TestTraceOptions)
+#include "tst_traceoptions.moc"

@@ -1,0 +1,243 @@
+#include "traceoptionparser.h"
+
+#include "messagetext.h"
+#include "optiontext.h"
+
+#include <limits>
+
+namespace Trace {
+
+using Sweep::MessageText;
+using Sweep::OptionText;
+
+namespace {
+
+const QString HeightQuantity = QStringLiteral("whole starting height in the scene");
+
+} // namespace
+
+TraceOptionParser::TraceOptionParser()
+    : m_help({QStringLiteral("h"), QStringLiteral("help")},
+             QStringLiteral("Show this help and exit.")),
+      m_coefficient({QStringLiteral("c"), QStringLiteral("coefficient")},
+                    QStringLiteral("The cell's tracking coefficient, 0.00 to 2.00 in steps of "
+                                   "0.01 (default 0.75)."),
+                    QStringLiteral("value")),
+      m_turnSpeed({QStringLiteral("t"), QStringLiteral("turn-speed")},
+                  QStringLiteral("The cell's turn speed in degrees per tick, 0.1 to 10.0 in "
+                                 "steps of 0.1 (default 1.0)."),
+                  QStringLiteral("value")),
+      m_seed({QStringLiteral("s"), QStringLiteral("seed")},
+             QStringLiteral("The seed the sweep ran with, 0 to 18446744073709551615 "
+                            "(required)."),
+             QStringLiteral("number")),
+      m_start(QStringLiteral("start"),
+              QStringLiteral("Replay a cell of the envelope instead (interception-sweep "
+                             "--envelope): P's and X's starting heights, whole scene units from "
+                             "0 to 880, e.g. 120,400."),
+              QStringLiteral("p,x")),
+      m_engagement(QStringLiteral("engagement"),
+                   QStringLiteral("The engagement's 0-based index in its cell, 0 to %1 "
+                                  "(default 0), e.g. the sweep's first_escape.")
+                           .arg(MaxEngagement),
+                   QStringLiteral("index")),
+      m_output({QStringLiteral("o"), QStringLiteral("output")},
+               QStringLiteral("Write the CSV to this file instead of standard output "
+                              "(\"-\" is standard output)."),
+               QStringLiteral("file")),
+      m_picture(QStringLiteral("picture"),
+                QStringLiteral("Also paint the engagement to this file, a PNG or an SVG picture "
+                               "by its suffix, .png or .svg (not \"-\")."),
+                QStringLiteral("file"))
+{
+    m_parser.setApplicationDescription(QStringLiteral(
+            "Replays one engagement of a cell of interception-sweep, tick by tick, exactly as\n"
+            "the sweep ran it, and writes where P and X were, where X aimed and how far\n"
+            "apart the law measured them, as CSV and, optionally, as a picture."));
+    m_parser.addOptions({m_help, m_coefficient, m_turnSpeed, m_seed, m_start, m_engagement,
+                         m_output, m_picture});
+}
+
+TraceOptionParser::Result TraceOptionParser::parse(const QStringList &arguments)
+{
+    m_options = TraceOptions();
+    m_error.clear();
+    if (!m_parser.parse(arguments)) {
+        m_error = OptionText::parseError(m_parser);
+        return Result::Error;
+    }
+    if (m_parser.isSet(m_help))
+        return Result::Help;
+    m_error = OptionText::unexpectedArgument(m_parser);
+    if (!m_error.isEmpty())
+        return Result::Error;
+    return readOptions() ? Result::Run : Result::Error;
+}
+
+bool TraceOptionParser::readOptions()
+{
+    return readGain(m_coefficient, QStringLiteral("tracking coefficient the slider can take"),
+                    m_options.coefficient)
+            && readGain(m_turnSpeed, QStringLiteral("turn speed the slider can take"),
+                        m_options.turnSpeed)
+            && readStart() && readSeed() && readEngagement() && readOutputs() && readPicture();
+}
+
+// A single value, written as the sweep's ranges are; a range of more than one
+// value is refused, as --envelope refuses it.
+bool TraceOptionParser::readGain(const QCommandLineOption &option, const QString &quantity,
+                                 Sweep::SliderAxis &gain)
+{
+    if (!m_parser.isSet(option))
+        return true;
+    const QString text = m_parser.value(option);
+    QString error;
+    const std::optional<Sweep::SliderAxis> range =
+            OptionText::sliderRange(text, gain.scale(), quantity, error);
+    if (!range)
+        return fail(option, error);
+    if (range->count() > 1) {
+        return fail(option, QStringLiteral("%1 is a range; a trace replays one cell")
+                                    .arg(MessageText::quoted(text)));
+    }
+    gain = *range;
+    return true;
+}
+
+// P,X: two whole heights from the top of the scene to its bottom edge.
+bool TraceOptionParser::readStart()
+{
+    if (!m_parser.isSet(m_start))
+        return true;
+    const QString text = m_parser.value(m_start);
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2) {
+        return fail(m_start, QStringLiteral("%1 is not P,X: P's and X's starting heights, "
+                                            "e.g. 120,400")
+                                     .arg(MessageText::quoted(text)));
+    }
+    int heights[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<int> height =
+                OptionText::sliderPosition(parts.at(i), Sweep::StartHeightScale);
+        if (!height) {
+            return fail(m_start, OptionText::notOnSlider(parts.at(i), HeightQuantity,
+                                                         Sweep::StartHeightScale));
+        }
+        heights[i] = *height;
+    }
+    m_options.start = TraceOptions::StartHeights{heights[0], heights[1]};
+    return true;
+}
+
+// Required: a trace without the sweep's seed would replay nothing the sweep ran.
+bool TraceOptionParser::readSeed()
+{
+    if (!m_parser.isSet(m_seed)) {
+        return fail(m_seed, QStringLiteral("missing; give the seed the sweep ran with "
+                                           "(interception-sweep prints it)"));
+    }
+    const QString text = m_parser.value(m_seed);
+    const std::optional<quint64> seed = OptionText::wholeNumber(text);
+    if (!seed) {
+        return fail(m_seed, QStringLiteral("%1 is not a whole number from 0 to %2")
+                                    .arg(MessageText::quoted(text),
+                                         QString::number(std::numeric_limits<quint64>::max())));
+    }
+    m_options.seed = *seed;
+    return true;
+}
+
+bool TraceOptionParser::readEngagement()
+{
+    if (!m_parser.isSet(m_engagement))
+        return true;
+    const QString text = m_parser.value(m_engagement);
+    const std::optional<quint64> engagement = OptionText::wholeNumber(text);
+    if (!engagement || *engagement > MaxEngagement) {
+        return fail(m_engagement, QStringLiteral("%1 is not a whole number from 0 to %2")
+                                          .arg(MessageText::quoted(text),
+                                               QString::number(MaxEngagement)));
+    }
+    m_options.engagement = quint32(*engagement);
+    return true;
+}
+
+bool TraceOptionParser::readOutputs()
+{
+    const QString csv = m_parser.value(m_output);
+    if (m_parser.isSet(m_output) && csv.isEmpty())
+        return fail(m_output, QStringLiteral("empty file name"));
+    m_options.csvPath = csv == QLatin1String("-") ? QString() : csv;
+    return true;
+}
+
+// The suffix chooses the format, in any case: .png or .svg.
+bool TraceOptionParser::readPicture()
+{
+    if (!m_parser.isSet(m_picture))
+        return true;
+    const QString path = m_parser.value(m_picture);
+    if (path.isEmpty())
+        return fail(m_picture, QStringLiteral("empty file name"));
+    if (path == QLatin1String("-")) {
+        return fail(m_picture, QStringLiteral("'-' would be standard output; the picture "
+                                              "needs a file"));
+    }
+    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        m_options.pictureFormat = PictureFormat::Png;
+    else if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        m_options.pictureFormat = PictureFormat::Svg;
+    else
+        return fail(m_picture, QStringLiteral("%1 ends neither in .png nor in .svg")
+                                       .arg(MessageText::quoted(path)));
+    m_options.picturePath = path;
+    return true;
+}
+
+bool TraceOptionParser::fail(const QCommandLineOption &option, const QString &message)
+{
+    m_error = OptionText::optionName(option) + QStringLiteral(": ") + message;
+    return false;
+}
+
+QString TraceOptionParser::helpText() const
+{
+    return m_parser.helpText() + QStringLiteral(R"help(
+The cell is named as the sweep names it: by its tracking coefficient and turn
+speed (written as the sweep's -c and -t take a single value) or, with --start,
+by the starting heights of an envelope's cell at those gains. With the seed
+the sweep ran with, engagement K draws exactly what it drew in the sweep and
+ends the same way on the same tick: for example, the sweep's first_escape
+column names the first engagement of a cell that escaped.
+
+CSV columns, one row per tick:
+  tick                  from 1; the last row's is the tick count the sweep
+                        recorded for the engagement
+  p_x, p_y              P after its step (x 0 on the tick it wrapped)
+  x_x, x_y              X after its step (on the tick P wrapped, its step
+                        from where it restarted on the right edge)
+  heading               X's heading after the turn, degrees
+  aim_x, aim_y          where the law predicted P
+  distance              the distance the law measured, from X before its step
+                        to P after its own
+  event                 on the last row only: captured or escaped
+Numbers are written in the shortest form that reads back to the same double.
+
+The picture shows P's path (red) and X's (blue) over the scene, where X aimed
+every 10 ticks, both starting points, and the capture or the closest approach
+as a line between the two points the law measured; its title holds the
+settings, the seed, the engagement and the outcome.
+
+Standard error gets one line, e.g. "captured at tick 243 (4.86 s)" or
+"escaped after 615 ticks; closest approach 23.418 at tick 201".
+
+Exit status: 0 on success, 2 for bad input (the error names the option),
+1 when an output cannot be completed. Output files are checked before the
+engagement runs and written whole or not at all; a device or FIFO that exists
+(e.g. /dev/null) is written in place and never replaced. The picture cannot go
+where the CSV goes, whatever the names.
+)help");
+}
+
+} // namespace Trace

@@ -1,0 +1,45 @@
+#ifndef TRACEOPTIONS_H
+#define TRACEOPTIONS_H
+
+#include "slideraxis.h"
+#include "sweepoptions.h"
+
+#include "pursuit/laneengine.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace Trace {
+
+enum class PictureFormat { Png, Svg };
+
+// One trace as the command line asks for it: which engagement of which
+// cell of a sweep (or of an envelope) to replay, and where its outputs go.
+struct TraceOptions
+{
+    // An envelope's cell: P's and X's starting heights, whole scene units.
+    struct StartHeights
+    {
+        int target = 0;
+        int interceptor = 0;
+    };
+
+    // The gains, single values; the bench's starting ones unless given.
+    Sweep::SliderAxis coefficient = Sweep::SweepOptions::startCoefficient();
+    Sweep::SliderAxis turnSpeed = Sweep::SweepOptions::startTurnSpeed();
+    std::optional<StartHeights> start; // none: a cell of a sweep of the gains
+    quint64 seed = 0;
+    quint32 engagement = 0;            // 0-based, within the cell
+    QString csvPath;                   // empty: standard output
+    QString picturePath;               // empty: no picture
+    PictureFormat pictureFormat = PictureFormat::Png;
+
+    // The cell's engagements, 0 to `engagement`, exactly as the sweep (or
+    // the envelope) runs them with `seed`.
+    Pursuit::CellJob cellJob() const;
+};
+
+} // namespace Trace
+
+#endif // TRACEOPTIONS_H
