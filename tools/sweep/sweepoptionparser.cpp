@@ -2,6 +2,7 @@
 
 #include "messagetext.h"
 #include "optiontext.h"
+#include "pursuit/benchsettings.h"
 #include "sweeprunner.h"
 
 #include <limits>
@@ -25,7 +26,8 @@ SweepOptionParser::SweepOptionParser()
                                 "for every pair of starting heights of P and X.")),
       m_heights(QStringLiteral("heights"),
                 QStringLiteral("With --envelope: the starting heights, whole scene units from 0 "
-                               "to 880 (default 50:810:20)."),
+                               "to %1 (default 50:810:20).")
+                        .arg(Pursuit::SceneHeight),
                 QStringLiteral("from:to:step")),
       m_engagements({QStringLiteral("n"), QStringLiteral("engagements")},
                     QStringLiteral("Engagements per cell, 1 to %1 (default 1000).")
@@ -279,7 +281,7 @@ FROM, FROM + STEP, ... up to the last value not beyond TO; FROM:TO steps by
 one slider step (0.01 or 0.1); a single VALUE is a range of one.
 
 Each engagement starts as the bench's reset button starts one (with
---envelope: P at (50, its cell's P height), X at (1280, its X height),
+--envelope: P at (50, its cell's P height), X at (%1, its X height),
 heading 180, so only P's jitter is random) and runs tick by tick until X
 first captures P (captured, after n ticks) or P first wraps around at the
 right edge (escaped). A tick is 20 ms.
@@ -323,7 +325,7 @@ Exit status: 0 on success, 2 for bad input (the error names the option),
 sweep and written whole or not at all; a device or FIFO that exists (e.g.
 /dev/null) is written in place and never replaced. The heatmap cannot go
 where the CSV goes, whatever the names.
-)");
+)").arg(Pursuit::SceneWidth);
 }
 
 } // namespace Sweep

@@ -2,6 +2,7 @@
 
 #include "messagetext.h"
 #include "optiontext.h"
+#include "pursuit/benchsettings.h"
 
 #include <limits>
 
@@ -34,7 +35,8 @@ TraceOptionParser::TraceOptionParser()
       m_start(QStringLiteral("start"),
               QStringLiteral("Replay a cell of the envelope instead (interception-sweep "
                              "--envelope): P's and X's starting heights, whole scene units from "
-                             "0 to 880, e.g. 120,400."),
+                             "0 to %1, e.g. 120,400.")
+                      .arg(Pursuit::SceneHeight),
               QStringLiteral("p,x")),
       m_engagement(QStringLiteral("engagement"),
                    QStringLiteral("The engagement's 0-based index in its cell, 0 to %1 "
