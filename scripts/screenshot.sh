@@ -13,7 +13,7 @@ SECONDS_TO_RUN=${SCREENSHOT_SECONDS:-10}
 OUTPUT=${SCREENSHOT_FILE:-$ROOT/docs/screenshot.png}
 TITLE="Vantorel - Control Panel"
 
-"$ROOT/scripts/setup.sh"
+BENCH_TEST_TOOLS=1 "$ROOT/scripts/setup.sh"
 tool="$BUILD_DIR/tests/xwindowtool"
 
 work=$(mktemp -d)

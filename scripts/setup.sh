@@ -6,6 +6,7 @@
 #   BUILD_DIR     build folder (default: build)
 #   BUILD_TYPE    CMake build type (default: RelWithDebInfo)
 #   CMAKE_EXTRA   further CMake arguments
+#   BENCH_TEST_TOOLS=1   also the tests' tools (X server, QEMU, Slurm, packaging)
 #
 #   scripts/setup.sh --install-only   installs the packages and builds nothing
 set -euo pipefail
@@ -14,18 +15,28 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 
+# What the build and the programs need.
 PACKAGES=(
     g++ cmake ninja-build               # build tools
     qt6-base-dev libgl-dev               # Qt 6 Widgets and Test
     qt6-qpa-plugins                      # xcb and offscreen platforms
     fonts-dejavu-core fonts-noto-cjk     # Latin and the Japanese captions
-    xvfb xauth x11-utils libx11-dev      # the tests' real X server and its helper
-    help2man dpkg-dev file               # manual pages, the Debian package's dependencies
+    libx11-dev                           # the tests' X window helper
+    help2man                             # manual pages
     libsleef-dev librandom123-dev        # deterministic maths, counter-based draws
     qt6-svg-dev                          # the trace's SVG picture
+)
+# What the tests, the screenshot and the package need besides
+# (BENCH_TEST_TOOLS=1, as scripts/test.sh and scripts/screenshot.sh set it).
+TEST_PACKAGES=(
+    xvfb xauth x11-utils                 # a real X server for the window's tests
+    dpkg-dev file                        # the Debian package's dependencies
     qemu-user                            # the sweep on other x86-64 CPUs, emulated
     slurm-wlm munge                      # the sweep on Slurm: a private test cluster
 )
+if [[ ${BENCH_TEST_TOOLS:-0} == 1 ]]; then
+    PACKAGES+=("${TEST_PACKAGES[@]}")
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do

@@ -18,7 +18,7 @@ fi
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 export BUILD_DIR
 
-"$ROOT/scripts/setup.sh"
+BENCH_TEST_TOOLS=1 "$ROOT/scripts/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j"$(nproc)"
