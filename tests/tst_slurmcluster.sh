@@ -7,6 +7,7 @@
 #    a run folder and file names that a shell would mangle;
 #  - a task resubmitted alone through RUN/resubmit.sh writes the identical
 #    part, and its new merge the identical CSV;
+#  - options every task would refuse are refused before anything is submitted;
 #  - a run whose tasks fail never runs its merge.
 #
 #   tst_slurmcluster.sh SWEEP_EXECUTABLE
@@ -190,9 +191,26 @@ fi
 output=$(bash "$run/resubmit.sh" 2>&1)
 [[ $output == "every part is there"* ]] || fail "resubmit.sh with every part there: $output"
 
+# --- options every task would refuse: nothing submitted -----------------------
+refused=$work/refused
+if output=$(bash "$submit" --shards 2 --out "$refused" --program "$program" -- -n 0 2>&1); then
+    fail "submit.sh submitted a run with -n 0"
+elif [[ $output != *"--engagements"*"nothing submitted"* || -e $refused ]]; then
+    echo "$output" >&2
+    fail "submit.sh did not refuse -n 0 up front with the program's message"
+else
+    echo "options every task would refuse: nothing submitted"
+fi
+
 # --- failing tasks: no merge -------------------------------------------------
+# A program that passes submit.sh's check of the options and then fails in
+# every task, as a lost node or a full disk would make it.
+failing=$work/failing-sweep
+printf '#!/bin/bash\n[[ " $* " == *" --shard 999999/1000000 "* ]] && exec %q "$@"\nexit 2\n' \
+    "$program" >"$failing"
+chmod +x "$failing"
 failed=$work/failed
-output=$(bash "$submit" --shards 2 --out "$failed" --program "$program" -- -n 0 2>&1)
+output=$(bash "$submit" --shards 2 --out "$failed" --program "$failing" -- -n 5 2>&1)
 array=$(field "array job" "$output")
 merge=$(field "merge job" "$output")
 if [[ $array =~ ^[0-9]+$ && $merge =~ ^[0-9]+$ ]]; then

@@ -165,15 +165,15 @@ privatecluster_start() {
     fi
 
     # The controller and the node are this host, on a loopback address: its
-    # own if its short name resolves to one (then the daemons also listen
-    # there only), 127.0.0.1 otherwise.
+    # own if its short name resolves to one, 127.0.0.1 otherwise. Either way
+    # the daemons listen on that address only, never on every interface.
     node=$(hostname -s)
     address=127.0.0.1
     resolved=$(getent ahostsv4 "$node" 2>/dev/null | awk 'NR == 1 { print $1 }')
     if [[ $resolved == 127.* ]]; then
         address=$resolved
-        bind="CommunicationParameters=NoCtldInAddrAny,NoInAddrAny"
     fi
+    bind="CommunicationParameters=NoCtldInAddrAny,NoInAddrAny"
     PRIVATECLUSTER_NODE=$node
 
     read -r ctld_port slurmd_port <<<"$(_privatecluster_free_ports 2)"

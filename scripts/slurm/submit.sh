@@ -272,6 +272,7 @@ program=$(absolute "$program")
 # Sorts the sweep's options: the seed, the merge's outputs, the tasks' grid.
 # Short options may carry their value (-s42, -s=42) as the program allows.
 seed=
+seed_given=0
 csv=
 merge_outputs=()
 shard_options=()
@@ -299,6 +300,7 @@ while ((i < ${#sweep_args[@]})); do
     -s | --seed)
         take_value "$key"
         seed=$value
+        seed_given=1
         ;;
     -o | --output)
         take_value "$key"
@@ -329,15 +331,30 @@ while ((i < ${#sweep_args[@]})); do
 done
 
 seed_note=
-if [[ -n $seed ]]; then
+if ((seed_given)); then
     [[ $seed =~ ^[0-9]+$ ]] || fail "--seed: '$seed' is not a seed (0 to 2^64 - 1)"
 else
     seed=$(od -An -N8 -tu8 /dev/urandom | tr -d ' \n')
     seed_note=" (drawn here; give --seed $seed to run it again)"
 fi
 
-# The run's folder: new, or empty.
+# The tasks' options checked here, before anything is submitted: the last
+# shard of a million holds no cell of any grid, so this runs no engagement
+# and fails, with the program's own message, exactly where a task would.
+check=$(mktemp)
+if ! "$program" "${shard_options[@]}" --seed "$seed" --shard 999999/1000000 -o /dev/null \
+    2>"$check"; then
+    grep -v ': seed ' "$check" >&2
+    rm -f -- "$check"
+    fail "the sweep's options above would fail in every task; nothing submitted"
+fi
+rm -f -- "$check"
+
+# The run's folder: new, or empty. Slurm reads a backslash in a log's name as
+# "no patterns here", so the folder's name must not have one.
 created=1
+[[ $(absolute "${out:-$PWD}") != *\\* ]] \
+    || fail "--out: '${out:-$PWD}' has a backslash, which Slurm's log names cannot take"
 if [[ -z $out ]]; then
     out=$(mktemp -d "$PWD/sweep-$(date +%Y%m%d-%H%M%S)-XXXX")
 else
