@@ -52,9 +52,25 @@ if ((${#missing[@]})); then
     fi
     echo "Installing: ${missing[*]}" >&2
     "${sudo[@]}" apt-get update -qq
+    # munge and Slurm come with system services; the tests run private
+    # daemons of their own, so the packages must not start the system's. A
+    # policy-rc.d that refuses every start does that while apt-get runs,
+    # unless the machine already has one of its own.
+    policy=/usr/sbin/policy-rc.d
+    own_policy=0
+    if [[ ! -e $policy ]]; then
+        printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$policy" >/dev/null
+        "${sudo[@]}" chmod 755 "$policy"
+        own_policy=1
+    fi
     # Through env, so that sudo (which resets the environment) passes it on.
+    status=0
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >&2
+        "${missing[@]}" >&2 || status=$?
+    if ((own_policy)); then
+        "${sudo[@]}" rm -f "$policy"
+    fi
+    ((status == 0)) || exit "$status"
 fi
 
 # --install-only: the packages, not the build.

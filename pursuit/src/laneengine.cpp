@@ -4,9 +4,21 @@
 #include "pursuit/detmath.h"
 #include "pursuit/targetmotion.h"
 
+#include <Random123/philox.h>
+
 #include <algorithm>
 
 namespace Pursuit {
+
+// The kernels' own copies of the tick's constants, checked against their homes.
+static_assert(Lanes::TargetStep == TargetStepX && Lanes::JitterMax == TargetJitterMax);
+static_assert(Lanes::StartX == ResetTargetX && Lanes::Heading == StartHeading);
+static_assert(Lanes::BoostRange == Pursuit::BoostRange
+              && Lanes::CaptureDistance == Pursuit::CaptureDistance);
+static_assert(Lanes::DegreesPerRadian == DetMath::DegreesPerRadian
+              && Lanes::RadiansPerDegree == DetMath::RadiansPerDegree);
+static_assert(Lanes::PhiloxMultiplier0 == PHILOX_M4x32_0 && Lanes::PhiloxMultiplier1 == PHILOX_M4x32_1
+              && Lanes::PhiloxBump0 == PHILOX_W32_0 && Lanes::PhiloxBump1 == PHILOX_W32_1);
 
 QString engineName(Engine engine)
 {

@@ -10,24 +10,7 @@
 
 #include "lanekernel.h"
 
-// Philox4x32-10's constants (Random123).
-constexpr std::uint64_t PhiloxMultiplier0 = 0xD2511F53;
-constexpr std::uint64_t PhiloxMultiplier1 = 0xCD9E8D57;
-constexpr std::uint32_t PhiloxBump0 = 0x9E3779B9;
-constexpr std::uint32_t PhiloxBump1 = 0xBB67AE85;
-constexpr int PhiloxRounds = 10;
-
-// Constants of the tick, as the scalar code spells them.
-constexpr double TargetStep = 2.0;         // TargetStepX
-constexpr int JitterMax = 4;               // TargetJitterMax
-constexpr std::uint32_t JitterRange = 2 * JitterMax + 1;
-constexpr std::uint32_t JitterThreshold = std::uint32_t(-JitterRange) % JitterRange;
-constexpr double StartX = 50.0;            // ResetTargetX
-constexpr double Heading = 180.0;          // StartHeading
-constexpr double BoostRange = 800.0;
-constexpr double CaptureDistance = 10.0;
-constexpr double DegreesPerRadian = 180 / 3.14159265358979323846;
-constexpr double RadiansPerDegree = 3.14159265358979323846 / 180;
+using namespace Pursuit::Lanes;
 
 template<typename V>
 struct Block

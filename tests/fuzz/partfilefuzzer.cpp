@@ -21,12 +21,13 @@ void check(const QByteArray &bytes)
     if (!part)
         return;
     const QByteArray version = part->run.split('\n').value(2).mid(8); // "version X"
-    const QByteArray written = Sweep::PartFile::write(part->result, part->shard, version);
+    const Sweep::SweepResult result = part->result();
+    const QByteArray written = Sweep::PartFile::write(result, part->shard, version);
     const std::variant<Sweep::PartFile::Part, QString> again = Sweep::PartFile::read(written);
     const auto *reread = std::get_if<Sweep::PartFile::Part>(&again);
-    if (!reread || Sweep::PartFile::write(reread->result, reread->shard, version) != written)
+    if (!reread || Sweep::PartFile::write(reread->result(), reread->shard, version) != written)
         std::abort(); // what the program writes, it must read back unchanged
-    Sweep::CsvWriter::format(part->result);
+    Sweep::CsvWriter::format(result);
 }
 
 } // namespace

@@ -130,16 +130,17 @@ std::optional<CaptureStatistics> CaptureStatistics::restored(const Saved &saved)
         cell.m_captured += count;
         cell.m_captureTicks += qint64(ticks) * count;
     }
-    if (cell.m_captureTicks > saved.ticksRun)
+    // Every escape ran at least one tick.
+    const qint64 escapes = saved.engagements - cell.m_captured;
+    if (saved.ticksRun - cell.m_captureTicks < escapes)
         return std::nullopt;
 
-    const qint64 escapes = saved.engagements - cell.m_captured;
     const auto missFine = [](const std::optional<double> &value) {
         return value && std::isfinite(*value) && *value >= 0;
     };
     if (escapes > 0) {
         if (!missFine(saved.missMean) || !missFine(saved.missMedian) || !missFine(saved.missP90)
-            || !saved.firstEscape || *saved.firstEscape < 0
+            || *saved.missMedian > *saved.missP90 || !saved.firstEscape || *saved.firstEscape < 0
             || *saved.firstEscape >= saved.engagements)
             return std::nullopt;
     } else if (saved.missMean || saved.missMedian || saved.missP90 || saved.firstEscape) {

@@ -237,24 +237,49 @@ std::variant<PartFile::Part, QString> PartFile::read(const QByteArray &bytes)
     if (!engagements || *engagements < 1 || !seed || !shard)
         return QStringLiteral("has an engagements, seed or shard line that cannot be");
 
-    SweepResult result = envelope
-            ? SweepResult::envelope(*coefficients, *turnSpeeds, *heights, int(*engagements), *seed)
-            : SweepResult(*coefficients, *turnSpeeds, int(*engagements), *seed);
-    if (qint64(result.outerAxis().count()) * result.innerAxis().count() > MaxCells)
+    const SliderAxis &outer = envelope ? *heights : *coefficients;
+    const SliderAxis &inner = envelope ? *heights : *turnSpeeds;
+    const qint64 cellCount = qint64(outer.count()) * inner.count();
+    if (cellCount > MaxCells)
         return QStringLiteral("has a grid larger than any run's");
 
-    Part part{QByteArray(), result, *shard, shard->cells(result.cellCount())};
+    Part part{QByteArray(),
+              envelope ? SweepResult::Kind::Envelope : SweepResult::Kind::Gains,
+              *coefficients,
+              *turnSpeeds,
+              *heights,
+              int(*engagements),
+              *seed,
+              *shard,
+              shard->cells(int(cellCount)),
+              {}};
+    part.statistics.reserve(std::size_t(part.cells.size()));
     for (const int index : part.cells) {
         std::optional<CaptureStatistics> cell = readCell(reader, index, qint64(*engagements));
         if (!cell)
             return reader.problem();
-        part.result.cell(index) = std::move(*cell);
+        part.statistics.push_back(std::move(*cell));
     }
     if (!reader.atEnd())
         return QStringLiteral("does not hold the cells of its shard");
     // Everything before the shard line names the run.
     part.run = body.left(body.indexOf("\nshard ") + 1);
     return part;
+}
+
+SweepResult PartFile::Part::emptyResult() const
+{
+    if (kind == SweepResult::Kind::Envelope)
+        return SweepResult::envelope(coefficients, turnSpeeds, heights, engagements, seed);
+    return SweepResult(coefficients, turnSpeeds, engagements, seed);
+}
+
+SweepResult PartFile::Part::result() const
+{
+    SweepResult result = emptyResult();
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        result.cell(cells.at(i)) = statistics[std::size_t(i)];
+    return result;
 }
 
 } // namespace Sweep

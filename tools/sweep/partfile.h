@@ -30,14 +30,26 @@ public:
     struct Part
     {
         QByteArray run;      // the lines that name the run: equal for every part of it
-        SweepResult result;  // the run's grid, with this shard's cells filled in
+        SweepResult::Kind kind;
+        SliderAxis coefficients;
+        SliderAxis turnSpeeds;
+        SliderAxis heights;
+        int engagements;
+        quint64 seed;
         ShardPlan shard;
         QList<int> cells;    // the cells it holds, ascending: exactly the shard's
+        std::vector<CaptureStatistics> statistics; // of those cells, in that order
+
+        // The run's grid with no cell run: what the merge fills in.
+        SweepResult emptyResult() const;
+        // The same with this part's cells filled in.
+        SweepResult result() const;
     };
     // The part in `bytes`, or a message saying what is wrong with it.
     static std::variant<Part, QString> read(const QByteArray &bytes);
 
-    static constexpr int MaxCells = 1 << 24;
+    // More cells than any grid has (881 x 881 starting heights).
+    static constexpr int MaxCells = 1 << 20;
 };
 
 } // namespace Sweep

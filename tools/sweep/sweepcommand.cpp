@@ -86,12 +86,16 @@ int SweepCommand::merge()
 
 std::optional<SweepResult> SweepCommand::mergedParts() const
 {
-    struct Read
+    // Parts are read one at a time and their cells moved into the result,
+    // so the merge holds one grid, however many shards there are.
+    struct Seen
     {
         QString path;
-        PartFile::Part part;
+        PartFile::Part part; // without its cells, once they are in the result
     };
-    std::vector<Read> parts;
+    std::optional<Seen> first;
+    std::optional<SweepResult> result;
+    std::vector<QString> byShard;
     for (const QString &path : m_options.parts) {
         QByteArray bytes;
         QString error;
@@ -105,31 +109,35 @@ std::optional<SweepResult> SweepCommand::mergedParts() const
             printError(QStringLiteral("--merge: %1 %2").arg(MessageText::quoted(path), *problem));
             return std::nullopt;
         }
-        parts.push_back({path, std::get<PartFile::Part>(std::move(read))});
+        PartFile::Part &part = std::get<PartFile::Part>(read);
+        if (!first) {
+            result = part.emptyResult();
+            byShard.resize(std::size_t(part.shard.count()));
+        } else if (part.run != first->part.run || part.shard.count() != first->part.shard.count()) {
+            printError(QStringLiteral("--merge: %1 is part of another run than %2 (%3)")
+                               .arg(MessageText::quoted(path), MessageText::quoted(first->path),
+                                    differingField(first->part, part)));
+            return std::nullopt;
+        }
+        QString &slot = byShard[std::size_t(part.shard.index())];
+        if (!slot.isNull()) {
+            printError(QStringLiteral("--merge: %1 is shard %2 again, as %3 is")
+                               .arg(MessageText::quoted(path), part.shard.text(),
+                                    MessageText::quoted(slot)));
+            return std::nullopt;
+        }
+        slot = path.isNull() ? QStringLiteral("") : path;
+        for (qsizetype i = 0; i < part.cells.size(); ++i)
+            result->cell(part.cells.at(i)) = std::move(part.statistics[std::size_t(i)]);
+        part.statistics = {};
+        if (!first)
+            first = Seen{path, std::move(part)};
     }
 
-    const Read &first = parts.front();
-    const int shardCount = first.part.shard.count();
-    std::vector<const Read *> byShard(std::size_t(shardCount), nullptr);
-    for (const Read &read : parts) {
-        if (read.part.run != first.part.run || read.part.shard.count() != shardCount) {
-            printError(QStringLiteral("--merge: %1 is part of another run than %2 (%3)")
-                               .arg(MessageText::quoted(read.path), MessageText::quoted(first.path),
-                                    differingField(first.part, read.part)));
-            return std::nullopt;
-        }
-        const Read *&slot = byShard[std::size_t(read.part.shard.index())];
-        if (slot) {
-            printError(QStringLiteral("--merge: %1 is shard %2 again, as %3 is")
-                               .arg(MessageText::quoted(read.path), read.part.shard.text(),
-                                    MessageText::quoted(slot->path)));
-            return std::nullopt;
-        }
-        slot = &read;
-    }
     QStringList missing;
+    const int shardCount = int(byShard.size());
     for (int k = 0; k < shardCount; ++k) {
-        if (!byShard[std::size_t(k)])
+        if (byShard[std::size_t(k)].isNull())
             missing.append(ShardPlan(k, shardCount).text());
     }
     if (!missing.isEmpty()) {
@@ -142,12 +150,6 @@ std::optional<SweepResult> SweepCommand::mergedParts() const
                            .arg(shardCount)
                            .arg(list));
         return std::nullopt;
-    }
-
-    SweepResult result = first.part.result;
-    for (const Read &read : parts) {
-        for (const int index : read.part.cells)
-            result.cell(index) = read.part.result.cell(index);
     }
     return result;
 }

@@ -93,8 +93,9 @@ EngagementOutcome runEngagement(const CellJob &job, quint32 engagement, Observer
         if (!step.wrapped)
             outcome.closestApproach = std::min(outcome.closestApproach, step.guidance.distance);
         if (step.intercepted || step.wrapped) {
+            // A wrap ends the engagement as an escape, whatever the law measured after it.
             outcome.ticks = qint32(tick);
-            outcome.captured = step.intercepted;
+            outcome.captured = step.intercepted && !step.wrapped;
             return outcome;
         }
     }
