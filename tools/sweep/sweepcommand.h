@@ -1,18 +1,16 @@
 #ifndef SWEEPCOMMAND_H
 #define SWEEPCOMMAND_H
 
-#include "pursuit/randomsource.h"
+#include "commandoutputs.h"
 #include "partfile.h"
+#include "pursuit/randomsource.h"
 #include "sweepoptions.h"
 
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
 namespace Sweep {
-
-class OutputFile;
 
 // The interception-sweep program: reads the command line, runs the sweep
 // (or the envelope, or one shard of either) with a progress bar on a
@@ -40,26 +38,19 @@ public:
 
 private:
     bool openOutputs();
-    std::unique_ptr<OutputFile> locateOutput(const QString &option, const QString &path);
-    bool heatmapAwayFromCsv() const;
-    bool openOutput(OutputFile &file, const QString &option, const QString &path);
     SweepResult runSweep(quint64 seed) const;
     int merge();
     std::optional<SweepResult> mergedParts() const;
     static QString differingField(const PartFile::Part &a, const PartFile::Part &b);
     static bool readPartFile(const QByteArray &path, QByteArray &bytes, QString &error);
     bool writePart(const SweepResult &result);
-    bool writeToStandardOutput(const QByteArray &bytes, const QString &what) const;
     bool writeCsv(const SweepResult &result);
     bool writeHeatmap(const SweepResult &result);
-    bool commit(OutputFile &file, const QString &option, const QString &path,
-                const QByteArray &contents);
     void printError(const QString &message) const;
 
     SeedSource m_systemSeed;
     SweepOptions m_options;
-    std::unique_ptr<OutputFile> m_csvFile;     // none: standard output
-    std::unique_ptr<OutputFile> m_heatmapFile; // none: no heatmap
+    CommandOutputs m_outputs; // the CSV (or part) and the heatmap
 };
 
 } // namespace Sweep

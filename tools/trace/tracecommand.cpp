@@ -13,26 +13,18 @@
 
 namespace Trace {
 
-using Sweep::ArgumentText;
-using Sweep::MessageText;
-using Sweep::OutputFile;
+using Sweep::CommandOutputs;
 
 namespace {
 
-const QString ProgramName = QStringLiteral("interception-trace");
-const QString CsvOption = QStringLiteral("--output");
 const QString PictureOption = QStringLiteral("--picture");
-
-void print(std::FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
 
 } // namespace
 
-TraceCommand::TraceCommand() = default;
+TraceCommand::TraceCommand()
+    : m_outputs(QStringLiteral("interception-trace"), QStringLiteral("--output"), PictureOption)
+{
+}
 
 TraceCommand::~TraceCommand() = default;
 
@@ -41,7 +33,8 @@ int TraceCommand::run(const QStringList &arguments)
     TraceOptionParser parser;
     switch (parser.parse(arguments)) {
     case TraceOptionParser::Result::Help:
-        return writeToStandardOutput(parser.helpText().toLocal8Bit(), QStringLiteral("the help"))
+        return m_outputs.writeToStandardOutput(parser.helpText().toLocal8Bit(),
+                                               QStringLiteral("the help"))
                 ? Success
                 : Failure;
     case TraceOptionParser::Result::Error:
@@ -51,14 +44,14 @@ int TraceCommand::run(const QStringList &arguments)
         break;
     }
     m_options = parser.options();
-    if (!openOutputs())
+    if (!m_outputs.open(m_options.csvPath, m_options.picturePath))
         return BadInput;
 
     const EngagementTrace trace =
             EngagementTrace::record(m_options.cellJob(), m_options.engagement);
     if (!writeCsv(trace) || !writePicture(trace))
         return Failure;
-    print(stderr, trace.summary() + QLatin1Char('\n'));
+    CommandOutputs::print(stderr, trace.summary() + QLatin1Char('\n'));
     return Success;
 }
 
@@ -69,72 +62,21 @@ bool TraceCommand::paints(const QStringList &arguments)
             && !parser.options().picturePath.isEmpty();
 }
 
-bool TraceCommand::openOutputs()
-{
-    m_csvFile.reset();
-    m_pictureFile.reset();
-    if (!m_options.csvPath.isEmpty()) {
-        m_csvFile = locateOutput(CsvOption, m_options.csvPath);
-        if (!m_csvFile)
-            return false;
-    }
-    if (!m_options.picturePath.isEmpty()) {
-        m_pictureFile = locateOutput(PictureOption, m_options.picturePath);
-        if (!m_pictureFile || !pictureAwayFromCsv())
-            return false;
-    }
-    return (!m_csvFile || openOutput(*m_csvFile, CsvOption, m_options.csvPath))
-            && (!m_pictureFile
-                || openOutput(*m_pictureFile, PictureOption, m_options.picturePath));
-}
-
-std::unique_ptr<OutputFile> TraceCommand::locateOutput(const QString &option, const QString &path)
-{
-    auto file = std::make_unique<OutputFile>(ArgumentText::encode(path));
-    if (file->locate())
-        return file;
-    printError(QStringLiteral("%1: cannot write %2: %3")
-                       .arg(option, MessageText::quoted(path), file->errorString()));
-    return nullptr;
-}
-
-// Whatever the names, the picture must not go where the CSV goes.
-bool TraceCommand::pictureAwayFromCsv() const
-{
-    if (m_csvFile ? !m_pictureFile->isSameFile(*m_csvFile) : !m_pictureFile->isStandardOutput())
-        return true;
-    printError(QStringLiteral("%1: %2 is where the CSV goes too")
-                       .arg(PictureOption, MessageText::quoted(m_options.picturePath)));
-    return false;
-}
-
-bool TraceCommand::openOutput(OutputFile &file, const QString &option, const QString &path)
-{
-    if (file.open())
-        return true;
-    printError(QStringLiteral("%1: cannot write %2: %3")
-                       .arg(option, MessageText::quoted(path), file.errorString()));
-    return false;
-}
-
 bool TraceCommand::writeCsv(const EngagementTrace &trace)
 {
-    const QByteArray csv = TraceCsv::format(trace);
-    if (!m_csvFile)
-        return writeToStandardOutput(csv, QStringLiteral("the CSV"));
-    return commit(*m_csvFile, CsvOption, m_options.csvPath, csv);
+    return m_outputs.writeText(TraceCsv::format(trace), QStringLiteral("the CSV"));
 }
 
 bool TraceCommand::writePicture(const EngagementTrace &trace)
 {
-    if (!m_pictureFile)
+    if (!m_outputs.hasPicture())
         return true;
     const QByteArray contents = picture(trace);
     if (contents.isEmpty()) {
         printError(QStringLiteral("%1: cannot encode the picture").arg(PictureOption));
         return false;
     }
-    return commit(*m_pictureFile, PictureOption, m_options.picturePath, contents);
+    return m_outputs.writePicture(contents);
 }
 
 QByteArray TraceCommand::picture(const EngagementTrace &trace) const
@@ -145,32 +87,9 @@ QByteArray TraceCommand::picture(const EngagementTrace &trace) const
     return painter.png(trace.title());
 }
 
-// False, with one line on standard error, unless all of `bytes` got there.
-bool TraceCommand::writeToStandardOutput(const QByteArray &bytes, const QString &what) const
-{
-    const std::size_t size = std::size_t(bytes.size());
-    const bool written = std::fwrite(bytes.constData(), 1, size, stdout) == size;
-    if (std::fflush(stdout) == 0 && written)
-        return true;
-    const int error = errno;
-    printError(QStringLiteral("cannot write %1 to standard output: %2")
-                       .arg(what, qt_error_string(error)));
-    return false;
-}
-
-bool TraceCommand::commit(OutputFile &file, const QString &option, const QString &path,
-                          const QByteArray &contents)
-{
-    if (file.commit(contents))
-        return true;
-    printError(QStringLiteral("%1: cannot write %2: %3")
-                       .arg(option, MessageText::quoted(path), file.errorString()));
-    return false;
-}
-
 void TraceCommand::printError(const QString &message) const
 {
-    print(stderr, ProgramName + QStringLiteral(": ") + message + QLatin1Char('\n'));
+    m_outputs.printError(message);
 }
 
 } // namespace Trace

@@ -1,15 +1,10 @@
 #ifndef TRACECOMMAND_H
 #define TRACECOMMAND_H
 
+#include "commandoutputs.h"
 #include "traceoptions.h"
 
 #include <QStringList>
-
-#include <memory>
-
-namespace Sweep {
-class OutputFile;
-}
 
 namespace Trace {
 
@@ -34,21 +29,13 @@ public:
     static bool paints(const QStringList &arguments);
 
 private:
-    bool openOutputs();
-    std::unique_ptr<Sweep::OutputFile> locateOutput(const QString &option, const QString &path);
-    bool pictureAwayFromCsv() const;
-    bool openOutput(Sweep::OutputFile &file, const QString &option, const QString &path);
     bool writeCsv(const EngagementTrace &trace);
     bool writePicture(const EngagementTrace &trace);
     QByteArray picture(const EngagementTrace &trace) const;
-    bool writeToStandardOutput(const QByteArray &bytes, const QString &what) const;
-    bool commit(Sweep::OutputFile &file, const QString &option, const QString &path,
-                const QByteArray &contents);
     void printError(const QString &message) const;
 
     TraceOptions m_options;
-    std::unique_ptr<Sweep::OutputFile> m_csvFile;     // none: standard output
-    std::unique_ptr<Sweep::OutputFile> m_pictureFile; // none: no picture
+    Sweep::CommandOutputs m_outputs; // the CSV and the picture
 };
 
 } // namespace Trace
