@@ -17,7 +17,7 @@ BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 
 # What the build and the programs need.
 PACKAGES=(
-    g++ cmake ninja-build               # build tools
+    g++ cmake ninja-build pkg-config    # build tools
     qt6-base-dev libgl-dev               # Qt 6 Widgets and Test
     qt6-qpa-plugins                      # xcb and offscreen platforms
     fonts-dejavu-core fonts-noto-cjk     # Latin and the Japanese captions
