@@ -3,6 +3,7 @@
 // files written whole or not at all.
 
 #include "heatmappainter.h"
+#include "programrun.h"
 #include "sweepcommand.h"
 
 #include <QImage>
@@ -22,36 +23,16 @@ using namespace Sweep;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ProgramRun;
 
 // A small grid: 3 coefficients x 3 turn speeds.
 const QStringList SmallGrid{"-c", "0.50:0.70:0.10", "-t", "1.0:3.0:1.0", "-n", "30"};
 
-Run finish(QProcess &process)
-{
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
 Run sweep(const QStringList &arguments, const QString &workingDirectory = QString(),
           const QString &standardOutputFile = QString())
 {
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    if (!standardOutputFile.isEmpty())
-        process.setStandardOutputFile(standardOutputFile);
-    process.start(QStringLiteral(SWEEP_EXECUTABLE), arguments);
-    return finish(process);
+    return ProgramRun::start(QStringLiteral(SWEEP_EXECUTABLE), arguments, workingDirectory,
+                             standardOutputFile);
 }
 
 // The sweep with `arguments` and then `last`, the bytes as they are: QProcess
@@ -69,7 +50,7 @@ Run sweepEndingWithBytes(const QStringList &arguments, const QByteArray &last,
                   QStringList{"-c", "exec \"$0\" \"$@\" \"$(printf '" + octal + "')\"",
                               QStringLiteral(SWEEP_EXECUTABLE)}
                           + arguments);
-    return finish(process);
+    return ProgramRun::finish(process);
 }
 
 // The lines of standard error but the seed's.

@@ -3,6 +3,7 @@
 // with one line, exit status 2 and no output.
 
 #include "partfile.h"
+#include "programrun.h"
 #include "shardplan.h"
 #include "sweepcommand.h"
 
@@ -17,25 +18,11 @@ using namespace Sweep;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ProgramRun;
 
 Run sweep(const QStringList &arguments, const QString &directory)
 {
-    QProcess process;
-    process.setWorkingDirectory(directory);
-    process.start(QStringLiteral(SWEEP_EXECUTABLE), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return ProgramRun::start(QStringLiteral(SWEEP_EXECUTABLE), arguments, directory);
 }
 
 QByteArray readFile(const QString &path)

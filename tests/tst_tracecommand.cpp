@@ -3,6 +3,8 @@
 // bad input gives one line and exit 2 before anything is written; outputs
 // are written whole, or the program says why with exit 1.
 
+#include "programrun.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,28 +14,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ProgramRun;
 
 Run start(const QString &program, const QStringList &arguments,
           const QString &workingDirectory = QString(), const QString &standardOutputFile = QString())
 {
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    if (!standardOutputFile.isEmpty())
-        process.setStandardOutputFile(standardOutputFile);
-    process.start(program, arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return ProgramRun::start(program, arguments, workingDirectory, standardOutputFile);
 }
 
 Run trace(const QStringList &arguments, const QString &workingDirectory = QString(),

@@ -82,7 +82,7 @@ void runLanes(const Pursuit::Lanes::Job &job, Pursuit::Lanes::Outcome *outcomes)
     alignas(64) std::uint64_t engagementOf[N];
     alignas(64) std::uint64_t tickOf[N];
     alignas(64) double closestOf[N];
-    alignas(64) double uniforms[N];
+    alignas(64) double jitters[N];
     const std::uint32_t end = job.firstEngagement + job.engagements;
     std::uint32_t next = job.firstEngagement;
     unsigned active = 0;
@@ -138,14 +138,14 @@ void runLanes(const Pursuit::Lanes::Job &job, Pursuit::Lanes::Outcome *outcomes)
         const unsigned slow = V::bits(V::maskAnd(rejected2, rejected3)) & active;
         if (slow) {
             V::storei(tickOf, tick);
-            V::store(uniforms, k);
+            V::store(jitters, k);
             for (int lane = 0; lane < N; ++lane) {
                 if (slow & (1u << lane)) {
-                    uniforms[lane] = Pursuit::Lanes::jitterAfterRejections(
+                    jitters[lane] = Pursuit::Lanes::jitterAfterRejections(
                             job, std::uint32_t(engagementOf[lane]), std::uint32_t(tickOf[lane]));
                 }
             }
-            k = V::load(uniforms);
+            k = V::load(jitters);
         }
         const D dy = V::mul(u, k);
         lastPx = px;

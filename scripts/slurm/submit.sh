@@ -103,6 +103,19 @@ submit_job() {
     echo "${out%%;*}"
 }
 
+# The merge job of the run in $run, waiting on DEPENDENCY ($1); sets merge.
+# If sbatch refuses it, the array job $2 (described as $3) is cancelled.
+submit_merge() {
+    if ! merge=$(submit_job --dependency="$1" --kill-on-invalid-dep=yes \
+        --job-name="$name-merge" --output="$(log_pattern "$run/logs")/merge-%j.log" \
+        "${merge_options[@]}" "$run/run/merge.sbatch" "$run"); then
+        scancel "$2" 2>/dev/null || true
+        echo "$me: sbatch refused the merge job; $3 cancelled" >&2
+        exit 1
+    fi
+    echo "merge $merge" >>"$run/run/jobs"
+}
+
 # sbatch treats % in file names as a pattern.
 log_pattern() {
     echo "${1//%/%%}"
@@ -165,14 +178,7 @@ resubmit() {
     for id in "${waiting[@]}"; do
         dependency+=",afterany:$id"
     done
-    if ! merge=$(submit_job --dependency="$dependency" --kill-on-invalid-dep=yes \
-        --job-name="$name-merge" --output="$(log_pattern "$run/logs")/merge-%j.log" \
-        "${merge_options[@]}" "$run/run/merge.sbatch" "$run"); then
-        scancel "$array" 2>/dev/null || true
-        echo "$me: sbatch refused the merge; tasks $list cancelled" >&2
-        exit 1
-    fi
-    echo "merge $merge" >>"$run/run/jobs"
+    submit_merge "$dependency" "$array" "tasks $list"
     if ((${#stale[@]})); then
         scancel "${stale[@]}" 2>/dev/null || true
     fi
@@ -424,14 +430,7 @@ if ! array=$(submit_job --array="$array_spec" --job-name="$name" \
     exit 1
 fi
 echo "array $array" >>"$run/run/jobs"
-if ! merge=$(submit_job --dependency="afterok:$array" --kill-on-invalid-dep=yes \
-    --job-name="$name-merge" --output="$(log_pattern "$run/logs")/merge-%j.log" \
-    "${merge_options[@]}" "$run/run/merge.sbatch" "$run"); then
-    scancel "$array" 2>/dev/null || true
-    echo "$me: sbatch refused the merge job; array job $array cancelled" >&2
-    exit 1
-fi
-echo "merge $merge" >>"$run/run/jobs"
+submit_merge "afterok:$array" "$array" "array job $array"
 
 echo "seed: $seed$seed_note"
 echo "array job: $array ($shards tasks, parts in $run/parts)"

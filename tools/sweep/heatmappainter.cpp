@@ -39,7 +39,7 @@ int labelStride(double labelExtent, double cellExtent)
 } // namespace
 
 HeatmapPainter::HeatmapPainter(HeatmapMetric metric)
-    : m_metric(metric)
+    : m_metric(metric), m_style(styleOf(metric))
 {
 }
 
@@ -95,7 +95,7 @@ QImage HeatmapPainter::paint(const SweepResult &result) const
     drawTitle(painter, result);
     drawCells(painter, result, plot, range);
     drawAxes(painter, result, plot);
-    drawScale(painter, plot, range, missing ? missingText() : QString());
+    drawScale(painter, plot, range, missing ? QLatin1String(m_style.missing) : QString());
     return image;
 }
 
@@ -120,16 +120,26 @@ std::optional<double> HeatmapPainter::cellValue(const CaptureStatistics &cell) c
     return *ticks * SecondsPerTick;
 }
 
-QString HeatmapPainter::missingText() const
+HeatmapPainter::Style HeatmapPainter::styleOf(HeatmapMetric metric)
 {
-    return m_metric == HeatmapMetric::MissDistance ? QStringLiteral("no escape")
-                                                   : QStringLiteral("no capture");
+    switch (metric) {
+    case HeatmapMetric::CaptureRate:
+        return {"Capture rate (X captures P before P first wraps around)", "no capture", 2, 2,
+                "", true};
+    case HeatmapMetric::MissDistance:
+        return {"Median miss distance (closest approach of the escapes, scene units)",
+                "no escape", 1, 0, "", false};
+    case HeatmapMetric::MedianTime:
+        break;
+    }
+    return {"Median time to capture (seconds, over the captured engagements)", "no capture", 2, 1,
+            " s", false};
 }
 
 // Capture rates span 0 to 1; times and distances span the values present.
 HeatmapPainter::Range HeatmapPainter::valueRange(const SweepResult &result) const
 {
-    if (m_metric == HeatmapMetric::CaptureRate)
+    if (m_style.unitRange)
         return {0.0, 1.0};
     std::optional<Range> range;
     for (int c = 0; c < result.outerAxis().count(); ++c) {
@@ -148,28 +158,12 @@ HeatmapPainter::Range HeatmapPainter::valueRange(const SweepResult &result) cons
 
 QString HeatmapPainter::valueText(double value) const
 {
-    switch (m_metric) {
-    case HeatmapMetric::CaptureRate:
-        return QString::number(value, 'f', 2);
-    case HeatmapMetric::MissDistance:
-        return QString::number(value, 'f', 1);
-    case HeatmapMetric::MedianTime:
-        break;
-    }
-    return QString::number(value, 'f', 2) + QStringLiteral(" s");
+    return QString::number(value, 'f', m_style.scaleDecimals) + QLatin1String(m_style.unit);
 }
 
 QString HeatmapPainter::cellText(double value) const
 {
-    switch (m_metric) {
-    case HeatmapMetric::CaptureRate:
-        return QString::number(value, 'f', 2);
-    case HeatmapMetric::MissDistance:
-        return QString::number(value, 'f', 0);
-    case HeatmapMetric::MedianTime:
-        break;
-    }
-    return QString::number(value, 'f', 1);
+    return QString::number(value, 'f', m_style.cellDecimals);
 }
 
 QFont HeatmapPainter::font(int pixelSize, bool bold) const
@@ -182,19 +176,7 @@ QFont HeatmapPainter::font(int pixelSize, bool bold) const
 
 void HeatmapPainter::drawTitle(QPainter &painter, const SweepResult &result) const
 {
-    QString title;
-    switch (m_metric) {
-    case HeatmapMetric::CaptureRate:
-        title = QStringLiteral("Capture rate (X captures P before P first wraps around)");
-        break;
-    case HeatmapMetric::MedianTime:
-        title = QStringLiteral("Median time to capture (seconds, over the captured engagements)");
-        break;
-    case HeatmapMetric::MissDistance:
-        title = QStringLiteral("Median miss distance (closest approach of the escapes, "
-                               "scene units)");
-        break;
-    }
+    const QString title = QLatin1String(m_style.title);
     QString subtitle = QStringLiteral("%1 engagements per cell, seed %2")
                                .arg(result.engagementsPerCell())
                                .arg(result.seed());

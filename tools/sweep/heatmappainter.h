@@ -42,6 +42,20 @@ public:
     static QRectF plotArea();
 
 private:
+    // How a metric reads: its title, what a grey cell means, the decimals of
+    // the scale's labels and of a cell's, the scale's unit, and whether the
+    // scale always spans 0 to 1.
+    struct Style
+    {
+        const char *title;
+        const char *missing;
+        int scaleDecimals;
+        int cellDecimals;
+        const char *unit;
+        bool unitRange;
+    };
+    static Style styleOf(HeatmapMetric metric);
+
     // The range that the colour scale spans.
     struct Range
     {
@@ -63,10 +77,10 @@ private:
     void drawAxes(QPainter &painter, const SweepResult &result, const QRectF &plot) const;
     void drawScale(QPainter &painter, const QRectF &plot, const Range &range,
                    const QString &missing) const;
-    QString missingText() const;
     static int rowFromTop(const SweepResult &result, int outerIndex);
 
     HeatmapMetric m_metric;
+    Style m_style;
 };
 
 } // namespace Sweep

@@ -178,9 +178,7 @@ QByteArray PartFile::write(const SweepResult &result, const ShardPlan &shard,
             + "engagements " + QByteArray::number(result.engagementsPerCell()) + '\n' + "seed "
             + QByteArray::number(result.seed()) + '\n' + "shard " + shard.text().toLatin1() + '\n';
     for (const int index : shard.cells(result.cellCount())) {
-        const int outer = index / result.innerAxis().count();
-        const int inner = index % result.innerAxis().count();
-        const CaptureStatistics::Saved saved = result.cell(outer, inner).saved();
+        const CaptureStatistics::Saved saved = result.cell(index).saved();
         QByteArray captures;
         for (const auto &[ticks, count] : saved.captures) {
             if (!captures.isEmpty())

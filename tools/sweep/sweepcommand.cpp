@@ -88,7 +88,7 @@ std::optional<SweepResult> SweepCommand::mergedParts() const
     };
     std::optional<Seen> first;
     std::optional<SweepResult> result;
-    std::vector<QString> byShard;
+    std::vector<std::optional<QString>> byShard; // the file that held each shard
     for (const QString &path : m_options.parts) {
         QByteArray bytes;
         QString error;
@@ -112,14 +112,14 @@ std::optional<SweepResult> SweepCommand::mergedParts() const
                                     differingField(first->part, part)));
             return std::nullopt;
         }
-        QString &slot = byShard[std::size_t(part.shard.index())];
-        if (!slot.isNull()) {
+        std::optional<QString> &slot = byShard[std::size_t(part.shard.index())];
+        if (slot) {
             printError(QStringLiteral("--merge: %1 is shard %2 again, as %3 is")
                                .arg(MessageText::quoted(path), part.shard.text(),
-                                    MessageText::quoted(slot)));
+                                    MessageText::quoted(*slot)));
             return std::nullopt;
         }
-        slot = path.isNull() ? QStringLiteral("") : path;
+        slot = path;
         for (qsizetype i = 0; i < part.cells.size(); ++i)
             result->cell(part.cells.at(i)) = std::move(part.statistics[std::size_t(i)]);
         part.statistics = {};
@@ -130,7 +130,7 @@ std::optional<SweepResult> SweepCommand::mergedParts() const
     QStringList missing;
     const int shardCount = int(byShard.size());
     for (int k = 0; k < shardCount; ++k) {
-        if (byShard[std::size_t(k)].isNull())
+        if (!byShard[std::size_t(k)])
             missing.append(ShardPlan(k, shardCount).text());
     }
     if (!missing.isEmpty()) {
