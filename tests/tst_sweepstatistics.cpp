@@ -1,6 +1,6 @@
 // The sweep's statistics per cell, their CSV rows and the progress line.
 
-#include "capturestatistics.h"
+#include "pursuit/capturestatistics.h"
 #include "csvwriter.h"
 #include "progressreporter.h"
 #include "sweepresult.h"

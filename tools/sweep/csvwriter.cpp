@@ -52,7 +52,7 @@ QByteArray CsvWriter::row(const SweepResult &result, int outerIndex, int innerIn
         QByteArray::number(cell.captured()),
         number(cell.captureRate(), 4),
         timeFields(cell, 1.0, 2),
-        timeFields(cell, SecondsPerTick, 4),
+        timeFields(cell, Pursuit::SecondsPerTick, 4),
         statisticsFields(cell),
     };
     return fields.join(',') + '\n';

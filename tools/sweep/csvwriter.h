@@ -1,13 +1,14 @@
 #ifndef CSVWRITER_H
 #define CSVWRITER_H
 
+#include "pursuit/capturestatistics.h"
 #include "sweepresult.h"
 
 #include <QByteArray>
 
 namespace Sweep {
 
-class CaptureStatistics;
+using Pursuit::CaptureStatistics;
 
 // The run as CSV: a header line, then one line per cell, the grid's outer
 // axis outer (coefficients, or P's starting heights) and its inner axis inner

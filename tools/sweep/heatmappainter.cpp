@@ -117,7 +117,7 @@ std::optional<double> HeatmapPainter::cellValue(const CaptureStatistics &cell) c
     const std::optional<double> ticks = cell.medianTicks();
     if (!ticks)
         return std::nullopt;
-    return *ticks * SecondsPerTick;
+    return *ticks * Pursuit::SecondsPerTick;
 }
 
 HeatmapPainter::Style HeatmapPainter::styleOf(HeatmapMetric metric)

@@ -1,6 +1,7 @@
 #ifndef HEATMAPPAINTER_H
 #define HEATMAPPAINTER_H
 
+#include "pursuit/capturestatistics.h"
 #include "sweepoptions.h"
 
 #include <QFont>
@@ -15,7 +16,7 @@ QT_END_NAMESPACE
 
 namespace Sweep {
 
-class CaptureStatistics;
+using Pursuit::CaptureStatistics;
 class SweepResult;
 
 // Paints a run as a heatmap: for a sweep, turn speed across and tracking

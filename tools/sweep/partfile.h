@@ -1,7 +1,7 @@
 #ifndef PARTFILE_H
 #define PARTFILE_H
 
-#include "capturestatistics.h"
+#include "pursuit/capturestatistics.h"
 #include "shardplan.h"
 #include "sweepresult.h"
 
@@ -12,6 +12,8 @@
 #include <variant>
 
 namespace Sweep {
+
+using Pursuit::CaptureStatistics;
 
 // The part file of one shard of a run: which run it belongs to (the kind of
 // grid, its axes as grid positions, the gains, the engagements per cell, the

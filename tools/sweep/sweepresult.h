@@ -1,7 +1,7 @@
 #ifndef SWEEPRESULT_H
 #define SWEEPRESULT_H
 
-#include "capturestatistics.h"
+#include "pursuit/capturestatistics.h"
 #include "slideraxis.h"
 
 #include "pursuit/laneengine.h"
@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace Sweep {
+
+using Pursuit::CaptureStatistics;
 
 // The outcome of a run over a grid of cells: the statistics of every cell,
 // stored by cell index (outer axis outer, inner axis inner), and what

@@ -1,7 +1,7 @@
 #ifndef SWEEPRUNNER_H
 #define SWEEPRUNNER_H
 
-#include "capturestatistics.h"
+#include "pursuit/capturestatistics.h"
 
 #include "pursuit/laneengine.h"
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace Sweep {
+
+using Pursuit::CaptureStatistics;
 
 // Runs the cells of a grid on a pool of threads. Threads take cells one at a
 // time from a shared counter; a cell's engagements run on the chosen engine

@@ -1,17 +1,15 @@
-#ifndef CAPTURESTATISTICS_H
-#define CAPTURESTATISTICS_H
+#ifndef PURSUIT_CAPTURESTATISTICS_H
+#define PURSUIT_CAPTURESTATISTICS_H
 
 #include "pursuit/benchsettings.h"
 #include "pursuit/engagementoutcome.h"
 
-#include <QtGlobal>
+#include <cstdint>
 
 #include <optional>
 #include <vector>
 
-namespace Sweep {
-
-using Pursuit::SecondsPerTick;
+namespace Pursuit {
 
 // The outcomes of the engagements of one cell, added in engagement order.
 // Capture times are kept as a histogram by tick count, so adding an outcome
@@ -26,10 +24,10 @@ public:
     // benchmark turns it off to show what they cost.
     void setKeepsMisses(bool keeps) { m_keepsMisses = keeps; }
 
-    qint64 engagements() const { return m_engagements; }
-    qint64 captured() const { return m_captured; }
+    std::int64_t engagements() const { return m_engagements; }
+    std::int64_t captured() const { return m_captured; }
     // Every tick run, escapes included.
-    qint64 ticksRun() const { return m_ticksRun; }
+    std::int64_t ticksRun() const { return m_ticksRun; }
     // captured / engagements; 0 for no engagement.
     double captureRate() const;
 
@@ -61,20 +59,20 @@ public:
     std::optional<double> missMedian() const { return m_missMedian; }
     std::optional<double> missP90() const { return m_missP90; }
     // The 0-based index of the first engagement that escaped.
-    std::optional<qint64> firstEscape() const { return m_firstEscape; }
+    std::optional<std::int64_t> firstEscape() const { return m_firstEscape; }
 
     // Everything the statistics rest on, for a part file of a sharded run:
     // the counts, the captures' histogram as (ticks, count) pairs in
     // ascending ticks, and the finished miss statistics.
     struct Saved
     {
-        qint64 engagements = 0;
-        qint64 ticksRun = 0;
-        std::vector<std::pair<int, qint64>> captures;
+        std::int64_t engagements = 0;
+        std::int64_t ticksRun = 0;
+        std::vector<std::pair<int, std::int64_t>> captures;
         std::optional<double> missMean;
         std::optional<double> missMedian;
         std::optional<double> missP90;
-        std::optional<qint64> firstEscape;
+        std::optional<std::int64_t> firstEscape;
     };
     Saved saved() const;
     // The finished statistics that `saved` describes, or nothing when it
@@ -86,21 +84,21 @@ public:
 
 private:
     // The tick count of the capture at 1-based `rank` in ascending order.
-    int ticksAtRank(qint64 rank) const;
+    int ticksAtRank(std::int64_t rank) const;
 
-    std::vector<qint64> m_histogram; // [n]: captures after n ticks
-    qint64 m_engagements = 0;
-    qint64 m_captured = 0;
-    qint64 m_captureTicks = 0;
-    qint64 m_ticksRun = 0;
+    std::vector<std::int64_t> m_histogram; // [n]: captures after n ticks
+    std::int64_t m_engagements = 0;
+    std::int64_t m_captured = 0;
+    std::int64_t m_captureTicks = 0;
+    std::int64_t m_ticksRun = 0;
     bool m_keepsMisses = true;
     std::vector<double> m_misses; // until finish()
     std::optional<double> m_missMean;
     std::optional<double> m_missMedian;
     std::optional<double> m_missP90;
-    std::optional<qint64> m_firstEscape;
+    std::optional<std::int64_t> m_firstEscape;
 };
 
-} // namespace Sweep
+} // namespace Pursuit
 
-#endif // CAPTURESTATISTICS_H
+#endif // PURSUIT_CAPTURESTATISTICS_H

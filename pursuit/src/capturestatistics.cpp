@@ -1,13 +1,13 @@
-#include "capturestatistics.h"
+#include "pursuit/capturestatistics.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Sweep {
+namespace Pursuit {
 
 void CaptureStatistics::add(const Pursuit::EngagementOutcome &outcome)
 {
-    const qint64 index = m_engagements++;
+    const std::int64_t index = m_engagements++;
     m_ticksRun += outcome.ticks;
     if (!outcome.captured) {
         if (!m_firstEscape)
@@ -71,7 +71,7 @@ std::optional<double> CaptureStatistics::medianTicks() const
 {
     if (!m_captured)
         return std::nullopt;
-    const qint64 middle = (m_captured + 1) / 2;
+    const std::int64_t middle = (m_captured + 1) / 2;
     if (m_captured % 2)
         return double(ticksAtRank(middle));
     return (double(ticksAtRank(middle)) + double(ticksAtRank(middle + 1))) / 2.0;
@@ -81,13 +81,13 @@ std::optional<double> CaptureStatistics::percentileTicks(int percent) const
 {
     if (!m_captured)
         return std::nullopt;
-    const qint64 rank = (qint64(percent) * m_captured + 99) / 100; // ceil(p/100 * count)
-    return double(ticksAtRank(qMax<qint64>(rank, 1)));
+    const std::int64_t rank = (std::int64_t(percent) * m_captured + 99) / 100; // ceil(p/100 * count)
+    return double(ticksAtRank(std::max<std::int64_t>(rank, 1)));
 }
 
-int CaptureStatistics::ticksAtRank(qint64 rank) const
+int CaptureStatistics::ticksAtRank(std::int64_t rank) const
 {
-    qint64 seen = 0;
+    std::int64_t seen = 0;
     for (std::size_t ticks = 0; ticks < m_histogram.size(); ++ticks) {
         seen += m_histogram[ticks];
         if (seen >= rank)
@@ -128,10 +128,10 @@ std::optional<CaptureStatistics> CaptureStatistics::restored(const Saved &saved)
         cell.m_histogram.resize(std::size_t(ticks) + 1);
         cell.m_histogram[std::size_t(ticks)] = count;
         cell.m_captured += count;
-        cell.m_captureTicks += qint64(ticks) * count;
+        cell.m_captureTicks += std::int64_t(ticks) * count;
     }
     // Every escape ran at least one tick.
-    const qint64 escapes = saved.engagements - cell.m_captured;
+    const std::int64_t escapes = saved.engagements - cell.m_captured;
     if (saved.ticksRun - cell.m_captureTicks < escapes)
         return std::nullopt;
 
@@ -155,4 +155,4 @@ std::optional<CaptureStatistics> CaptureStatistics::restored(const Saved &saved)
     return cell;
 }
 
-} // namespace Sweep
+} // namespace Pursuit
