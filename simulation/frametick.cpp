@@ -2,7 +2,8 @@
 
 #include "movingpointwindow.h"
 
-#include "pursuit/tick.h"
+#include "pursuit/engagement.h"
+#include "windowsettings.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
@@ -18,15 +19,14 @@ void MovingPointWindow::update_frame()
 // to x = 0, which also starts a new approach of X from the right edge.
 void MovingPointWindow::move_point_p()
 {
-    Pursuit::RunState state = runState();
-    const Pursuit::TargetAdvance advance = Pursuit::advanceTarget(state, sceneSize(), randomSource());
-    setRunState(state);
+    Pursuit::Engagement &run = engagement();
+    const Pursuit::TargetAdvance advance = run.advanceTarget();
+    setRunState(run.state());
 
     if (advance.wrapped)
         clear_path_x();
-    QGraphicsLineItem *segment = scene->addLine(advance.segment, path_pen_p);
-    if (trailLayerEnabled())
-        m_recentPathItemsP.append(segment);
-    const double half = Pursuit::TargetMarkerSize / 2.0;
+    m_recentPathItemsP.append(
+            scene->addLine(advance.from.x, advance.from.y, advance.to.x, advance.to.y, path_pen_p));
+    const double half = WindowSettings::TargetMarkerSize / 2.0;
     point_p->setPos(current_pos_p.x() - half, current_pos_p.y() - half);
 }

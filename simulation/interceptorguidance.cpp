@@ -2,7 +2,8 @@
 
 #include "movingpointwindow.h"
 
-#include "pursuit/tick.h"
+#include "pursuit/engagement.h"
+#include "windowsettings.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
@@ -15,18 +16,18 @@
 // drawn all the same and leaves with the rest of X's trail.
 void MovingPointWindow::intercept_point_p()
 {
-    Pursuit::RunState state = runState();
-    const Pursuit::InterceptorAdvance advance =
-            Pursuit::advanceInterceptor(state, guidanceParams(), sceneSize(), randomSource());
-    setRunState(state);
+    Pursuit::Engagement &run = engagement();
+    const Pursuit::InterceptorAdvance advance = run.advanceInterceptor();
+    setRunState(run.state());
 
-    path_items_x.append(scene->addLine(advance.segment, path_pen_x));
+    path_items_x.append(
+            scene->addLine(advance.from.x, advance.from.y, advance.to.x, advance.to.y, path_pen_x));
     if (advance.intercepted) {
         // Flushed at once: a terminal or a pipe sees each capture as it happens.
         std::cout << "Intercepted!" << std::endl;
         clear_path_x();
     }
 
-    const double half = Pursuit::InterceptorMarkerSize / 2.0;
+    const double half = WindowSettings::InterceptorMarkerSize / 2.0;
     point_x->setPos(current_pos_x.x() - half, current_pos_x.y() - half);
 }

@@ -2,14 +2,14 @@
 
 #include "movingpointwindow.h"
 
-#include "pursuit/tick.h"
+#include "pursuit/engagement.h"
 
 // ボタン押下時の再配置
 // Markers are not moved here: the next tick places them at the new positions.
 void MovingPointWindow::reset_all_positions()
 {
     clear_path_x();
-    Pursuit::RunState state = runState();
-    Pursuit::placeForReset(state, sceneSize(), randomSource());
-    setRunState(state);
+    Pursuit::Engagement &run = engagement();
+    run.reset();
+    setRunState(run.state());
 }

@@ -4,7 +4,8 @@
 
 #include "traillayer.h"
 
-#include "pursuit/tick.h"
+#include "pursuit/engagement.h"
+#include "windowsettings.h"
 
 #include <QBrush>
 #include <QGraphicsEllipseItem>
@@ -19,16 +20,16 @@ void MovingPointWindow::init_entities()
 {
     const Pursuit::RunState start = Pursuit::startState(sceneSize());
 
-    current_pos_p = start.currentPosP;
-    last_pos_p = start.lastPosP;
-    point_p = scene->addEllipse(0, 0, Pursuit::TargetMarkerSize, Pursuit::TargetMarkerSize,
+    current_pos_p = QPointF(start.currentPosP.x, start.currentPosP.y);
+    last_pos_p = current_pos_p;
+    point_p = scene->addEllipse(0, 0, WindowSettings::TargetMarkerSize, WindowSettings::TargetMarkerSize,
                                 QPen(Qt::black), QBrush(Qt::black));
     path_pen_p = QPen(QColor(255, 0, 0, 100), 2);
 
-    current_pos_x = start.currentPosX;
-    last_pos_x = start.lastPosX;
-    point_x = scene->addEllipse(0, 0, Pursuit::InterceptorMarkerSize,
-                                Pursuit::InterceptorMarkerSize, QPen(Qt::blue), QBrush(Qt::blue));
+    current_pos_x = QPointF(start.currentPosX.x, start.currentPosX.y);
+    last_pos_x = current_pos_x;
+    point_x = scene->addEllipse(0, 0, WindowSettings::InterceptorMarkerSize,
+                                WindowSettings::InterceptorMarkerSize, QPen(Qt::blue), QBrush(Qt::blue));
     speed_x = Pursuit::InterceptorSpeed;
     path_pen_x = QPen(QColor(0, 0, 255, 100), 2);
     angle_x = start.angleX;

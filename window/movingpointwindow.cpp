@@ -2,7 +2,8 @@
 
 #include "pursuit/benchsettings.h"
 #include "pursuit/randomsource.h"
-#include "pursuit/tick.h"
+#include "pursuit/engagement.h"
+#include "windowsettings.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -22,10 +23,11 @@ MovingPointWindow::MovingPointWindow()
 }
 
 MovingPointWindow::MovingPointWindow(std::unique_ptr<Pursuit::RandomSource> random)
-    : QMainWindow(nullptr), m_random(std::move(random))
+    : QMainWindow(nullptr), m_random(std::move(random)),
+      m_engagement(std::make_unique<Pursuit::Engagement>(Pursuit::SceneSize{}, *m_random))
 {
     setWindowTitle(QStringLiteral("Vantorel - Control Panel"));
-    resize(Pursuit::WindowWidth, Pursuit::WindowHeight);
+    resize(WindowSettings::WindowWidth, WindowSettings::WindowHeight);
 
     auto *main_layout = new QHBoxLayout;
     auto *central_widget = new QWidget;
@@ -34,7 +36,7 @@ MovingPointWindow::MovingPointWindow(std::unique_ptr<Pursuit::RandomSource> rand
 
     auto *controls = new QVBoxLayout;
     auto *control_panel = new QWidget;
-    control_panel->setFixedWidth(Pursuit::ControlPanelWidth);
+    control_panel->setFixedWidth(WindowSettings::ControlPanelWidth);
     control_panel->setLayout(controls);
     main_layout->addWidget(control_panel);
 
@@ -48,7 +50,7 @@ MovingPointWindow::MovingPointWindow(std::unique_ptr<Pursuit::RandomSource> rand
     controls->addWidget(reset_btn);
 
     controls->addWidget(new QLabel(QStringLiteral("追尾係数: ")));
-    coeff_label = new QLabel(Pursuit::CoefficientSlider.valueText(p_coeff));
+    coeff_label = new QLabel(QString::fromStdString(Pursuit::CoefficientSlider.valueText(p_coeff)));
     controls->addWidget(coeff_label);
     coeff_slider = new QSlider(Qt::Horizontal);
     coeff_slider->setRange(Pursuit::CoefficientSlider.minimum, Pursuit::CoefficientSlider.maximum);
@@ -58,7 +60,7 @@ MovingPointWindow::MovingPointWindow(std::unique_ptr<Pursuit::RandomSource> rand
     controls->addWidget(coeff_slider);
 
     controls->addWidget(new QLabel(QStringLiteral("旋回速度: ")));
-    turn_label = new QLabel(Pursuit::TurnSpeedSlider.valueText(turn_speed));
+    turn_label = new QLabel(QString::fromStdString(Pursuit::TurnSpeedSlider.valueText(turn_speed)));
     controls->addWidget(turn_label);
     turn_slider = new QSlider(Qt::Horizontal);
     turn_slider->setRange(Pursuit::TurnSpeedSlider.minimum, Pursuit::TurnSpeedSlider.maximum);
@@ -88,7 +90,7 @@ MovingPointWindow::~MovingPointWindow() = default;
 Pursuit::GuidanceParams MovingPointWindow::guidanceParams() const
 {
     Pursuit::GuidanceParams params;
-    params.coefficient = p_coeff;
+    params.gain = p_coeff;
     params.turnSpeed = turn_speed;
     params.speed = speed_x;
     return params;
@@ -102,19 +104,26 @@ Pursuit::SceneSize MovingPointWindow::sceneSize() const
 Pursuit::RunState MovingPointWindow::runState() const
 {
     Pursuit::RunState state;
-    state.currentPosP = current_pos_p;
-    state.lastPosP = last_pos_p;
-    state.currentPosX = current_pos_x;
-    state.lastPosX = last_pos_x;
+    state.currentPosP = {current_pos_p.x(), current_pos_p.y()};
+    state.lastPosP = {last_pos_p.x(), last_pos_p.y()};
+    state.currentPosX = {current_pos_x.x(), current_pos_x.y()};
+    state.lastPosX = {last_pos_x.x(), last_pos_x.y()};
     state.angleX = angle_x;
     return state;
 }
 
 void MovingPointWindow::setRunState(const Pursuit::RunState &state)
 {
-    current_pos_p = state.currentPosP;
-    last_pos_p = state.lastPosP;
-    current_pos_x = state.currentPosX;
-    last_pos_x = state.lastPosX;
+    current_pos_p = QPointF(state.currentPosP.x, state.currentPosP.y);
+    last_pos_p = QPointF(state.lastPosP.x, state.lastPosP.y);
+    current_pos_x = QPointF(state.currentPosX.x, state.currentPosX.y);
+    last_pos_x = QPointF(state.lastPosX.x, state.lastPosX.y);
     angle_x = state.angleX;
+}
+
+Pursuit::Engagement &MovingPointWindow::engagement()
+{
+    m_engagement->setParams(guidanceParams());
+    m_engagement->setState(runState());
+    return *m_engagement;
 }

@@ -24,6 +24,7 @@ QT_END_NAMESPACE
 class TrailLayer;
 
 namespace Pursuit {
+class Engagement;
 class RandomSource;
 struct RunState;
 struct SceneSize;
@@ -65,11 +66,7 @@ public:
 
     // P's trail older than X's last clear lives in one raster layer instead of
     // one item per segment, so a tick costs the same after days as after a
-    // minute. Turned off (before the first tick), every segment stays an item
-    // of its own: the literal design, kept for comparisons.
-    void setTrailLayerEnabled(bool enabled) { m_trailLayerEnabled = enabled; }
-    bool trailLayerEnabled() const { return m_trailLayerEnabled; }
-    // The layer, created when the first segments settle into it; may be null.
+    // minute. The layer, created when the first segments settle into it; may be null.
     TrailLayer *trailLayer() const { return m_trailLayer; }
     // P's segments still in the scene as items of their own, oldest first.
     const QList<QGraphicsLineItem *> &recentPathItemsP() const { return m_recentPathItemsP; }
@@ -116,9 +113,12 @@ private:
     Pursuit::RunState runState() const;
     void setRunState(const Pursuit::RunState &state);
     void settleRecentPathP();
+    // The core's engagement over the present fields: the law's tick of this
+    // window, with its draws from the window's random source.
+    Pursuit::Engagement &engagement();
 
     std::unique_ptr<Pursuit::RandomSource> m_random;
-    bool m_trailLayerEnabled = true;
+    std::unique_ptr<Pursuit::Engagement> m_engagement;
     TrailLayer *m_trailLayer = nullptr;
     QList<QGraphicsLineItem *> m_recentPathItemsP;
 };

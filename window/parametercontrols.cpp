@@ -10,7 +10,7 @@
 void MovingPointWindow::update_params()
 {
     p_coeff = Pursuit::CoefficientSlider.value(coeff_slider->value());
-    coeff_label->setText(Pursuit::CoefficientSlider.valueText(p_coeff));
+    coeff_label->setText(QString::fromStdString(Pursuit::CoefficientSlider.valueText(p_coeff)));
     turn_speed = Pursuit::TurnSpeedSlider.value(turn_slider->value());
-    turn_label->setText(Pursuit::TurnSpeedSlider.valueText(turn_speed));
+    turn_label->setText(QString::fromStdString(Pursuit::TurnSpeedSlider.valueText(turn_speed)));
 }

@@ -1,15 +1,14 @@
 #include "pursuit/benchsettings.h"
 
+#include <cstdio>
+
 namespace Pursuit {
 
-QString SliderScale::text(int position) const
+std::string SliderScale::valueText(double value) const
 {
-    return valueText(value(position));
-}
-
-QString SliderScale::valueText(double value) const
-{
-    return QString::number(value, 'f', decimals);
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return std::string(text, std::size_t(length > 0 ? length : 0));
 }
 
 } // namespace Pursuit

@@ -1,6 +1,7 @@
 #include "pursuit/counterrandom.h"
 
-#include <Random123/philox.h>
+#include "draws.h"
+#include "scalarlanes.h"
 
 namespace Pursuit {
 
@@ -10,25 +11,30 @@ CounterRandomSource::CounterRandomSource(const StreamKey &key)
     seekTick(0);
 }
 
-void CounterRandomSource::seekTick(quint32 tick)
+void CounterRandomSource::seekTick(std::uint32_t tick)
 {
     m_tick = tick;
     m_part = 0;
     m_used = 4;
 }
 
-CounterRandomSource::Block CounterRandomSource::block(quint64 seed, const Block &counter)
+CounterRandomSource::Block CounterRandomSource::block(std::uint64_t seed, const Block &counter)
 {
-    const r123::Philox4x32_R<10>::ctr_type ctr = {{counter[0], counter[1], counter[2], counter[3]}};
-    const r123::Philox4x32_R<10>::key_type key = {{quint32(seed), quint32(seed >> 32)}};
-    const r123::Philox4x32_R<10>::ctr_type words = r123::Philox4x32_R<10>()(ctr, key);
-    return {words[0], words[1], words[2], words[3]};
+    const Kernel::Block<ScalarLanes> words =
+            Kernel::philox<ScalarLanes>(counter[0], counter[1], counter[2], counter[3], seed);
+    return {std::uint32_t(words.w0), std::uint32_t(words.w1), std::uint32_t(words.w2),
+            std::uint32_t(words.w3)};
 }
 
-quint32 CounterRandomSource::nextWord()
+double CounterRandomSource::uniformFromWords(std::uint32_t high, std::uint32_t low)
+{
+    return Kernel::uniformFromWords<ScalarLanes>(high, low);
+}
+
+std::uint32_t CounterRandomSource::nextWord()
 {
     if (m_used == 4) {
-        const quint32 part = (quint32(m_key.domain) << 16) | m_part++;
+        const std::uint32_t part = (std::uint32_t(m_key.domain) << 16) | m_part++;
         m_words = block(m_key.seed, {m_tick, m_key.engagement, m_key.cell, part});
         m_used = 0;
     }
@@ -37,7 +43,7 @@ quint32 CounterRandomSource::nextWord()
 
 double CounterRandomSource::uniform()
 {
-    const quint32 high = nextWord();
+    const std::uint32_t high = nextWord();
     return uniformFromWords(high, nextWord());
 }
 
@@ -47,6 +53,24 @@ int CounterRandomSource::uniformInt(int low, int high)
         if (const std::optional<int> value = intFromWord(nextWord(), low, high))
             return *value;
     }
+}
+
+double CounterRandomSource::slotUniform(int slot)
+{
+    const std::uint32_t part = (std::uint32_t(m_key.domain) << 16) | (SlotPart + std::uint32_t(slot));
+    const Block words = block(m_key.seed, {m_tick, m_key.engagement, m_key.cell, part});
+    return uniformFromWords(words[0], words[1]);
+}
+
+double CounterRandomSource::replay(const StreamKey &key, std::uint32_t tick,
+                                   const DrawRequest *draws, int count)
+{
+    CounterRandomSource random(key);
+    random.seekTick(tick);
+    double value = 0;
+    for (int i = 0; i < count; ++i)
+        value = draws[i].integer ? random.uniformInt(draws[i].low, draws[i].high) : random.uniform();
+    return value;
 }
 
 } // namespace Pursuit

@@ -1,54 +1,85 @@
 #include "pursuit/laneengine.h"
 
-#include "lanekernel.h"
-#include "pursuit/detmath.h"
-#include "pursuit/targetmotion.h"
+#include "engineentry.h"
+#include "lanecells.h"
+#include "scalarlanes.h"
 
-#include <Random123/philox.h>
-
-#include <algorithm>
+#include <stdexcept>
 
 namespace Pursuit {
 
-// The kernels' own copies of the tick's constants, checked against their homes.
-static_assert(Lanes::TargetStep == TargetStepX && Lanes::JitterMax == TargetJitterMax);
-static_assert(Lanes::StartX == ResetTargetX && Lanes::Heading == StartHeading);
-static_assert(Lanes::BoostRange == Pursuit::BoostRange
-              && Lanes::CaptureDistance == Pursuit::CaptureDistance);
-static_assert(Lanes::DegreesPerRadian == DetMath::DegreesPerRadian
-              && Lanes::RadiansPerDegree == DetMath::RadiansPerDegree);
-static_assert(Lanes::PhiloxMultiplier0 == PHILOX_M4x32_0 && Lanes::PhiloxMultiplier1 == PHILOX_M4x32_1
-              && Lanes::PhiloxBump0 == PHILOX_W32_0 && Lanes::PhiloxBump1 == PHILOX_W32_1);
+namespace {
 
-QString engineName(Engine engine)
+// The engines this build has: the vector ones only on x86-64.
+const Engines::Entry *entryOf(Engine engine)
 {
     switch (engine) {
     case Engine::Scalar:
-        return QStringLiteral("scalar");
+        return &Engines::Scalar;
+#if defined(__x86_64__)
+    case Engine::Sse2:
+        return &Engines::Sse2;
     case Engine::Avx2:
-        return QStringLiteral("avx2");
+        return &Engines::Avx2;
     case Engine::Avx512:
-        return QStringLiteral("avx512");
+        return &Engines::Avx512;
+#else
+    default:
+        break;
+#endif
+    }
+    return nullptr;
+}
+
+const Engines::Entry &supportedEntry(Engine engine)
+{
+    if (!engineSupported(engine))
+        throw std::invalid_argument("engine " + engineName(engine) + " is not supported on this CPU");
+    return *entryOf(engine);
+}
+
+} // namespace
+
+std::string engineName(Engine engine)
+{
+    switch (engine) {
+    case Engine::Scalar:
+        return "scalar";
+    case Engine::Sse2:
+        return "sse2";
+    case Engine::Avx2:
+        return "avx2";
+    case Engine::Avx512:
+        return "avx512";
     }
     return {};
 }
 
 bool engineSupported(Engine engine)
 {
+    if (!entryOf(engine))
+        return false;
     switch (engine) {
     case Engine::Scalar:
         return true;
+#if defined(__x86_64__)
+    case Engine::Sse2:
+        return __builtin_cpu_supports("sse2");
     case Engine::Avx2:
         return __builtin_cpu_supports("avx2");
     case Engine::Avx512:
         return __builtin_cpu_supports("avx512f");
+#else
+    default:
+        return false;
+#endif
     }
     return false;
 }
 
 Engine bestEngine()
 {
-    for (const Engine engine : {Engine::Avx512, Engine::Avx2}) {
+    for (const Engine engine : {Engine::Avx512, Engine::Avx2, Engine::Sse2}) {
         if (engineSupported(engine))
             return engine;
     }
@@ -60,6 +91,8 @@ int laneCount(Engine engine)
     switch (engine) {
     case Engine::Scalar:
         return 1;
+    case Engine::Sse2:
+        return 2;
     case Engine::Avx2:
         return 4;
     case Engine::Avx512:
@@ -68,92 +101,45 @@ int laneCount(Engine engine)
     return 1;
 }
 
-namespace {
-
-Lanes::Job kernelJob(const CellJob &job)
-{
-    Lanes::Job kernel{};
-    kernel.coefficient = job.params.coefficient;
-    kernel.turnSpeed = job.params.turnSpeed;
-    kernel.speed = job.params.speed;
-    kernel.speedDivisor = std::max(job.params.speed, MinSpeedDivisor);
-    kernel.width = job.scene.width;
-    kernel.resetLow = ResetMargin;
-    kernel.resetHigh = job.scene.height - ResetMargin;
-    kernel.seed = job.seed;
-    kernel.cell = job.cell;
-    kernel.domain = job.domain;
-    kernel.firstEngagement = quint32(job.firstEngagement);
-    kernel.engagements = quint32(job.engagements);
-    kernel.trackClosest = job.trackClosest;
-    kernel.fixedStart = job.fixedStart;
-    kernel.targetStartY = job.targetStartY;
-    kernel.interceptorStartY = job.interceptorStartY;
-    return kernel;
-}
-
-} // namespace
-
 void runCell(const CellJob &job, Engine engine, EngagementOutcome *outcomes)
 {
-    switch (engine) {
-    case Engine::Avx512:
-        Lanes::runAvx512(kernelJob(job), outcomes);
-        return;
-    case Engine::Avx2:
-        Lanes::runAvx2(kernelJob(job), outcomes);
-        return;
-    case Engine::Scalar:
-        break;
-    }
-    for (int i = 0; i < job.engagements; ++i)
-        outcomes[i] = runEngagement(job, quint32(job.firstEngagement + i));
+    if (job.engagements < 0 || job.firstEngagement < 0)
+        throw std::invalid_argument("a cell's engagements are counted from 0");
+    if (!supportedEntry(engine).runCell(job, outcomes))
+        throw std::invalid_argument("no such law or target motion");
+}
+
+EngagementOutcome runEngagement(const CellJob &job, std::uint32_t engagement,
+                                const std::function<void(const TickRecord &)> &afterTick)
+{
+    CellJob alone = job;
+    alone.firstEngagement = int(engagement);
+    alone.engagements = 1;
+    EngagementOutcome outcome;
+    const auto observe = [&](const TickRecord &record) {
+        if (afterTick)
+            afterTick(record);
+    };
+    const bool found = Kernel::withLaw(job.law, [&](auto law) {
+        Kernel::withTarget(job.target, [&](auto target) {
+            Kernel::runLanes<ScalarLanes, decltype(law), decltype(target)>(alone, &outcome, observe);
+        });
+    });
+    if (!found || !targetInfo(job.target))
+        throw std::invalid_argument("no such law or target motion");
+    return outcome;
 }
 
 void evaluate(MathFunction function, Engine engine, const double *a, const double *b, double *out,
               int count)
 {
-    switch (engine) {
-    case Engine::Avx512:
-        Lanes::mathAvx512(int(function), a, b, out, count);
-        return;
-    case Engine::Avx2:
-        Lanes::mathAvx2(int(function), a, b, out, count);
-        return;
-    case Engine::Scalar:
-        break;
-    }
-    for (int i = 0; i < count; ++i) {
-        switch (function) {
-        case MathFunction::Atan2:
-            out[i] = DetMath::atan2(a[i], b[i]);
-            break;
-        case MathFunction::Sin:
-            out[i] = DetMath::sin(a[i]);
-            break;
-        case MathFunction::Cos:
-            out[i] = DetMath::cos(a[i]);
-            break;
-        case MathFunction::Fmod:
-            out[i] = DetMath::fmod(a[i], b[i]);
-            break;
-        case MathFunction::Sqrt:
-            out[i] = DetMath::sqrt(a[i]);
-            break;
-        }
-    }
+    supportedEntry(engine).evaluate(int(function), a, b, out, count);
 }
 
-namespace Lanes {
-
-int jitterAfterRejections(const Job &job, std::uint32_t engagement, std::uint32_t tick)
+void evaluateDraws(const CellJob &job, Engine engine, std::uint32_t tick,
+                   const DrawRequest *requests, int count, double *out)
 {
-    CounterRandomSource random({job.seed, StreamKey::Domain(job.domain), job.cell, engagement});
-    random.seekTick(tick);
-    random.uniform();
-    return random.uniformInt(-TargetJitterMax, TargetJitterMax);
+    supportedEntry(engine).draws(job, tick, requests, count, out);
 }
-
-} // namespace Lanes
 
 } // namespace Pursuit

@@ -1,16 +1,28 @@
 #include "pursuit/randomsource.h"
 
+#include "draws.h"
+#include "scalarlanes.h"
+
 namespace Pursuit {
 
-EngineRandomSource::EngineRandomSource(quint64 seed)
+std::optional<int> RandomSource::intFromWord(std::uint32_t word, int low, int high)
+{
+    const Kernel::IntDraw<ScalarLanes> draw =
+            Kernel::intFromWord<ScalarLanes>(word, Kernel::IntRange(low, high));
+    if (draw.rejected)
+        return std::nullopt;
+    return int(draw.value);
+}
+
+EngineRandomSource::EngineRandomSource(std::uint64_t seed)
     : m_engine(seed)
 {
 }
 
-quint64 EngineRandomSource::systemSeed()
+std::uint64_t EngineRandomSource::systemSeed()
 {
     std::random_device device;
-    return (quint64(device()) << 32) ^ quint64(device());
+    return (std::uint64_t(device()) << 32) ^ std::uint64_t(device());
 }
 
 } // namespace Pursuit

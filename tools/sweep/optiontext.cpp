@@ -61,8 +61,8 @@ QString OptionText::notOnSlider(const QString &text, const QString &quantity,
                                 const SliderScale &scale)
 {
     return QStringLiteral("%1 is not a %2 (%3 to %4 in steps of %5)")
-            .arg(MessageText::quoted(text), quantity, scale.text(scale.minimum),
-                 scale.text(scale.maximum), scale.text(1));
+            .arg(MessageText::quoted(text), quantity, QString::fromStdString(scale.text(scale.minimum)),
+                 QString::fromStdString(scale.text(scale.maximum)), QString::fromStdString(scale.text(1)));
 }
 
 std::optional<SliderAxis> OptionText::sliderRange(const QString &text, const SliderScale &scale,
@@ -97,7 +97,7 @@ std::optional<SliderAxis> OptionText::sliderRange(const QString &text, const Sli
         const std::optional<qint64> units = decimalUnits(parts.at(2), scale.decimals);
         if (!units || *units <= 0 || *units > scale.maximum) {
             error = QStringLiteral("step %1 is not a positive multiple of %2")
-                            .arg(MessageText::quoted(parts.at(2)), scale.text(1));
+                            .arg(MessageText::quoted(parts.at(2)), QString::fromStdString(scale.text(1)));
             return std::nullopt;
         }
         step = int(*units);

@@ -22,7 +22,7 @@ SliderAxis::SliderAxis(const SliderScale &scale, int first, int last, int step)
 
 QString SliderAxis::text(int index) const
 {
-    return m_scale.text(position(index));
+    return QString::fromStdString(m_scale.text(position(index)));
 }
 
 } // namespace Sweep

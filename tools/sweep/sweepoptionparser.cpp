@@ -44,9 +44,9 @@ SweepOptionParser::SweepOptionParser()
                         .arg(SweepRunner::defaultThreadCount()),
                 QStringLiteral("count")),
       m_engine(QStringLiteral("engine"),
-               QStringLiteral("How a cell's engagements run: scalar (one after the other), avx2 "
-                              "(4 side by side) or avx512 (8) (default: the widest this CPU "
-                              "runs). The results do not depend on it."),
+               QStringLiteral("How a cell's engagements run: scalar (one after the other), sse2 "
+                              "(2 side by side), avx2 (4) or avx512 (8) (default: the widest "
+                              "this CPU runs). The results do not depend on it."),
                QStringLiteral("name")),
       m_output({QStringLiteral("o"), QStringLiteral("output")},
                QStringLiteral("Write the CSV to this file instead of standard output "
@@ -217,8 +217,9 @@ bool SweepOptionParser::readEngine()
         return true;
     const QString name = m_parser.value(m_engine);
     for (const Pursuit::Engine engine :
-         {Pursuit::Engine::Scalar, Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
-        if (name != Pursuit::engineName(engine))
+         {Pursuit::Engine::Scalar, Pursuit::Engine::Sse2, Pursuit::Engine::Avx2,
+          Pursuit::Engine::Avx512}) {
+        if (name != QString::fromStdString(Pursuit::engineName(engine)))
             continue;
         if (!Pursuit::engineSupported(engine))
             return fail(m_engine, QStringLiteral("%1 needs a CPU with %2, which this one lacks")
@@ -226,7 +227,7 @@ bool SweepOptionParser::readEngine()
         m_options.engine = engine;
         return true;
     }
-    return fail(m_engine, QStringLiteral("%1 is not scalar, avx2 or avx512")
+    return fail(m_engine, QStringLiteral("%1 is not scalar, sse2, avx2 or avx512")
                                   .arg(MessageText::quoted(name)));
 }
 

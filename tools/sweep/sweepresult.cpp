@@ -37,12 +37,12 @@ Pursuit::CellJob SweepResult::cellJob(int index) const
     job.engagements = m_engagementsPerCell;
     job.cell = Pursuit::StreamKey::cellOf(outerAxis().position(outer), innerAxis().position(inner));
     if (m_kind == Kind::Gains) {
-        job.params.coefficient = m_coefficients.value(outer);
+        job.params.gain = m_coefficients.value(outer);
         job.params.turnSpeed = m_turnSpeeds.value(inner);
         job.domain = Pursuit::StreamKey::SweepCell;
         return job;
     }
-    job.params.coefficient = m_coefficients.value(0);
+    job.params.gain = m_coefficients.value(0);
     job.params.turnSpeed = m_turnSpeeds.value(0);
     job.domain = Pursuit::StreamKey::EnvelopeCell;
     job.fixedStart = true;

@@ -68,9 +68,7 @@ void SweepRunner::work(Shared &shared, std::vector<CaptureStatistics> &cells) co
         if (index >= m_cellCount)
             break;
         Pursuit::CellJob cell = m_jobs(index);
-        cell.trackClosest = m_missDistances;
         CaptureStatistics &statistics = cells[std::size_t(index)];
-        statistics.setKeepsMisses(m_missDistances);
         // In batches, so that a cell of any size needs a bounded buffer.
         for (int first = 0; first < cell.engagements; first += BatchEngagements) {
             Pursuit::CellJob batch = cell;

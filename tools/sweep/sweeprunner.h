@@ -5,6 +5,8 @@
 
 #include "pursuit/laneengine.h"
 
+#include <QtGlobal>
+
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -37,7 +39,6 @@ public:
     void setProgressCallback(ProgressCallback callback) { m_progress = std::move(callback); }
     // Whether the cells get their miss distances (the default); the
     // benchmark turns them off to measure what they cost.
-    void setMissDistances(bool enabled) { m_missDistances = enabled; }
 
     // Every cell's statistics, by cell index.
     std::vector<CaptureStatistics> run();
@@ -59,7 +60,6 @@ private:
     int m_threads = 0;
     Pursuit::Engine m_engine = Pursuit::bestEngine();
     ProgressCallback m_progress;
-    bool m_missDistances = true;
 };
 
 } // namespace Sweep

@@ -10,21 +10,19 @@ EngagementTrace EngagementTrace::record(const Pursuit::CellJob &job, quint32 eng
     trace.m_job = job;
     trace.m_engagement = engagement;
     double closest = std::numeric_limits<double>::infinity();
+    const auto point = [](const Pursuit::Vec2 &p) { return QPointF(p.x, p.y); };
     trace.m_outcome = Pursuit::runEngagement(
-            job, engagement,
-            [&trace, &closest](quint32 tick, const Pursuit::TickOutcome &step,
-                               const Pursuit::RunState &state) {
-                if (tick == 0) {
-                    trace.m_targetStart = state.currentPosP;
-                    trace.m_interceptorStart = state.currentPosX;
+            job, engagement, [&trace, &closest, &point](const Pursuit::TickRecord &record) {
+                if (record.tick == 0) {
+                    trace.m_targetStart = point(record.target);
+                    trace.m_interceptorStart = point(record.interceptor);
                     return;
                 }
-                const Pursuit::InterceptorStep &law = step.guidance;
-                trace.m_rows.append({tick, step.target, law.position, law.heading, law.aim,
-                                     law.distance});
-                if (!step.wrapped && law.distance < closest) {
-                    closest = law.distance;
-                    trace.m_closestTick = tick;
+                trace.m_rows.append({record.tick, point(record.target), point(record.interceptor),
+                                     record.heading, point(record.aim), record.distance});
+                if (!record.wrapped && record.distance < closest) {
+                    closest = record.distance;
+                    trace.m_closestTick = record.tick;
                 }
             });
     return trace;
@@ -54,8 +52,8 @@ QString EngagementTrace::summary() const
 QString EngagementTrace::title() const
 {
     QString settings = QStringLiteral("coefficient %1, turn speed %2")
-                               .arg(Pursuit::CoefficientSlider.valueText(m_job.params.coefficient),
-                                    Pursuit::TurnSpeedSlider.valueText(m_job.params.turnSpeed));
+                               .arg(QString::fromStdString(Pursuit::CoefficientSlider.valueText(m_job.params.gain)),
+                                    QString::fromStdString(Pursuit::TurnSpeedSlider.valueText(m_job.params.turnSpeed)));
     if (m_job.fixedStart) {
         settings += QStringLiteral(", starting heights P %1, X %2")
                             .arg(m_job.targetStartY, 0, 'f', 0)

@@ -1,12 +1,13 @@
 #ifndef PURSUIT_BENCHSETTINGS_H
 #define PURSUIT_BENCHSETTINGS_H
 
-#include <QString>
+#include <string>
 
-// The bench's settings: the scene, the clock, the sliders and where every
-// approach starts. The window, the headless tools, the benchmarks and the
-// tests all read them from here; the law's own constants live with the law
-// (guidancelaw.h) and the target's step with the target (targetmotion.h).
+// The bench's settings: the scene, the clock, the sliders, the target's drift
+// and where every approach starts. The window, the headless tools, the
+// benchmarks, the tests and every engine's translation unit read them from
+// here; the law's own constants live with the law (guidancelaw.h). Plain
+// constants only, so that code built for any instruction set can read them.
 namespace Pursuit {
 
 // The scene rectangle, x 0 to SceneWidth and y 0 to SceneHeight, in scene units.
@@ -33,9 +34,9 @@ struct SliderScale
     // The slider position that shows `value` (truncated, as QSlider::setValue(int) gets it).
     constexpr int position(double value) const { return int(value * divisor); }
     // `position` as the slider's label shows it ("0.75", "1.0").
-    QString text(int position) const;
-    // `value` as the slider's label shows it.
-    QString valueText(double value) const;
+    std::string text(int position) const { return valueText(value(position)); }
+    // `value` as the slider's label shows it: fixed with `decimals` decimals.
+    std::string valueText(double value) const;
 };
 
 // The tracking coefficient's slider: 0 to 200 for 0.00 to 2.00.
@@ -59,14 +60,10 @@ constexpr double InterceptorStartY = 300.0;
 constexpr double ResetTargetX = 50.0;
 constexpr double ResetMargin = 50.0;
 
-// The markers' diameters; a marker's item stands at the point minus half of it.
-constexpr int TargetMarkerSize = 6;
-constexpr int InterceptorMarkerSize = 8;
-
-// The window and its control panel.
-constexpr int WindowWidth = 1600;
-constexpr int WindowHeight = 900;
-constexpr int ControlPanelWidth = 300;
+// Point P drifts right by TargetStepX a tick; its vertical step is u * k, with
+// u uniform in [0, 1) and k a whole number uniform in [-TargetJitterMax, TargetJitterMax].
+constexpr double TargetStepX = 2.0;
+constexpr int TargetJitterMax = 4;
 
 } // namespace Pursuit
 

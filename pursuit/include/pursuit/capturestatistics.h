@@ -2,7 +2,7 @@
 #define PURSUIT_CAPTURESTATISTICS_H
 
 #include "pursuit/benchsettings.h"
-#include "pursuit/engagementoutcome.h"
+#include "pursuit/celljob.h"
 
 #include <cstdint>
 

@@ -3,9 +3,8 @@
 
 #include "pursuit/randomsource.h"
 
-#include <QtGlobal>
-
 #include <array>
+#include <cstdint>
 
 namespace Pursuit {
 
@@ -15,15 +14,27 @@ namespace Pursuit {
 struct StreamKey
 {
     // The kinds of cell, so that a sweep and an envelope never share streams.
-    enum Domain : quint32 { SweepCell = 0, EnvelopeCell = 1 };
+    enum Domain : std::uint32_t { SweepCell = 0, EnvelopeCell = 1 };
 
-    quint64 seed = 0;
+    std::uint64_t seed = 0;
     Domain domain = SweepCell;
-    quint32 cell = 0;       // the cell's two grid positions, 16 bits each
-    quint32 engagement = 0; // 0-based within the cell
+    std::uint32_t cell = 0;       // the cell's two grid positions, 16 bits each
+    std::uint32_t engagement = 0; // 0-based within the cell
 
     // A cell of two grid positions (slider positions or heights), each below 2^16.
-    static quint32 cellOf(int outer, int inner) { return (quint32(outer) << 16) | quint32(inner); }
+    static std::uint32_t cellOf(int outer, int inner)
+    {
+        return (std::uint32_t(outer) << 16) | std::uint32_t(inner);
+    }
+};
+
+// One sequential draw of a tick, as a lane engine replays it for a lane whose
+// words ran differently from the others' (a rejected integer draw).
+struct DrawRequest
+{
+    bool integer = false; // uniformInt(low, high); otherwise uniform()
+    int low = 0;
+    int high = 0;
 };
 
 // Counter-based draws (Philox4x32-10 from Random123): the four 32-bit words
@@ -33,34 +44,40 @@ struct StreamKey
 //  - tick t >= 1: u from words 0 and 1, then P's jitter from word 2, or from
 //    word 3 when word 2 is rejected (one time in 2^30), and so on.
 // Further draws of a tick (a restart's height) take the next words, and
-// part 1, 2, ... of the tick's blocks once part 0 is used up.
+// part 1, 2, ... of the tick's blocks once part 0 is used up. A target's or
+// law's own draws (slotUniform) take words 0 and 1 of part SlotPart + slot,
+// which the sequential draws never reach.
 class CounterRandomSource final : public RandomSource
 {
 public:
-    using Block = std::array<quint32, 4>;
+    using Block = std::array<std::uint32_t, 4>;
+    static constexpr std::uint32_t SlotPart = 0x8000;
 
     explicit CounterRandomSource(const StreamKey &key);
 
     // Starts the draws of `tick`: the reset is tick 0, the frame ticks 1, 2, ...
-    void seekTick(quint32 tick);
+    void seekTick(std::uint32_t tick);
+    void beginTick(std::uint32_t tick) override { seekTick(tick); }
 
     double uniform() override;
     int uniformInt(int low, int high) override;
+    double slotUniform(int slot) override;
 
     // The Philox4x32-10 block at `counter` under the 64-bit key `seed`.
-    static Block block(quint64 seed, const Block &counter);
+    static Block block(std::uint64_t seed, const Block &counter);
     // u in [0, 1) from two words: the top 53 of their 64 bits, times 2^-53.
-    static double uniformFromWords(quint32 high, quint32 low)
-    {
-        return double(((quint64(high) << 32) | low) >> 11) * 0x1.0p-53;
-    }
+    static double uniformFromWords(std::uint32_t high, std::uint32_t low);
+    // The value of the last of `count` sequential draws of `tick` in the
+    // stream of `key`, the others drawn before it in order.
+    static double replay(const StreamKey &key, std::uint32_t tick, const DrawRequest *draws,
+                         int count);
 
 private:
-    quint32 nextWord();
+    std::uint32_t nextWord();
 
     StreamKey m_key;
-    quint32 m_tick = 0;
-    quint32 m_part = 0;
+    std::uint32_t m_tick = 0;
+    std::uint32_t m_part = 0;
     Block m_words{};
     int m_used = 4;
 };

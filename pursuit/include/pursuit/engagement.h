@@ -1,45 +1,125 @@
 #ifndef PURSUIT_ENGAGEMENT_H
 #define PURSUIT_ENGAGEMENT_H
 
+#include "pursuit/celljob.h"
 #include "pursuit/guidancelaw.h"
-#include "pursuit/tick.h"
+#include "pursuit/registry.h"
+#include "pursuit/vec2.h"
+
+#include <cstdint>
 
 namespace Pursuit {
 
 class RandomSource;
 
+// The run state that one tick carries to the next, as the window keeps it.
+struct RunState
+{
+    Vec2 currentPosP;
+    Vec2 lastPosP;
+    Vec2 currentPosX;
+    Vec2 lastPosX;
+    double angleX = StartHeading;
+};
+
+// The state the program starts with: P at its start, X on the right edge at
+// its start height, heading StartHeading.
+RunState startState(const SceneSize &scene);
+
+// What the target's advance did.
+struct TargetAdvance
+{
+    Vec2 from;            // P's trail segment of this tick
+    Vec2 to;
+    bool wrapped = false; // P passed the right edge; X restarted on it
+};
+
+// What the interceptor's advance did.
+struct InterceptorAdvance
+{
+    double distance = 0;      // from X before its step to P after its step
+    Vec2 aim;                 // where the law steered for
+    double heading = 0;       // X's heading after the turn
+    Vec2 from;                // X's trail segment of this tick, drawn before any restart
+    Vec2 to;
+    bool intercepted = false; // the distance was below the capture distance
+};
+
 // What happened in one tick.
 struct TickOutcome
 {
-    bool wrapped = false;     // P passed the right edge; X restarted
-    bool intercepted = false; // X came within the capture distance; both restarted
-    QPointF target;           // P after its step (at x = 0 after a wrap), before a capture's restart
-    InterceptorStep guidance; // the law's step of this tick; guidance.position is X after its step
+    bool wrapped = false;
+    bool intercepted = false;
+    Vec2 target;                   // P after its step (x = 0 after a wrap), before a capture's restart
+    InterceptorAdvance interceptor;
 };
 
-// A headless engagement: the window's tick without a scene. The tools and
-// benchmarks run the law with it tick after tick.
+// One engagement on one lane, restarting as the window does: the kernel's
+// tick with every draw taken from a RandomSource (the window's, a scripted
+// one in tests, or a counter-based stream to replay a headless engagement).
+// The window's simulation methods call its two halves.
 class Engagement
 {
 public:
     Engagement(const SceneSize &scene, RandomSource &random, const GuidanceParams &params = {});
 
-    // Re-places both points as the reset button does.
+    // Re-places both points as the reset button does and starts an approach.
     void reset();
-    // One frame tick: P's advance, then X's, with the restarts they cause.
+    // P's step (x + TargetStepX, y + the target's vertical step). Past the
+    // right edge P wraps to x = 0 and X restarts on the right edge at a
+    // height uniform on [0, height), heading StartHeading; X's last
+    // position is left as it was. A wrap starts a new approach.
+    TargetAdvance advanceTarget();
+    // X's step under the law. On a capture both points restart: X on the
+    // right edge at a height uniform on [0, height), heading StartHeading,
+    // and P at (TargetRestartX, TargetRestartY); a new approach starts.
+    InterceptorAdvance advanceInterceptor();
+    // Both halves, one frame tick.
     TickOutcome tick();
 
     const RunState &state() const { return m_state; }
+    // Replaces the points and heading; the approach goes on.
     void setState(const RunState &state) { m_state = state; }
+    // Starts a new approach from the present state: the law and the target
+    // forget what they remembered, and the next tick is the approach's first.
+    void startApproach();
+    // Ticks run since the approach started.
+    std::uint32_t approachTick() const { return m_approachTick; }
+
     const GuidanceParams &params() const { return m_params; }
     void setParams(const GuidanceParams &params) { m_params = params; }
+    int law() const { return m_law; }
+    int target() const { return m_target; }
+    const TargetParams &targetParams() const { return m_targetParams; }
+    // Another law or target motion; takes effect with the next approach
+    // started, which this starts.
+    void setLaw(int law);
+    void setTarget(int target, const TargetParams &params);
 
 private:
     SceneSize m_scene;
     RandomSource &m_random;
     GuidanceParams m_params;
+    int m_law = LeadLawId;
+    int m_target = DriftTargetId;
+    TargetParams m_targetParams;
     RunState m_state;
+    std::uint32_t m_approachTick = 0;
+    // What the law and the target motion remember within the approach.
+    alignas(8) unsigned char m_memory[128] = {};
 };
+
+// The lead law's step of X from P's and X's positions and heading alone.
+struct InterceptorStep
+{
+    double distance = 0;
+    Vec2 aim;
+    double heading = 0;
+    Vec2 position; // X after its step
+    bool intercepted = false;
+};
+InterceptorStep stepInterceptor(Vec2 currentPosP, Vec2 lastPosP, Vec2 currentPosX, double angleX,
+                                const GuidanceParams &params);
 
 } // namespace Pursuit
 

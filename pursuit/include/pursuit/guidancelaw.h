@@ -2,9 +2,11 @@
 #define PURSUIT_GUIDANCELAW_H
 
 #include "pursuit/benchsettings.h"
+#include "pursuit/vec2.h"
 
-#include <QPointF>
-
+// The constants every guidance law shares, its gains, and the lead law's
+// steps for a single engagement. Plain constants and types: code built for
+// any instruction set reads them.
 namespace Pursuit {
 
 // Constants of the law.
@@ -15,45 +17,27 @@ constexpr double StartHeading = 180.0;    // heading of every new approach
 constexpr double TargetRestartX = 50.0;   // P's position after a capture
 constexpr double TargetRestartY = 250.0;
 
+// The conversions of angles, as Qt's qDegreesToRadians and qRadiansToDegrees
+// form them: one multiplication by a constant.
+constexpr double Pi = 3.14159265358979323846;
+constexpr double RadiansPerDegree = Pi / 180;
+constexpr double DegreesPerRadian = 180 / Pi;
+
 // The tunable gains and X's base speed.
 struct GuidanceParams
 {
-    double coefficient = StartCoefficient; // how far ahead P's position is predicted
-    double turnSpeed = StartTurnSpeed;     // largest change of heading per tick, degrees
-    double speed = InterceptorSpeed;       // X's base step length, units per tick
+    double gain = StartCoefficient;    // the law's gain: the lead law's tracking coefficient
+    double turnSpeed = StartTurnSpeed; // largest change of heading per tick, degrees
+    double speed = InterceptorSpeed;   // X's base step length, units per tick
 };
 
-// The outcome of one step of point X.
-struct InterceptorStep
-{
-    double distance = 0;   // from X before its step to P after its step
-    QPointF aim;           // predicted position of P
-    double idealAngle = 0; // heading toward the aim, degrees in [-180, 180]
-    double angleDiff = 0;  // signed turn needed, the short way
-    double heading = 0;    // X's heading after the turn
-    QPointF position;      // X after its step
-    bool intercepted = false;
-};
-
-// The floored remainder of a by m: the value r with 0 <= r < m (or r == m when
-// a tiny negative remainder rounds up) such that a - r is a whole multiple of m.
-double flooredRemainder(double a, double m);
+// The floored remainder of a by 360: the value r with 0 <= r < 360 (or r == 360
+// when a tiny negative remainder rounds up) such that a - r is a whole multiple of 360.
+double flooredRemainder360(double a);
 
 // The signed turn from `heading` to `idealAngle`, taken the short way, in
 // [-180, 180]. `heading` may be any finite value; it is never reduced.
 double headingDifference(double idealAngle, double heading);
-
-// The heading after one tick's turn: a snap onto `idealAngle` when the needed
-// turn is strictly smaller than `turnSpeed`, otherwise `turnSpeed` toward it.
-// A target straight behind (difference -180) turns toward smaller angles.
-double turnedHeading(double heading, double idealAngle, double angleDiff, double turnSpeed);
-
-// One tick of the guidance law: predict where P will be, turn toward it by at
-// most turnSpeed degrees, step forward (boosted beyond BoostRange), and test
-// for a capture on the distance measured before the step.
-InterceptorStep stepInterceptor(const QPointF &currentPosP, const QPointF &lastPosP,
-                                const QPointF &currentPosX, double angleX,
-                                const GuidanceParams &params);
 
 } // namespace Pursuit
 

@@ -1,110 +1,56 @@
 #ifndef PURSUIT_LANEENGINE_H
 #define PURSUIT_LANEENGINE_H
 
-#include "pursuit/counterrandom.h"
-#include "pursuit/engagement.h"
-#include "pursuit/engagementoutcome.h"
+#include "pursuit/celljob.h"
 
-#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
 
-#include <algorithm>
-
-// Headless engagements in bulk: the engagements of one cell run in SIMD
-// lanes (8 with AVX-512, 4 with AVX2) or one after the other on the scalar
-// path, which runs the very tick the window runs. Every engagement draws from
-// its own counter-based stream, so its outcome is the same bits whichever
-// engine ran it, in whichever lane and after whichever other engagement.
+// Headless engagements in bulk: the engagements of one cell run side by side
+// in SIMD lanes (8 with AVX-512, 4 with AVX2, 2 with SSE2) or one after the
+// other on one lane. Every engine runs the same tick, instantiated for its
+// lane type, and every engagement draws from its own counter-based stream, so
+// its outcome is the same bits whichever engine ran it, in whichever lane and
+// after whichever other engagement.
 namespace Pursuit {
 
-enum class Engine { Scalar, Avx2, Avx512 };
+enum class Engine { Scalar, Sse2, Avx2, Avx512 };
 
-// "scalar", "avx2", "avx512".
-QString engineName(Engine engine);
-// Whether this CPU can run `engine`; the scalar engine runs everywhere.
+// "scalar", "sse2", "avx2", "avx512".
+std::string engineName(Engine engine);
+// Whether this build and this CPU can run `engine`; the scalar engine runs everywhere.
 bool engineSupported(Engine engine);
 // The widest engine this CPU runs.
 Engine bestEngine();
-// Engagements run side by side: 1, 4 or 8.
+// Engagements run side by side: 1, 2, 4 or 8.
 int laneCount(Engine engine);
-
-// The engagements of one cell: the law's gains, how they start and whose
-// streams they draw from. Each starts as the reset button starts one (P at
-// the left, X on the right edge, both heights drawn) or, with fixed starting
-// heights, at those heights with only P's jitter drawn; each runs until X
-// first captures P or P first wraps around.
-struct CellJob
-{
-    GuidanceParams params;
-    SceneSize scene;
-    quint64 seed = 0;
-    StreamKey::Domain domain = StreamKey::SweepCell;
-    quint32 cell = 0;
-    int firstEngagement = 0; // the engagements run are firstEngagement, firstEngagement + 1, ...
-    int engagements = 0;     // ... this many of them
-    // Whether the engines keep each engagement's closest approach (the
-    // scalar path always does); only a benchmark turns it off.
-    bool trackClosest = true;
-    bool fixedStart = false;
-    double targetStartY = 0;      // with fixedStart: P starts at (ResetTargetX, this)
-    double interceptorStartY = 0; // with fixedStart: X starts at (width, this)
-
-    StreamKey streamOf(quint32 engagement) const { return {seed, domain, cell, engagement}; }
-};
-
-// The law's elementary functions, evaluated on `engine`'s lanes (SLEEF's
-// vector forms) or by DetMath on the scalar path: out[i] = f(a[i], b[i]) for
-// i < count, with b unused by the functions of one argument. The engine must
-// be supported. It lets tests compare the lane widths bit for bit.
-enum class MathFunction { Atan2, Sin, Cos, Fmod, Sqrt };
-void evaluate(MathFunction function, Engine engine, const double *a, const double *b, double *out,
-              int count);
 
 // Runs engagements firstEngagement to firstEngagement + engagements - 1 of
 // `job` on `engine` and writes the outcome of engagement firstEngagement + i
-// to outcomes[i]. The engine must be supported.
+// to outcomes[i]. Throws std::invalid_argument for an engine this CPU lacks
+// or a law or target motion that does not exist.
 void runCell(const CellJob &job, Engine engine, EngagementOutcome *outcomes);
 
-// Engagement `engagement` of `job` alone, on the scalar path: the reference
-// that every engine matches bit for bit. afterTick(tick, outcome, state) is
-// called with the starting state as tick 0 (and an empty outcome), then after
-// every tick with the tick's number (from 1), what happened and the run state
-// after it.
-template<typename Observer>
-EngagementOutcome runEngagement(const CellJob &job, quint32 engagement, Observer &&afterTick)
-{
-    CounterRandomSource random(job.streamOf(engagement));
-    Engagement run(job.scene, random, job.params);
-    random.seekTick(0);
-    if (job.fixedStart) {
-        RunState start = startState(job.scene);
-        start.currentPosP = start.lastPosP = QPointF(ResetTargetX, job.targetStartY);
-        start.currentPosX = start.lastPosX = QPointF(job.scene.width, job.interceptorStartY);
-        run.setState(start);
-    } else {
-        run.reset();
-    }
-    afterTick(quint32(0), TickOutcome(), run.state());
+// Engagement `engagement` of `job` alone, on one lane: the reference that
+// every engine matches bit for bit. afterTick is called with the starting
+// state (tick 0), then after every tick.
+EngagementOutcome runEngagement(const CellJob &job, std::uint32_t engagement,
+                                const std::function<void(const TickRecord &)> &afterTick = {});
 
-    EngagementOutcome outcome;
-    for (quint32 tick = 1;; ++tick) {
-        random.seekTick(tick);
-        const TickOutcome step = run.tick();
-        afterTick(tick, step, run.state());
-        if (!step.wrapped)
-            outcome.closestApproach = std::min(outcome.closestApproach, step.guidance.distance);
-        if (step.intercepted || step.wrapped) {
-            // A wrap ends the engagement as an escape, whatever the law measured after it.
-            outcome.ticks = qint32(tick);
-            outcome.captured = step.intercepted && !step.wrapped;
-            return outcome;
-        }
-    }
-}
+// The law's elementary functions, evaluated on `engine`'s lanes: out[i] =
+// f(a[i], b[i]) for i < count, with b unused by the functions of one
+// argument; Remainder360 is the exact truncated remainder by 360 the laws
+// use. It lets tests compare the lane widths bit for bit.
+enum class MathFunction { Atan2, Sin, Cos, Fmod, Sqrt, Remainder360 };
+void evaluate(MathFunction function, Engine engine, const double *a, const double *b, double *out,
+              int count);
 
-inline EngagementOutcome runEngagement(const CellJob &job, quint32 engagement)
-{
-    return runEngagement(job, engagement, [](quint32, const TickOutcome &, const RunState &) {});
-}
+// The values of `count` sequential draws of `tick` (see CounterRandomSource)
+// for each engagement of `job`, drawn on `engine`'s lanes: out[i * count + d]
+// is draw d of engagement firstEngagement + i.
+void evaluateDraws(const CellJob &job, Engine engine, std::uint32_t tick,
+                   const DrawRequest *requests, int count, double *out);
 
 } // namespace Pursuit
 

@@ -1,8 +1,7 @@
 #ifndef PURSUIT_RANDOMSOURCE_H
 #define PURSUIT_RANDOMSOURCE_H
 
-#include <QtGlobal>
-
+#include <cstdint>
 #include <optional>
 #include <random>
 
@@ -21,32 +20,36 @@ public:
     // A uniform integer in [low, high], both ends included.
     virtual int uniformInt(int low, int high) = 0;
 
+    // Tick `tick` of the approach begins (the reset is tick 0). Counter-based
+    // sources move to that tick's draws; others ignore it.
+    virtual void beginTick(std::uint32_t tick) { (void)tick; }
+    // u for a target's or law's own draw number `slot` (0 to 255) in this
+    // tick: a counter-based source takes it from words of its own, others
+    // simply draw the next u.
+    virtual double slotUniform(int slot)
+    {
+        (void)slot;
+        return uniform();
+    }
+
     // A uniform real in [low, high), formed as low + (high - low) * u.
     double uniformReal(double low, double high) { return low + (high - low) * uniform(); }
 
     // An unbiased draw in [low, high] from one 32-bit word by multiplication
     // (Lemire's method), or nothing when the word must be rejected and the
     // next one tried. The same words give the same values on every system.
-    static std::optional<int> intFromWord(quint32 word, int low, int high)
-    {
-        const quint32 range = quint32(high - low) + 1;
-        const quint64 product = quint64(word) * range;
-        const quint32 threshold = quint32(-range) % range; // 2^32 mod range
-        if (quint32(product) < threshold)
-            return std::nullopt;
-        return low + int(product >> 32);
-    }
+    static std::optional<int> intFromWord(std::uint32_t word, int low, int high);
 };
 
 // 64-bit Mersenne Twister. The program seeds it from the operating system;
-// the headless tools seed it explicitly so that a run can be repeated.
+// tests seed it explicitly so that a run can be repeated.
 class EngineRandomSource final : public RandomSource
 {
 public:
-    explicit EngineRandomSource(quint64 seed);
+    explicit EngineRandomSource(std::uint64_t seed);
 
     // A fresh seed from the operating system's entropy source.
-    static quint64 systemSeed();
+    static std::uint64_t systemSeed();
 
     double uniform() override
     {
@@ -56,7 +59,7 @@ public:
     int uniformInt(int low, int high) override
     {
         for (;;) {
-            if (const std::optional<int> value = intFromWord(quint32(m_engine() >> 32), low, high))
+            if (const std::optional<int> value = intFromWord(std::uint32_t(m_engine() >> 32), low, high))
                 return *value;
         }
     }

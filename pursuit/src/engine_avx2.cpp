@@ -2,16 +2,15 @@
 // SLEEF's AVX functions without FMA), the Philox words AVX2's integer lanes.
 // Compiled for AVX2 (without FMA contraction) and run only where the CPU has it.
 
-#include "lanekernel.h"
+#include "engineentry.h"
+#include "lanecells.h"
 
 #include <immintrin.h>
 #include <sleef.h>
 
 namespace {
 
-#include "lanekernelimpl.h"
-
-struct Avx2
+struct Avx2Lanes
 {
     static constexpr int N = 4;
     using D = __m256d;
@@ -38,6 +37,8 @@ struct Avx2
     static M less(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static M greater(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
     static M maskAnd(M a, M b) { return _mm256_and_pd(a, b); }
+    static M maskOr(M a, M b) { return _mm256_or_pd(a, b); }
+    static M equal(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
     static M maskNot(M a) { return _mm256_xor_pd(a, _mm256_castsi256_pd(_mm256_set1_epi64x(-1))); }
     static M maskFromBits(unsigned bits)
     {
@@ -87,19 +88,4 @@ struct Avx2
 
 } // namespace
 
-namespace Pursuit::Lanes {
-
-void runAvx2(const Job &job, Outcome *outcomes)
-{
-    if (job.trackClosest)
-        runLanes<Avx2, true>(job, outcomes);
-    else
-        runLanes<Avx2, false>(job, outcomes);
-}
-
-void mathAvx2(int function, const double *a, const double *b, double *out, int count)
-{
-    evaluateLanes<Avx2>(function, a, b, out, count);
-}
-
-} // namespace Pursuit::Lanes
+PURSUIT_ENGINE(Avx2, Avx2Lanes)

@@ -1,16 +1,15 @@
 // The AVX-512 engine: eight engagements side by side. Compiled for AVX-512F
 // (without FMA contraction) and run only where the CPU has it.
 
-#include "lanekernel.h"
+#include "engineentry.h"
+#include "lanecells.h"
 
 #include <immintrin.h>
 #include <sleef.h>
 
 namespace {
 
-#include "lanekernelimpl.h"
-
-struct Avx512
+struct Avx512Lanes
 {
     static constexpr int N = 8;
     using D = __m512d;
@@ -38,6 +37,8 @@ struct Avx512
     static M less(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
     static M greater(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
     static M maskAnd(M a, M b) { return M(a & b); }
+    static M maskOr(M a, M b) { return M(a | b); }
+    static M equal(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
     static M maskNot(M a) { return M(~a); }
     static M maskFromBits(unsigned bits) { return M(bits); }
     static unsigned bits(M m) { return m; }
@@ -70,19 +71,4 @@ struct Avx512
 
 } // namespace
 
-namespace Pursuit::Lanes {
-
-void runAvx512(const Job &job, Outcome *outcomes)
-{
-    if (job.trackClosest)
-        runLanes<Avx512, true>(job, outcomes);
-    else
-        runLanes<Avx512, false>(job, outcomes);
-}
-
-void mathAvx512(int function, const double *a, const double *b, double *out, int count)
-{
-    evaluateLanes<Avx512>(function, a, b, out, count);
-}
-
-} // namespace Pursuit::Lanes
+PURSUIT_ENGINE(Avx512, Avx512Lanes)

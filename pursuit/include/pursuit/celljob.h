@@ -1,0 +1,72 @@
+#ifndef PURSUIT_CELLJOB_H
+#define PURSUIT_CELLJOB_H
+
+#include "pursuit/counterrandom.h"
+#include "pursuit/guidancelaw.h"
+#include "pursuit/registry.h"
+
+#include <cstdint>
+
+namespace Pursuit {
+
+// The scene rectangle that the points move in; x 0 to width, y 0 to height.
+struct SceneSize
+{
+    int width = SceneWidth;
+    int height = SceneHeight;
+};
+
+// The engagements of one cell: the law and its gains, the target motion, how
+// they start and whose streams they draw from. Each starts as the reset
+// button starts one (P at the left, X on the right edge, both heights drawn)
+// or, with fixed starting heights, at those heights with only the target's
+// own draws random; each runs until X first captures P or P first wraps
+// around. Plain data: every engine reads it as it is.
+struct CellJob
+{
+    int law = LeadLawId;
+    GuidanceParams params;
+    int target = DriftTargetId;
+    TargetParams targetParams;
+    SceneSize scene;
+    std::uint64_t seed = 0;
+    StreamKey::Domain domain = StreamKey::SweepCell;
+    std::uint32_t cell = 0;
+    int firstEngagement = 0; // the engagements run are firstEngagement, firstEngagement + 1, ...
+    int engagements = 0;     // ... this many of them
+    bool fixedStart = false;
+    double targetStartY = 0;      // with fixedStart: P starts at (ResetTargetX, this)
+    double interceptorStartY = 0; // with fixedStart: X starts at (width, this)
+
+    StreamKey streamOf(std::uint32_t engagement) const { return {seed, domain, cell, engagement}; }
+};
+
+// How one headless engagement ended.
+struct EngagementOutcome
+{
+    std::int32_t ticks = 0; // ticks run, the capturing or wrapping tick included
+    bool captured = false;  // X captured P; otherwise P wrapped around and escaped
+    // The smallest distance that the law measured in the ticks before P
+    // wrapped: the miss distance of an escape.
+    double closestApproach = __builtin_huge_val();
+};
+
+// One tick of a headless engagement, as a trace records it. On the tick that
+// ends the engagement nothing restarts: an escape's row shows P just past the
+// right edge and X where it stood.
+struct TickRecord
+{
+    std::uint32_t tick = 0; // from 1; 0 for the starting state
+    Vec2 target;            // P after its step
+    Vec2 interceptor;       // X after its step
+    Vec2 interceptorBefore; // X before its step, where the law measured from
+    double heading = 0;     // X's heading after the turn, degrees
+    Vec2 aim;               // where the law steered for
+    double distance = 0;    // what the law measured: P after its step to X before its step
+    bool wrapped = false;
+    bool captured = false;
+};
+
+} // namespace Pursuit
+
+#endif // PURSUIT_CELLJOB_H

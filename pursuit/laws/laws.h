@@ -1,0 +1,9 @@
+#ifndef PURSUIT_LAWS_LAWS_H
+#define PURSUIT_LAWS_LAWS_H
+
+// Every guidance law and target motion the engines run: one line each.
+#include "leadlaw.h"
+
+#include "../targets/drifttarget.h"
+
+#endif // PURSUIT_LAWS_LAWS_H

@@ -1,0 +1,50 @@
+#ifndef PURSUIT_LAWS_LEADLAW_H
+#define PURSUIT_LAWS_LEADLAW_H
+
+#include "lawseam.h"
+
+namespace Pursuit::Kernel {
+
+// The lead law: X predicts where P will be after distance / speed * gain
+// ticks if it kept its last step, and turns toward that point by at most the
+// turn speed, snapping onto it when the turn needed is smaller.
+struct LeadLaw
+{
+    static constexpr LawInfo info{0, "lead", "Lead", "coefficient", "tracking coefficient", "",
+                                  CoefficientSlider, StartCoefficient};
+
+    template<typename V>
+    struct State
+    {
+    };
+
+    template<typename V>
+    static void start(State<V> &, typename V::M)
+    {
+    }
+
+    template<typename V>
+    static Steer<V> steer(State<V> &, const Geometry<V> &g, const Gains<V> &gains)
+    {
+        using D = typename V::D;
+        const D velocityX = V::sub(g.px, g.lastPx);
+        const D velocityY = V::sub(g.py, g.lastPy);
+        const D predictionTime = V::mul(V::div(g.distance, gains.speedDivisor), gains.gain);
+        const D aimX = V::add(g.px, V::mul(velocityX, predictionTime));
+        const D aimY = V::add(g.py, V::mul(velocityY, predictionTime));
+        const D idealAngle = V::mul(V::atan2(V::sub(aimY, g.xy), V::sub(aimX, g.xx)),
+                                    V::set1(DegreesPerRadian));
+        const D angleDiff = angleDifference<V>(idealAngle, g.heading);
+        return {limitedTurn<V>(g.heading, angleDiff, gains.turnSpeed, idealAngle), aimX, aimY};
+    }
+};
+
+template<>
+struct LawById<0>
+{
+    using type = LeadLaw;
+};
+
+} // namespace Pursuit::Kernel
+
+#endif // PURSUIT_LAWS_LEADLAW_H

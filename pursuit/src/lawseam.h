@@ -1,0 +1,114 @@
+#ifndef PURSUIT_LAWSEAM_H
+#define PURSUIT_LAWSEAM_H
+
+// The seam between the tick and the guidance laws and target motions.
+//
+// A law is a type with
+//  - `static constexpr LawInfo info`: its identity (a number no other law
+//    has, kept in part files), its name on the command line and its gain;
+//  - `template<typename V> struct State`: what it remembers between the
+//    ticks of one approach (may be empty);
+//  - `template<typename V> static void start(State<V> &, typename V::M lanes)`:
+//    a new approach in `lanes`;
+//  - `template<typename V> static Steer<V> steer(State<V> &, const Geometry<V> &, const Gains<V> &)`:
+//    X's new heading and the point it aims at.
+// A target motion is a type with
+//  - `static constexpr TargetInfo info`;
+//  - `template<typename V> struct State` and `start`, as a law's;
+//  - `template<typename V, typename Draws> static typename V::D
+//     verticalStep(State<V> &, const TargetParams &, typename V::D tick, Draws &)`:
+//    P's vertical step in tick `tick` of the approach (from 1), drawing from
+//    `draws`: uniform(), uniformInt(low, high) and slotUniform(slot, lanes) for
+//    draws of its own.
+// Each lives in a file of its own, which ends by registering the type:
+// `template<> struct LawById<Id> { using type = TheLaw; };`, and is included
+// once in laws.h. The engines, the window's engagement and the tools find it
+// there. Like every kernel header, a law holds only constants and templates
+// over the lane type V and calls only V's operations.
+
+#include "pursuit/guidancelaw.h"
+#include "pursuit/registry.h"
+
+namespace Pursuit::Kernel {
+
+template<int Id>
+struct LawById;
+template<int Id>
+struct TargetById;
+
+// What a law sees of one tick: P after its step and before it, X before its
+// step with its heading, and their distance.
+template<typename V>
+struct Geometry
+{
+    typename V::D px, py;
+    typename V::D lastPx, lastPy;
+    typename V::D xx, xy;
+    typename V::D heading;
+    typename V::D distance;
+};
+
+// The law's gain, the turn speed and max(X's speed, MinSpeedDivisor), in every lane.
+template<typename V>
+struct Gains
+{
+    typename V::D gain;
+    typename V::D turnSpeed;
+    typename V::D speedDivisor;
+};
+
+template<typename V>
+struct Steer
+{
+    typename V::D heading; // after this tick's turn, degrees, never reduced
+    typename V::D aimX;    // where the law steers for
+    typename V::D aimY;
+};
+
+// The truncated remainder of a by 360, exact. Headings stay within a few turns
+// of the aim, so nearly always |a| < 720, where subtracting 360 once is exact
+// (Sterbenz); otherwise SLEEF's exact remainder.
+template<typename V>
+typename V::D remainder360(typename V::D a)
+{
+    const typename V::D full = V::set1(360.0);
+    const typename V::D size = V::abs(a);
+    if (V::bits(V::less(size, V::set1(720.0))) != (1u << V::N) - 1)
+        return V::fmod(a, full);
+    const typename V::D reduced = V::select(V::greater(a, V::set1(0.0)), V::sub(a, full), V::add(a, full));
+    return V::select(V::less(size, full), a, reduced);
+}
+
+// M(a): the floored remainder of a by 360. The truncated remainder, plus 360
+// when it is negative (in double: a tiny negative remainder gives 360).
+template<typename V>
+typename V::D flooredRemainder360(typename V::D a)
+{
+    const typename V::D r = remainder360<V>(a);
+    return V::select(V::less(r, V::set1(0.0)), V::add(r, V::set1(360.0)), r);
+}
+
+// M(to - from + 180) - 180: the signed turn from `from` to `to` the short way,
+// in [-180, 180]; the argument formed left to right.
+template<typename V>
+typename V::D angleDifference(typename V::D to, typename V::D from)
+{
+    const typename V::D a = V::add(V::sub(to, from), V::set1(180.0));
+    return V::sub(flooredRemainder360<V>(a), V::set1(180.0));
+}
+
+// A turn of `turn` degrees limited to the turn speed: when |turn| is strictly
+// below it, `whenWithin`, otherwise the heading plus or minus the turn speed,
+// plus when `turn` > 0 (so -180 turns toward smaller angles).
+template<typename V>
+typename V::D limitedTurn(typename V::D heading, typename V::D turn, typename V::D turnSpeed,
+                          typename V::D whenWithin)
+{
+    const typename V::D turned = V::select(V::greater(turn, V::set1(0.0)), V::add(heading, turnSpeed),
+                                           V::sub(heading, turnSpeed));
+    return V::select(V::less(V::abs(turn), turnSpeed), whenWithin, turned);
+}
+
+} // namespace Pursuit::Kernel
+
+#endif // PURSUIT_LAWSEAM_H
