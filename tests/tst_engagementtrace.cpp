@@ -41,11 +41,10 @@ bool sameBits(double a, double b)
 }
 
 // The law's values of one tick in the CSV's column order, p_x to distance.
-QList<double> columns(const Pursuit::TickOutcome &step)
+QList<double> columns(const Pursuit::TickRecord &step)
 {
-    const Pursuit::InterceptorStep &law = step.guidance;
-    return {step.target.x(),   step.target.y(), law.position.x(), law.position.y(),
-            law.heading,       law.aim.x(),     law.aim.y(),      law.distance};
+    return {step.target.x,   step.target.y, step.interceptor.x, step.interceptor.y,
+            step.heading,    step.aim.x,    step.aim.y,         step.distance};
 }
 
 // Pixels near `color`, each channel within 60.
@@ -102,11 +101,10 @@ void TestEngagementTrace::csvHoldsEveryTick()
     QFETCH(bool, captured);
 
     const TraceOptions traced = options(arguments);
-    QList<Pursuit::TickOutcome> seen;
+    QList<Pursuit::TickRecord> seen;
     const Pursuit::EngagementOutcome outcome = Pursuit::runEngagement(
-            traced.cellJob(), traced.engagement,
-            [&seen](quint32 tick, const Pursuit::TickOutcome &step, const Pursuit::RunState &) {
-                if (tick > 0)
+            traced.cellJob(), traced.engagement, [&seen](const Pursuit::TickRecord &step) {
+                if (step.tick > 0)
                     seen.append(step);
             });
     const EngagementTrace trace = EngagementTrace::record(traced.cellJob(), traced.engagement);

@@ -4,7 +4,7 @@
 
 #include "exactcompare.h"
 #include "pursuit/guidancelaw.h"
-#include "pursuit/tick.h"
+#include "pursuit/engagement.h"
 #include "scriptedrandomsource.h"
 
 #include <QTest>
@@ -53,7 +53,7 @@ void TestGuidanceLaw::flooredRemainder()
 {
     QFETCH(double, a);
     QFETCH(double, expected);
-    QCOMPARE_EXACT(Pursuit::flooredRemainder(a, 360), expected);
+    QCOMPARE_EXACT(Pursuit::flooredRemainder360(a), expected);
 }
 
 void TestGuidanceLaw::turn_data()
@@ -155,9 +155,9 @@ void TestGuidanceLaw::aim()
     QFETCH(double, idealAngle);
 
     GuidanceParams params;
-    params.coefficient = pCoeff;
+    params.gain = pCoeff;
     params.speed = speedX;
-    const InterceptorStep step = stepInterceptor(currentPosP, lastPosP, currentPosX, 0, params);
+    const InterceptorStep step = stepInterceptor(ExactCompare::vec(currentPosP), ExactCompare::vec(lastPosP), ExactCompare::vec(currentPosX), 0, params);
     QCOMPARE_EXACT(step.distance, distance);
     QCOMPARE_EXACT(step.aim, aim);
     QCOMPARE_EXACT(step.idealAngle, idealAngle);
@@ -198,13 +198,13 @@ void TestGuidanceLaw::step()
     QFETCH(QPointF, position);
 
     const InterceptorStep step =
-            stepInterceptor(currentPosP, currentPosP, currentPosX, angleX, GuidanceParams());
+            stepInterceptor(ExactCompare::vec(currentPosP), ExactCompare::vec(currentPosP), ExactCompare::vec(currentPosX), angleX, GuidanceParams());
     // Headings from atan2 and steps through cos and sin are compared to a
     // relative 1e-12 (absolute near zero); the whole-degree cases are exact.
     QCOMPARE(step.heading, heading);
     if (heading == std::round(heading))
         QCOMPARE_EXACT(step.heading, heading);
-    QCOMPARE(step.position, position);
+    QCOMPARE(ExactCompare::point(step.position), position);
     QVERIFY(!step.intercepted);
 }
 
@@ -237,9 +237,9 @@ void TestGuidanceLaw::capture()
 
     const QPointF origin(0, 0);
     const InterceptorStep step =
-            stepInterceptor(currentPosP, currentPosP, origin, angleX, GuidanceParams());
+            stepInterceptor(ExactCompare::vec(currentPosP), ExactCompare::vec(currentPosP), ExactCompare::vec(origin), angleX, GuidanceParams());
     QCOMPARE(step.intercepted, intercepted);
-    QCOMPARE(step.position, position); // X steps in a capturing tick too
+    QCOMPARE(ExactCompare::point(step.position), position); // X steps in a capturing tick too
 }
 
 void TestGuidanceLaw::restartOnRightEdge()
@@ -249,14 +249,17 @@ void TestGuidanceLaw::restartOnRightEdge()
     const SceneSize scene{1280, 880};
     // The largest u below 1 stays below the bottom edge.
     for (const double height : {440.0, 0.0, 880 - 0x1p-43}) {
-        RunState state;
-        state.currentPosP = state.lastPosP = QPointF(600, 300);
-        state.currentPosX = state.lastPosX = QPointF(605, 300);
-        state.angleX = 0;
-        const InterceptorAdvance advance = advanceInterceptor(state, GuidanceParams(), scene, random);
+        Engagement run(scene, random);
+        RunState start;
+        start.currentPosP = start.lastPosP = {600, 300};
+        start.currentPosX = start.lastPosX = {605, 300};
+        start.angleX = 0;
+        run.setState(start);
+        const InterceptorAdvance advance = run.advanceInterceptor();
+        const RunState &state = run.state();
         QVERIFY(advance.intercepted);
         // The capturing step is still drawn, from X's old position.
-        QCOMPARE_EXACT(advance.segment, QLineF(QPointF(605, 300), advance.guidance.position));
+        QCOMPARE_EXACT(advance.from, QPointF(605, 300));
         QCOMPARE_EXACT(state.currentPosX, QPointF(1280, height));
         QCOMPARE_EXACT(state.lastPosX, state.currentPosX);
         QCOMPARE_EXACT(state.angleX, 180.0);

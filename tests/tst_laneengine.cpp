@@ -3,7 +3,6 @@
 // and the counter-based draws that make an engagement replayable alone.
 
 #include "pursuit/counterrandom.h"
-#include "pursuit/detmath.h"
 #include "pursuit/laneengine.h"
 
 #include <QRandomGenerator64>
@@ -20,7 +19,7 @@ Q_DECLARE_METATYPE(Pursuit::MathFunction)
 
 namespace {
 
-const QList<Engine> VectorEngines = {Engine::Avx2, Engine::Avx512};
+const QList<Engine> VectorEngines = {Engine::Sse2, Engine::Avx2, Engine::Avx512};
 
 bool sameBits(double a, double b)
 {
@@ -50,6 +49,10 @@ private slots:
     void streamKnownAnswer();
     void jitterEquallyLikely();
     void jitterRejectsBiasedWords();
+    void remainderIsExact();
+    void rejectedWordsReplayTheStream_data();
+    void rejectedWordsReplayTheStream();
+    void missingEngineRefused();
 };
 
 void TestLaneEngine::mathAgrees_data()
@@ -63,7 +66,7 @@ void TestLaneEngine::mathAgrees_data()
     QList<double> radians;
     for (double degrees : {0.0, -0.0, 90.0, -90.0, 180.0, -180.0, 270.0, 360.0, -360.0, 720.0,
                            3600.0, -3600.0, 1e6, -1e6, 123456789.5, 1e-300, -1e-300, 4.9e-324}) {
-        radians.append(degrees * DetMath::RadiansPerDegree);
+        radians.append(degrees * Pursuit::RadiansPerDegree);
     }
     radians << 1e15 << -1e15 << 1e300 << 3.141592653589793 << 1.5707963267948966;
 
@@ -117,7 +120,7 @@ void TestLaneEngine::mathAgrees()
         for (qsizetype i = 0; i < a.size(); ++i) {
             QVERIFY2(sameBits(lanes[std::size_t(i)], scalar[std::size_t(i)]),
                      qPrintable(QStringLiteral("%1 at (%2, %3): %4 lanes %5, scalar %6")
-                                        .arg(engineName(engine))
+                                        .arg(QString::fromStdString(engineName(engine)))
                                         .arg(a[i], 0, 'g', 17)
                                         .arg(b[i], 0, 'g', 17)
                                         .arg(laneCount(engine))
@@ -151,7 +154,7 @@ void TestLaneEngine::enginesAgree()
     QFETCH(bool, fixedStart);
 
     CellJob job;
-    job.params.coefficient = coefficient;
+    job.params.gain = coefficient;
     job.params.turnSpeed = turnSpeed;
     job.seed = 0x0123456789abcdefULL;
     job.cell = StreamKey::cellOf(int(coefficient * 100), int(turnSpeed * 10));
@@ -184,7 +187,7 @@ void TestLaneEngine::enginesAgree()
                              && sameBits(l.closestApproach, s.closestApproach),
                      qPrintable(QStringLiteral("engagement %1 on %2: %3; alone: %4")
                                         .arg(i)
-                                        .arg(engineName(engine), describe(l), describe(s))));
+                                        .arg(QString::fromStdString(engineName(engine)), describe(l), describe(s))));
         }
     }
     // Rows should not all end alike, or the comparison proves little.
@@ -267,6 +270,103 @@ void TestLaneEngine::jitterRejectsBiasedWords()
     QCOMPARE(RandomSource::intFromWord(0x38e38e39, -4, 4), std::nullopt);
     QCOMPARE(RandomSource::intFromWord(0xaaaaaaab, -4, 4), std::nullopt);
     QCOMPARE(RandomSource::intFromWord(0xaaaaaaac, -4, 4), std::optional<int>(2));
+}
+
+// The laws' remainder by 360 takes a short way for |a| < 720; it must be
+// fmod's exact value everywhere, on every engine, the awkward edges included.
+void TestLaneEngine::remainderIsExact()
+{
+    QList<double> a = {719.9999999999999, 720.0, -720.0, 360.0, -360.0, 359.99999999999994,
+                       -359.99999999999994, 540.0, -540.0, 0.0, -0.0, 1e-300, -1e-300,
+                       std::nan(""), 1e300, -1e300, 719.0, -719.0};
+    QRandomGenerator64 random(7);
+    for (int i = 0; i < 100000; ++i)
+        a.append((random.generateDouble() * 2 - 1) * (i % 2 ? 800 : 1e6));
+    const QList<double> full(a.size(), 360.0);
+    std::vector<double> fmods(std::size_t(a.size()));
+    evaluate(MathFunction::Fmod, Engine::Scalar, a.constData(), full.constData(), fmods.data(),
+             int(a.size()));
+    for (Engine engine : QList<Engine>{Engine::Scalar} + VectorEngines) {
+        if (!engineSupported(engine))
+            continue;
+        std::vector<double> short360(std::size_t(a.size()));
+        evaluate(MathFunction::Remainder360, engine, a.constData(), full.constData(),
+                 short360.data(), int(a.size()));
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            QVERIFY2(sameBits(short360[std::size_t(i)], fmods[std::size_t(i)]) || std::isnan(a[i]),
+                     qPrintable(QStringLiteral("%1 at %2").arg(QString::fromStdString(engineName(engine)))
+                                        .arg(a[i], 0, 'g', 17)));
+        }
+    }
+}
+
+// A draw whose words are rejected takes the next ones, and a lane whose
+// words ran differently from the others' replays the tick on the scalar
+// stream. For P's jitter both words are rejected once in 2^60 ticks; a range
+// just above 2^31 rejects half the words, so every path runs here, and every
+// engine must give what the scalar stream gives.
+void TestLaneEngine::rejectedWordsReplayTheStream_data()
+{
+    QTest::addColumn<QList<int>>("draws"); // 0: uniform, else an integer draw of that range's top
+
+    QTest::newRow("jitter after u") << QList<int>{0, 4};
+    QTest::newRow("half the words rejected") << QList<int>{0, int(0x80000000u - 1)};
+    QTest::newRow("rejections, then more draws") << QList<int>{int(0x80000000u - 1), 0, 4, int(0x80000000u - 1)};
+    QTest::newRow("past the first block") << QList<int>{0, 0, 0, 4};
+}
+
+void TestLaneEngine::rejectedWordsReplayTheStream()
+{
+    QFETCH(QList<int>, draws);
+    std::vector<DrawRequest> requests;
+    for (int top : draws)
+        requests.push_back(top ? DrawRequest{true, -1, top} : DrawRequest{});
+    CellJob job;
+    job.seed = 0xfeedULL;
+    job.cell = StreamKey::cellOf(3, 9);
+    job.firstEngagement = 5;
+    job.engagements = 61;
+    const int count = int(requests.size());
+    for (const std::uint32_t tick : {0u, 1u, 17u}) {
+        std::vector<double> expected(std::size_t(job.engagements * count));
+        for (int e = 0; e < job.engagements; ++e) {
+            CounterRandomSource random(job.streamOf(std::uint32_t(job.firstEngagement + e)));
+            random.seekTick(tick);
+            for (int d = 0; d < count; ++d) {
+                const DrawRequest &r = requests[std::size_t(d)];
+                expected[std::size_t(e * count + d)] =
+                        r.integer ? random.uniformInt(r.low, r.high) : random.uniform();
+            }
+        }
+        for (Engine engine : QList<Engine>{Engine::Scalar} + VectorEngines) {
+            if (!engineSupported(engine))
+                continue;
+            std::vector<double> lanes(expected.size());
+            evaluateDraws(job, engine, tick, requests.data(), count, lanes.data());
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                QVERIFY2(sameBits(lanes[i], expected[i]),
+                         qPrintable(QStringLiteral("%1, tick %2, draw %3")
+                                            .arg(QString::fromStdString(engineName(engine)))
+                                            .arg(tick)
+                                            .arg(i)));
+            }
+        }
+    }
+}
+
+// An engine this build or CPU lacks is refused, never run.
+void TestLaneEngine::missingEngineRefused()
+{
+    CellJob job;
+    job.engagements = 1;
+    EngagementOutcome outcome;
+    for (Engine engine : VectorEngines) {
+        if (engineSupported(engine))
+            continue;
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, runCell(job, engine, &outcome));
+    }
+    job.law = 99;
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, runCell(job, Engine::Scalar, &outcome));
 }
 
 QTEST_APPLESS_MAIN(TestLaneEngine)

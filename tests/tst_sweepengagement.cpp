@@ -48,12 +48,10 @@ void TestSweepEngagement::sameAsWindow()
             SliderAxis::create(CoefficientSlider, coefficientPosition, coefficientPosition, 1).value();
     const SliderAxis turns = SliderAxis::create(TurnSpeedSlider, turnPosition, turnPosition, 1).value();
     const Pursuit::CellJob job = SweepResult(coefficients, turns, engagement + 1, seed).cellJob(0);
-    QList<Pursuit::RunState> trajectory;
+    QList<Pursuit::TickRecord> trajectory;
     const Pursuit::EngagementOutcome outcome = Pursuit::runEngagement(
             job, quint32(engagement),
-            [&trajectory](quint32, const Pursuit::TickOutcome &, const Pursuit::RunState &state) {
-                trajectory.append(state);
-            });
+            [&trajectory](const Pursuit::TickRecord &record) { trajectory.append(record); });
     QCOMPARE(outcome.captured, captured);
     QCOMPARE(outcome.ticks, trajectory.size() - 1);
 
@@ -64,28 +62,33 @@ void TestSweepEngagement::sameAsWindow()
     MovingPointWindow window(std::move(stream));
     window.coeff_slider->setValue(coefficientPosition);
     window.turn_slider->setValue(turnPosition);
-    QCOMPARE_EXACT(window.p_coeff, job.params.coefficient);
+    QCOMPARE_EXACT(window.p_coeff, job.params.gain);
     QCOMPARE_EXACT(window.turn_speed, job.params.turnSpeed);
     QCOMPARE_EXACT(window.speed_x, job.params.speed);
 
     draws->seekTick(0);
     window.reset_all_positions();
     for (int tick = 0; tick < trajectory.size(); ++tick) {
+        // The last tick ends the engagement: the window restarts, the trace does not.
+        if (tick + 1 == trajectory.size())
+            break;
         if (tick > 0) {
             draws->seekTick(quint32(tick));
             window.update_frame();
         }
-        const Pursuit::RunState &expected = trajectory.at(tick);
-        QCOMPARE_EXACT(window.current_pos_p, expected.currentPosP);
-        QCOMPARE_EXACT(window.last_pos_p, expected.lastPosP);
-        QCOMPARE_EXACT(window.current_pos_x, expected.currentPosX);
-        QCOMPARE_EXACT(window.last_pos_x, expected.lastPosX);
-        QCOMPARE_EXACT(window.angle_x, expected.angleX);
+        const Pursuit::TickRecord &expected = trajectory.at(tick);
+        QCOMPARE_EXACT(window.current_pos_p, expected.target);
+        QCOMPARE_EXACT(window.current_pos_x, expected.interceptor);
+        if (tick > 0)
+            QCOMPARE_EXACT(window.last_pos_x, expected.interceptorBefore);
+        QCOMPARE_EXACT(window.angle_x, expected.heading);
         // Until the last tick X's trail only grows: no capture, no wrap-around.
         if (tick + 1 < trajectory.size())
             QCOMPARE(window.path_items_x.size(), tick);
     }
 
+    draws->seekTick(quint32(trajectory.size() - 1));
+    window.update_frame();
     if (captured) {
         QVERIFY(window.path_items_x.isEmpty());
         QCOMPARE_EXACT(window.current_pos_p, QPointF(50, 250));

@@ -270,14 +270,15 @@ void TestSweepOptions::refused_data()
                "of 1)";
     QTest::newRow("height not whole") << QStringList{"--envelope", "--heights", "50:100:2.5"}
             << "--heights: step '2.5' is not a positive multiple of 1";
-    QTest::newRow("unknown engine") << QStringList{"--engine", "sse2"}
-                                    << "--engine: 'sse2' is not scalar, avx2 or avx512";
+    QTest::newRow("unknown engine") << QStringList{"--engine", "neon"}
+                                    << "--engine: 'neon' is not scalar, sse2, avx2 or avx512";
     QTest::newRow("engine in capitals") << QStringList{"--engine", "AVX2"}
-                                        << "--engine: 'AVX2' is not scalar, avx2 or avx512";
-    for (const Pursuit::Engine engine : {Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
+                                        << "--engine: 'AVX2' is not scalar, sse2, avx2 or avx512";
+    for (const Pursuit::Engine engine :
+         {Pursuit::Engine::Sse2, Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
         if (Pursuit::engineSupported(engine))
             continue;
-        const QString name = Pursuit::engineName(engine);
+        const QString name = QString::fromStdString(Pursuit::engineName(engine));
         QTest::newRow(qPrintable("engine this CPU lacks: " + name))
                 << QStringList{"--engine", name}
                 << "--engine: '" + name + "' needs a CPU with " + name.toUpper()
@@ -316,10 +317,11 @@ void TestSweepOptions::engines()
     QCOMPARE(parser.parse(command({})), SweepOptionParser::Result::Run);
     QCOMPARE(parser.options().engine, Pursuit::bestEngine());
     for (const Pursuit::Engine engine :
-         {Pursuit::Engine::Scalar, Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
+         {Pursuit::Engine::Scalar, Pursuit::Engine::Sse2, Pursuit::Engine::Avx2,
+          Pursuit::Engine::Avx512}) {
         if (!Pursuit::engineSupported(engine))
             continue;
-        QCOMPARE(parser.parse(command({"--engine", Pursuit::engineName(engine)})),
+        QCOMPARE(parser.parse(command({"--engine", QString::fromStdString(Pursuit::engineName(engine))})),
                  SweepOptionParser::Result::Run);
         QCOMPARE(parser.options().engine, engine);
     }

@@ -66,7 +66,7 @@ void TestSweepRunner::sameCsvForAnyThreadCountAndEngine()
         for (int threads : {1, 2, 3, 64}) {
             QVERIFY2(sweepCsv(Coefficients, Turns, 77, threads, engine) == reference,
                      qPrintable(QStringLiteral("%1, %2 threads")
-                                        .arg(Pursuit::engineName(engine))
+                                        .arg(QString::fromStdString(Pursuit::engineName(engine)))
                                         .arg(threads)));
         }
     }
@@ -122,7 +122,7 @@ void TestSweepRunner::cellDrawsFromItsOwnStreams()
     const CaptureStatistics &swept = result.cell(coefficientIndex, turnIndex);
 
     Pursuit::CellJob job;
-    job.params.coefficient = Coefficients.value(coefficientIndex);
+    job.params.gain = Coefficients.value(coefficientIndex);
     job.params.turnSpeed = Turns.value(turnIndex);
     job.seed = seed;
     job.cell = Pursuit::StreamKey::cellOf(Coefficients.position(coefficientIndex),
@@ -203,14 +203,13 @@ void TestSweepRunner::envelopeCellIsItsEngagements()
     QCOMPARE(job.interceptorStartY, 200.0);
     CaptureStatistics alone;
     for (int i = 0; i < Engagements; ++i) {
-        QList<Pursuit::RunState> states;
+        QList<Pursuit::TickRecord> states;
         alone.add(Pursuit::runEngagement(
                 job, quint32(i),
-                [&states](quint32, const Pursuit::TickOutcome &, const Pursuit::RunState &state) {
-                    states.append(state);
-                }));
-        QCOMPARE(states.first().currentPosP, QPointF(50, 600));
-        QCOMPARE(states.first().currentPosX, QPointF(1280, 200));
+                [&states](const Pursuit::TickRecord &record) { states.append(record); }));
+        QCOMPARE(QPointF(states.first().target.x, states.first().target.y), QPointF(50, 600));
+        QCOMPARE(QPointF(states.first().interceptor.x, states.first().interceptor.y),
+                 QPointF(1280, 200));
     }
     alone.finish();
     const CaptureStatistics &swept = result.cell(1, 0);

@@ -3,8 +3,6 @@
 
 #include "exactcompare.h"
 #include "pursuit/engagement.h"
-#include "pursuit/targetmotion.h"
-#include "pursuit/tick.h"
 #include "scriptedrandomsource.h"
 
 #include <QTest>
@@ -16,6 +14,27 @@ namespace {
 // The scene that every expectation below is worked out for.
 constexpr SceneSize Scene{1280, 880};
 constexpr double LargestU = 0x1.fffffffffffffp-1; // the largest double below 1
+
+// P's step from `start` through the engagement's target half: its segment,
+// whether it wrapped and where X then stands.
+struct TargetStep
+{
+    QPointF last;
+    QPointF current;
+    bool wrapped = false;
+    QPointF interceptorStart;
+};
+
+TargetStep stepTarget(const QPointF &start, RandomSource &random)
+{
+    Engagement run(Scene, random);
+    RunState state = run.state();
+    state.currentPosP = state.lastPosP = ExactCompare::vec(start);
+    run.setState(state);
+    const TargetAdvance advance = run.advanceTarget();
+    return {ExactCompare::point(advance.from), ExactCompare::point(advance.to), advance.wrapped,
+            ExactCompare::point(run.state().currentPosX)};
+}
 
 } // namespace
 
@@ -58,7 +77,7 @@ void TestTargetMotion::step()
 
     ScriptedRandomSource random; // no fallback: a third draw fails the test
     random.step(u, k);
-    const TargetStep step = stepTarget(start, Scene.width, Scene.height, random);
+    const TargetStep step = stepTarget(start, random);
 
     QCOMPARE_EXACT(step.last, start);
     QCOMPARE_EXACT(step.current, end);
@@ -104,7 +123,7 @@ void TestTargetMotion::wrapAround()
 
     ScriptedRandomSource random;
     random.step(u, k).u(uX);
-    const TargetStep step = stepTarget(start, Scene.width, Scene.height, random);
+    const TargetStep step = stepTarget(start, random);
 
     QVERIFY(step.wrapped);
     QCOMPARE_EXACT(step.current, end);
@@ -125,9 +144,9 @@ void TestTargetMotion::wrapSeenByLaw()
     ScriptedRandomSource random;
     Engagement engagement(Scene, random);
     RunState state;
-    state.currentPosP = QPointF(1280, 440);
-    state.lastPosP = QPointF(1278, 440);
-    state.currentPosX = state.lastPosX = QPointF(600, 300);
+    state.currentPosP = {1280, 440};
+    state.lastPosP = {1278, 440};
+    state.currentPosX = state.lastPosX = {600, 300};
     state.angleX = 0;
     engagement.setState(state);
 
@@ -138,11 +157,11 @@ void TestTargetMotion::wrapSeenByLaw()
     QVERIFY(!outcome.intercepted);
     // P's velocity is (0, 0) in the wrap's tick: the aim is P itself, not a
     // point predicted from a jump across the scene.
-    QCOMPARE_EXACT(outcome.guidance.aim, QPointF(0, 440));
+    QCOMPARE_EXACT(outcome.interceptor.aim, QPointF(0, 440));
     // X steers from its new start (1280, 440) with heading 180, boosted by 1280 / 800.
-    QCOMPARE_EXACT(outcome.guidance.distance, 1280.0);
-    QCOMPARE_EXACT(outcome.guidance.heading, 180.0);
-    QCOMPARE(outcome.guidance.position, QPointF(1275.2, 440));
+    QCOMPARE_EXACT(outcome.interceptor.distance, 1280.0);
+    QCOMPARE_EXACT(outcome.interceptor.heading, 180.0);
+    QCOMPARE(ExactCompare::point(outcome.interceptor.to), QPointF(1275.2, 440));
     QCOMPARE_EXACT(engagement.state().lastPosX, QPointF(1280, 440));
     QCOMPARE_EXACT(engagement.state().lastPosP, QPointF(0, 440));
 }

@@ -140,7 +140,7 @@ void TestTraceOptions::cellJobIsTheSweeps()
     const Pursuit::CellJob expected = grid.cellJob(grid.cellIndex(outer, inner));
     const Pursuit::CellJob job = options.cellJob();
 
-    QCOMPARE_EXACT(job.params.coefficient, expected.params.coefficient);
+    QCOMPARE_EXACT(job.params.gain, expected.params.gain);
     QCOMPARE_EXACT(job.params.turnSpeed, expected.params.turnSpeed);
     QCOMPARE_EXACT(job.params.speed, expected.params.speed);
     QCOMPARE(job.seed, expected.seed);

@@ -44,7 +44,6 @@ private slots:
     void repaintedScreenMatchesLiteral();
     void stackingKept();
     void wrapSettlesBeforeItsOwnSegment();
-    void literalDesignKeepsEveryItem();
     void ratioChangeKeepsOldPixels();
     void farSegmentsClamped_data();
     void farSegmentsClamped();
@@ -164,18 +163,6 @@ void TestTrailLayer::wrapSettlesBeforeItsOwnSegment()
              QList<QGraphicsItem *>({window.point_p, window.point_x, window.trailLayer(),
                                      window.recentPathItemsP().first(),
                                      window.path_items_x.first()}));
-}
-
-void TestTrailLayer::literalDesignKeepsEveryItem()
-{
-    MovingPointWindow window(std::make_unique<Pursuit::EngineRandomSource>(3));
-    window.timer->stop();
-    window.setTrailLayerEnabled(false);
-    TrailRecorder(window).run(2000);
-
-    QVERIFY(!window.trailLayer());
-    QVERIFY(window.recentPathItemsP().isEmpty());
-    QCOMPARE(window.scene->items().size(), 2 + 2000 + window.path_items_x.size());
 }
 
 // Moved to a screen of another ratio, the layer keeps what it holds and paints

@@ -5,7 +5,7 @@
 
 #include "movingpointwindow.h"
 #include "pursuit/randomsource.h"
-#include "pursuit/targetmotion.h"
+#include "pursuit/benchsettings.h"
 #include "traillayer.h"
 #include "trailrecorder.h"
 

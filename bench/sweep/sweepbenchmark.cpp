@@ -72,12 +72,11 @@ Rate measureOneThread(const SweepResult &grid, Pursuit::Engine engine, qint64 me
 }
 
 // The whole grid on all cores.
-Rate measureSweep(SweepResult grid, Pursuit::Engine engine, int threads, bool missDistances = true)
+Rate measureSweep(SweepResult grid, Pursuit::Engine engine, int threads)
 {
     SweepRunner runner(grid.cellCount(), [&grid](int index) { return grid.cellJob(index); });
     runner.setThreadCount(threads);
     runner.setEngine(engine);
-    runner.setMissDistances(missDistances);
     const qint64 cpuStart = cpuNs(CLOCK_PROCESS_CPUTIME_ID);
     QElapsedTimer clock;
     clock.start();
@@ -133,7 +132,7 @@ int main(int argc, char *argv[])
         if (referenceTicks < 0)
             referenceTicks = all.ticks;
         std::printf("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.3f |%s\n",
-                    qPrintable(Pursuit::engineName(engine)), Pursuit::laneCount(engine),
+                    Pursuit::engineName(engine).c_str(), Pursuit::laneCount(engine),
                     one.perSecond() / 1e6, all.perSecond() / 1e6, all.perCpuSecond() / 1e6,
                     all.perCpuSecond() / scalarPerCpu,
                     all.perSecond() / (cores * one.perSecond()),
@@ -142,32 +141,7 @@ int main(int argc, char *argv[])
     }
     std::printf("\nCPU time is the process's; the 1-thread rate is the thread's own.\n"
                 "Targets here: avx512 at least 4x scalar and avx2 at least 2x per CPU second; "
-                "all cores at least 0.9 x cores x 1 thread.\n\n");
+                "all cores at least 0.9 x cores x 1 thread.\n");
 
-    // What the miss distances cost: the default sweep and an envelope of
-    // about its size (20 x 20 starting heights at the starting gains), each
-    // with and without them, in turn, twice; the better of each pair counts.
-    const Pursuit::Engine engine = Pursuit::bestEngine();
-    const SliderAxis heights = SliderAxis::create(StartHeightScale, 50, 810, 40).value();
-    const SweepResult envelope = SweepResult::envelope(SweepOptions::startCoefficient(),
-                                                       SweepOptions::startTurnSpeed(), heights,
-                                                       engagements, seed);
-    std::printf("| %s engine, all cores | with miss distances (M ticks per CPU s) "
-                "| without (M ticks per CPU s) | with / without |\n",
-                qPrintable(Pursuit::engineName(engine)));
-    std::printf("|---|---:|---:|---:|\n");
-    for (const auto &[name, run] : {std::pair<const char *, const SweepResult *>{"default sweep", &grid},
-                                    {"envelope, 20 x 20 heights", &envelope}}) {
-        double with = 0;
-        double without = 0;
-        for (int round = 0; round < (smoke ? 1 : 2); ++round) {
-            with = std::max(with, measureSweep(*run, engine, cores, true).perCpuSecond());
-            without = std::max(without, measureSweep(*run, engine, cores, false).perCpuSecond());
-        }
-        std::printf("| %s | %.2f | %.2f | %.3f |\n", name, with / 1e6, without / 1e6,
-                    with / without);
-        std::fflush(stdout);
-    }
-    std::printf("\nTarget: with / without at least 0.9 for both.\n");
     return 0;
 }

@@ -1,13 +1,11 @@
 // Tick cost of the bench over a long run: drives the real window on the
 // offscreen platform as fast as it can, tick after tick, each tick's repaint
 // processed, and prints tick cost, full-repaint time and resident memory after
-// one minute, one hour and one day of ticks. Then it runs the literal design
-// (every trail segment an item of its own) side by side with ours for its
-// first 30,000 ticks and prints how much slower it is per tick.
+// one minute, one hour and one day of ticks.
 //
 //   trail-bench            one day of ticks (4,320,000; tens of minutes)
 //   trail-bench --hour     one hour of ticks (180,000; about a minute)
-//   trail-bench --smoke    3,000 ticks of each design: checks that it runs
+//   trail-bench --smoke    3,000 ticks: checks that it runs
 
 #include "movingpointwindow.h"
 #include "paintcounter.h"
@@ -35,7 +33,6 @@ constexpr qint64 TicksPerMinute = 3000; // the 20 ms timer
 constexpr qint64 TicksPerHour = 60 * TicksPerMinute;
 constexpr qint64 TicksPerDay = 24 * TicksPerHour;
 constexpr qint64 SampleTicks = 3000;
-constexpr qint64 LiteralTicks = 30000;
 constexpr qint64 SmokeTicks = SampleTicks; // --smoke: one sample of each run
 constexpr qint64 ProgressTicks = 200000;
 
@@ -100,12 +97,11 @@ double rssMegabytes()
     return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-std::unique_ptr<MovingPointWindow> openWindow(quint64 seed, bool trailLayer)
+std::unique_ptr<MovingPointWindow> openWindow(quint64 seed)
 {
     auto window = std::make_unique<MovingPointWindow>(
             std::make_unique<Pursuit::EngineRandomSource>(seed));
     window->timer->stop(); // the benchmark drives the ticks itself
-    window->setTrailLayerEnabled(trailLayer);
     window->show();
     QCoreApplication::processEvents();
     return window;
@@ -168,7 +164,7 @@ QList<Checkpoint> runLong(quint64 seed, qint64 totalTicks)
         {QStringLiteral("one hour"), TicksPerHour},
         {QStringLiteral("one day"), TicksPerDay},
     };
-    auto window = openWindow(seed, true);
+    auto window = openWindow(seed);
     PaintCounter paints(window->view->viewport());
     QList<Checkpoint> checkpoints;
     Samples costs;
@@ -199,28 +195,7 @@ QList<Checkpoint> runLong(quint64 seed, qint64 totalTicks)
     return checkpoints;
 }
 
-// Ours and the literal design from the same draws, tick by tick in turn.
-QList<Checkpoint> runSideBySide(quint64 seed, qint64 literalTicks)
-{
-    auto ours = openWindow(seed, true);
-    auto literal = openWindow(seed, false);
-    PaintCounter ourPaints(ours->view->viewport());
-    PaintCounter literalPaints(literal->view->viewport());
-    Samples ourCosts;
-    Samples literalCosts;
-    for (qint64 tick = 1; tick <= literalTicks; ++tick) {
-        const TickTime ourCost = timedTick(*ours, ourPaints);
-        const TickTime literalCost = timedTick(*literal, literalPaints);
-        if (tick > literalTicks - SampleTicks) {
-            ourCosts.add(ourCost);
-            literalCosts.add(literalCost);
-        }
-    }
-    return {measure(QStringLiteral("trail layer"), literalTicks, ourCosts, *ours),
-            measure(QStringLiteral("literal design"), literalTicks, literalCosts, *literal)};
-}
-
-void printTable(const QList<Checkpoint> &longRun, const QList<Checkpoint> &sideBySide)
+void printTable(const QList<Checkpoint> &longRun)
 {
     std::printf("| point | ticks | tick median (ms) | tick p99 (ms) | tick CPU median (ms) "
                 "| full repaint (ms) | RSS (MB) | scene items | layer tiles |\n");
@@ -239,22 +214,6 @@ void printTable(const QList<Checkpoint> &longRun, const QList<Checkpoint> &sideB
                 last.cpuCost.median / first.cpuCost.median);
     std::printf("%s RSS - first minute's: %+.1f MB (target at one day: at most 32 MB)\n",
                 qPrintable(last.label), last.rssMegabytes - first.rssMegabytes);
-    if (sideBySide.isEmpty())
-        return;
-    std::printf("\n| side by side, ticks %lld to %lld | tick median (ms) | tick p99 (ms) "
-                "| tick CPU median (ms) | full repaint (ms) | scene items |\n",
-                sideBySide.at(0).ticks - SampleTicks + 1, sideBySide.at(0).ticks);
-    std::printf("|---|---:|---:|---:|---:|---:|\n");
-    for (const Checkpoint &point : sideBySide) {
-        std::printf("| %s | %.3f | %.3f | %.3f | %.2f | %lld |\n", qPrintable(point.label),
-                    point.cost.median, point.cost.p99, point.cpuCost.median,
-                    point.fullRepaintMs, qint64(point.sceneItems));
-    }
-
-    const double ratio = sideBySide.at(1).cost.median / sideBySide.at(0).cost.median;
-    std::printf("literal design / trail layer, tick median at %lld ticks: %.0fx "
-                "(target: at least 50x)\n",
-                sideBySide.at(0).ticks, ratio);
 }
 
 } // namespace
@@ -272,8 +231,6 @@ int main(int argc, char *argv[])
                                   QStringLiteral("Run one hour of ticks instead of one day."));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the draws."),
                                   QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption ownOnly(QStringLiteral("without-literal"),
-                                     QStringLiteral("Skip the literal design's run."));
     const QCommandLineOption smoke(QStringLiteral("smoke"),
                                    QStringLiteral("Run %1 ticks of each design only, to check "
                                                   "that the benchmark works.")
@@ -281,7 +238,6 @@ int main(int argc, char *argv[])
     parser.addOption(hour);
     parser.addOption(smoke);
     parser.addOption(seed);
-    parser.addOption(ownOnly);
     parser.process(app);
 
     const quint64 seedValue = parser.value(seed).toULongLong();
@@ -291,13 +247,10 @@ int main(int argc, char *argv[])
     // The captures' lines would drown the table: the stream drops them.
     std::cout.setstate(std::ios::badbit);
     const QList<Checkpoint> longRun = runLong(seedValue, totalTicks);
-    const QList<Checkpoint> sideBySide =
-            parser.isSet(ownOnly) ? QList<Checkpoint>()
-                                  : runSideBySide(seedValue, smokeRun ? SmokeTicks : LiteralTicks);
     std::cout.clear();
 
     std::printf("seed %llu, %lld ticks, offscreen platform, the program's window size\n\n",
                 seedValue, totalTicks);
-    printTable(longRun, sideBySide);
+    printTable(longRun);
     return 0;
 }

@@ -35,7 +35,8 @@ struct LeadLaw
         const D idealAngle = V::mul(V::atan2(V::sub(aimY, g.xy), V::sub(aimX, g.xx)),
                                     V::set1(DegreesPerRadian));
         const D angleDiff = angleDifference<V>(idealAngle, g.heading);
-        return {limitedTurn<V>(g.heading, angleDiff, gains.turnSpeed, idealAngle), aimX, aimY};
+        return {limitedTurn<V>(g.heading, angleDiff, gains.turnSpeed, idealAngle), aimX, aimY,
+                idealAngle};
     }
 };
 

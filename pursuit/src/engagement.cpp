@@ -153,6 +153,7 @@ InterceptorAdvance Engagement::advanceInterceptor()
                 s, approach.law, Kernel::gainsOf<Lane>(m_params), m_params.speed);
         advance.distance = step.distance;
         advance.aim = {step.aimX, step.aimY};
+        advance.idealAngle = step.idealAngle;
         advance.intercepted = step.captured;
     });
     m_state = stateOf(s);
@@ -187,7 +188,8 @@ InterceptorStep stepInterceptor(Vec2 currentPosP, Vec2 lastPosP, Vec2 currentPos
     Kernel::LeadLaw::State<Lane> memory;
     const Kernel::InterceptorResult<Lane> step = Kernel::advanceInterceptor<Lane, Kernel::LeadLaw>(
             s, memory, Kernel::gainsOf<Lane>(params), params.speed);
-    return {step.distance, {step.aimX, step.aimY}, s.heading, {s.xx, s.xy}, step.captured};
+    return {step.distance, {step.aimX, step.aimY}, step.idealAngle, s.heading, {s.xx, s.xy},
+            step.captured};
 }
 
 double flooredRemainder360(double a)
@@ -198,6 +200,11 @@ double flooredRemainder360(double a)
 double headingDifference(double idealAngle, double heading)
 {
     return Kernel::angleDifference<Lane>(idealAngle, heading);
+}
+
+double turnedHeading(double heading, double idealAngle, double angleDiff, double turnSpeed)
+{
+    return Kernel::limitedTurn<Lane>(heading, angleDiff, turnSpeed, idealAngle);
 }
 
 } // namespace Pursuit

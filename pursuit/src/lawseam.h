@@ -60,9 +60,10 @@ struct Gains
 template<typename V>
 struct Steer
 {
-    typename V::D heading; // after this tick's turn, degrees, never reduced
-    typename V::D aimX;    // where the law steers for
+    typename V::D heading;    // after this tick's turn, degrees, never reduced
+    typename V::D aimX;       // where the law steers for
     typename V::D aimY;
+    typename V::D idealAngle; // the heading it would take if it could turn at once
 };
 
 // The truncated remainder of a by 360, exact. Headings stay within a few turns
@@ -75,7 +76,10 @@ typename V::D remainder360(typename V::D a)
     const typename V::D size = V::abs(a);
     if (V::bits(V::less(size, V::set1(720.0))) != (1u << V::N) - 1)
         return V::fmod(a, full);
-    const typename V::D reduced = V::select(V::greater(a, V::set1(0.0)), V::sub(a, full), V::add(a, full));
+    // |a| - 360 with a's sign, a zero included, as fmod gives it.
+    const typename V::D less360 = V::sub(size, full);
+    const typename V::D reduced =
+            V::select(V::greater(a, V::set1(0.0)), less360, V::mul(less360, V::set1(-1.0)));
     return V::select(V::less(size, full), a, reduced);
 }
 

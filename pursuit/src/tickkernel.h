@@ -103,6 +103,7 @@ struct InterceptorResult
 {
     typename V::D distance; // P after its step to X before its step
     typename V::D aimX, aimY;
+    typename V::D idealAngle;
     typename V::M captured; // distance < CaptureDistance
 };
 
@@ -126,7 +127,8 @@ InterceptorResult<V> advanceInterceptor(Points<V> &s, typename Law::template Sta
     const D boost = V::select(V::less(V::set1(1.0), range), range, V::set1(1.0));
     s.xx = V::add(s.xx, V::mul(V::mul(V::cos(rad), speed), boost));
     s.xy = V::add(s.xy, V::mul(V::mul(V::sin(rad), speed), boost));
-    return {distance, steer.aimX, steer.aimY, V::less(distance, V::set1(CaptureDistance))};
+    return {distance, steer.aimX, steer.aimY, steer.idealAngle,
+            V::less(distance, V::set1(CaptureDistance))};
 }
 
 template<typename V>

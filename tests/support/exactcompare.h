@@ -1,9 +1,12 @@
 #ifndef EXACTCOMPARE_H
 #define EXACTCOMPARE_H
 
+#include "pursuit/vec2.h"
+
 #include <QByteArray>
 #include <QLineF>
 #include <QPointF>
+
 #include <QTest>
 
 // QCOMPARE treats doubles and points as equal within a relative 1e-12; the
@@ -67,6 +70,35 @@ inline bool compare(const QLineF &actual, const QLineF &expected, const char *ac
                     const char *expectedText, const char *file, int line)
 {
     return compareValues(actual, expected, actualText, expectedText, file, line);
+}
+
+// The core's points as the window's, and back.
+inline QPointF point(const Pursuit::Vec2 &p)
+{
+    return QPointF(p.x, p.y);
+}
+
+inline Pursuit::Vec2 vec(const QPointF &p)
+{
+    return {p.x(), p.y()};
+}
+
+inline bool compare(const Pursuit::Vec2 &actual, const QPointF &expected, const char *actualText,
+                    const char *expectedText, const char *file, int line)
+{
+    return compareValues(point(actual), expected, actualText, expectedText, file, line);
+}
+
+inline bool compare(const QPointF &actual, const Pursuit::Vec2 &expected, const char *actualText,
+                    const char *expectedText, const char *file, int line)
+{
+    return compareValues(actual, point(expected), actualText, expectedText, file, line);
+}
+
+inline bool compare(const Pursuit::Vec2 &actual, const Pursuit::Vec2 &expected,
+                    const char *actualText, const char *expectedText, const char *file, int line)
+{
+    return compareValues(point(actual), point(expected), actualText, expectedText, file, line);
 }
 
 } // namespace ExactCompare

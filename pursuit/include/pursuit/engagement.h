@@ -39,6 +39,7 @@ struct InterceptorAdvance
 {
     double distance = 0;      // from X before its step to P after its step
     Vec2 aim;                 // where the law steered for
+    double idealAngle = 0;    // the heading the law would take if it could turn at once
     double heading = 0;       // X's heading after the turn
     Vec2 from;                // X's trail segment of this tick, drawn before any restart
     Vec2 to;
@@ -114,6 +115,7 @@ struct InterceptorStep
 {
     double distance = 0;
     Vec2 aim;
+    double idealAngle = 0; // heading toward the aim, degrees in [-180, 180]
     double heading = 0;
     Vec2 position; // X after its step
     bool intercepted = false;

@@ -39,6 +39,11 @@ double flooredRemainder360(double a);
 // [-180, 180]. `heading` may be any finite value; it is never reduced.
 double headingDifference(double idealAngle, double heading);
 
+// The lead law's turn: a snap onto `idealAngle` when the needed turn is
+// strictly smaller than `turnSpeed`, otherwise `turnSpeed` toward it. A
+// target straight behind (difference -180) turns toward smaller angles.
+double turnedHeading(double heading, double idealAngle, double angleDiff, double turnSpeed);
+
 } // namespace Pursuit
 
 #endif // PURSUIT_GUIDANCELAW_H
