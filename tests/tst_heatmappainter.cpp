@@ -7,14 +7,15 @@
 #include <QTest>
 
 using namespace Sweep;
+using namespace Tool;
 
 namespace {
 
 // 2 coefficients x 3 turn speeds; cell (c, t) captures `captures[c][t]` of 4.
 SweepResult result(const int captures[2][3])
 {
-    SweepResult result(SliderAxis::create(CoefficientSlider, 50, 100, 50).value(),
-                       SliderAxis::create(TurnSpeedSlider, 10, 30, 10).value(), 4, 9);
+    SweepResult result(GridAxis::create(Quantities::coefficient(), 50, 100, 50).value(),
+                       GridAxis::create(Quantities::turnSpeed(), 10, 30, 10).value(), 4, 9);
     for (int c = 0; c < 2; ++c) {
         for (int t = 0; t < 3; ++t) {
             CaptureStatistics &cell = result.cell(result.cellIndex(c, t));

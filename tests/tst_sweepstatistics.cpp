@@ -10,6 +10,7 @@
 #include <cstdio>
 
 using namespace Sweep;
+using namespace Tool;
 
 using Ticks = QList<int>;
 using OptionalTicks = std::optional<double>;
@@ -208,11 +209,11 @@ void TestSweepStatistics::csvRows()
     QFETCH(int, escapes);
     QFETCH(QByteArray, row);
 
-    SweepResult result(SliderAxis::create(CoefficientSlider, 7, 7, 1).value(),
-                       SliderAxis::create(TurnSpeedSlider, 100, 100, 1).value(),
+    SweepResult result(GridAxis::create(Quantities::coefficient(), 7, 7, 1).value(),
+                       GridAxis::create(Quantities::turnSpeed(), 100, 100, 1).value(),
                        captures.size() + escapes, 1);
     result.cell(0) = statistics(captures, escapes);
-    QCOMPARE(CsvWriter::format(result), CsvWriter::header(SweepResult::Kind::Gains) + row);
+    QCOMPARE(CsvWriter::format(result), CsvWriter::header(result.grid()) + row);
 }
 
 void TestSweepStatistics::progressLine_data()

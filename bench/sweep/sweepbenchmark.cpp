@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace Sweep;
+using namespace Tool;
 
 namespace {
 
@@ -148,7 +149,7 @@ int main(int argc, char *argv[])
     // about its size (20 x 20 starting heights at the starting gains), each
     // with and without them, in turn, twice; the better of each pair counts.
     const Pursuit::Engine engine = Pursuit::bestEngine();
-    const SliderAxis heights = SliderAxis::create(StartHeightScale, 50, 810, 40).value();
+    const GridAxis heights = GridAxis::create(Quantities::targetStartHeight(), 50, 810, 40).value();
     const SweepResult envelope = SweepResult::envelope(SweepOptions::startCoefficient(),
                                                        SweepOptions::startTurnSpeed(), heights,
                                                        engagements, seed);
