@@ -77,9 +77,9 @@ Checked<quint64> wholeNumberIn(const QString &text, quint64 minimum, quint64 max
     const std::optional<quint64> value = wholeNumber(text);
     if (!value || *value < minimum || *value > maximum) {
         return Checked<quint64>::refused(QStringLiteral("%1 is not a whole number from %2 to %3")
-                                                 .arg(MessageText::quoted(text))
-                                                 .arg(minimum)
-                                                 .arg(maximum));
+                                                 .arg(MessageText::quoted(text),
+                                                      QString::number(minimum),
+                                                      QString::number(maximum)));
     }
     return *value;
 }

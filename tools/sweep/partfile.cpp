@@ -86,7 +86,8 @@ public:
                 fail("cannot be read to its end");
             return std::nullopt;
         }
-        if (!line.endsWith('\n') && line.size() > MaxLineBytes)
+        // Cut short of its newline with more to come: longer than any line.
+        if (!line.endsWith('\n') && !m_device.atEnd())
             return fail("has a line longer than any part file's");
         m_hash.addData(line);
         return line;
@@ -175,7 +176,7 @@ std::optional<double> readMiss(LineReader &reader, const QByteArray &text)
     const double value = text.toDouble(&ok);
     if (!ok)
         reader.fail("has a cell with a miss distance that is not a number");
-    else if (!(value >= 0 && value <= SceneDiagonal))
+    else if (value > SceneDiagonal)
         reader.fail("has a cell with a miss distance beyond the scene");
     return value;
 }
