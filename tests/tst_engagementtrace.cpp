@@ -146,19 +146,21 @@ void TestEngagementTrace::csvHoldsEveryTick()
     const double lastDistance = columns(seen.last()).last();
     if (captured) {
         QVERIFY(lastDistance < 10);
-        QCOMPARE(trace.summary(), QStringLiteral("captured at tick %1 (%2 s)")
-                                          .arg(outcome.ticks)
-                                          .arg(QString::number(outcome.ticks / 50.0, 'f', 2)));
+        QVERIFY(trace.summary().startsWith(
+                QStringLiteral("captured at tick %1 (%2 s); moving straight, closest ")
+                        .arg(outcome.ticks)
+                        .arg(QString::number(outcome.ticks / 50.0, 'f', 2))));
         return;
     }
     // The miss: the closest of the ticks before P wrapped, the first of equals.
     QVERIFY(sameBits(closest, outcome.closestApproach));
     QCOMPARE(trace.closestTick(), quint32(closestTick));
-    QCOMPARE(trace.summary(),
-             QStringLiteral("escaped after %1 ticks; closest approach %2 at tick %3")
-                     .arg(outcome.ticks)
-                     .arg(QString::number(closest, 'f', 3))
-                     .arg(closestTick));
+    QVERIFY(trace.summary().startsWith(
+            QStringLiteral("escaped after %1 ticks; closest approach %2 at tick %3; moving "
+                           "straight, closest ")
+                    .arg(outcome.ticks)
+                    .arg(QString::number(closest, 'f', 3))
+                    .arg(closestTick)));
 }
 
 void TestEngagementTrace::pngPicture_data()

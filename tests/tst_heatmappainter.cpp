@@ -7,18 +7,19 @@
 #include <QTest>
 
 using namespace Sweep;
+using namespace Tool;
 
 namespace {
 
-// 2 coefficients x 3 turn speeds; cell (c, t) captures `captures[c][t]` of 4.
-SweepResult result(const int captures[2][3])
+// 2 coefficients x 3 turn speeds; cell (c, t) captures `captures[c][t]` of `perCell`.
+SweepResult result(const int captures[2][3], int perCell = 4)
 {
-    SweepResult result(SliderAxis::create(CoefficientSlider, 50, 100, 50).value(),
-                       SliderAxis::create(TurnSpeedSlider, 10, 30, 10).value(), 4, 9);
+    SweepResult result(GridAxis::create(Quantities::coefficient(), 50, 100, 50).value(),
+                       GridAxis::create(Quantities::turnSpeed(), 10, 30, 10).value(), perCell, 9);
     for (int c = 0; c < 2; ++c) {
         for (int t = 0; t < 3; ++t) {
             CaptureStatistics &cell = result.cell(result.cellIndex(c, t));
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < perCell; ++i)
                 cell.add({100 + 100 * t + 10 * c, i < captures[c][t]});
         }
     }
@@ -33,6 +34,22 @@ QColor cellPixel(const QImage &image, int c, int t)
     const double height = plot.height() / 2;
     return image.pixelColor(int(plot.left() + t * width + 6),
                             int(plot.bottom() - (c + 1) * height + 6));
+}
+
+// Whether the top left corner of cell (c, t), clear of its label, holds more
+// than one colour: the hatching of a thin median.
+bool hatched(const QImage &image, int c, int t)
+{
+    const QRectF plot = HeatmapPainter::plotArea();
+    const int left = int(plot.left() + t * plot.width() / 3 + 4);
+    const int top = int(plot.bottom() - (c + 1) * plot.height() / 2 + 4);
+    for (int y = top; y < top + 30; ++y) {
+        for (int x = left; x < left + 30; ++x) {
+            if (image.pixel(x, y) != image.pixel(left, top))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -60,11 +77,15 @@ void TestHeatmapPainter::captureRate()
 }
 
 // Medians span their own range: 100 ticks (2 s) is the bottom of the scale,
-// 310 ticks (6.2 s) the top. A cell without a capture is grey.
+// 310 ticks (6.2 s) the top. A cell without a capture is grey; a median of
+// fewer than five captures is hatched.
 void TestHeatmapPainter::medianTime()
 {
-    const int captures[2][3] = {{4, 4, 0}, {1, 4, 4}};
-    const QImage image = HeatmapPainter(HeatmapMetric::MedianTime).paint(result(captures));
+    const int captures[2][3] = {{8, 8, 0}, {2, 8, 8}};
+    const QImage image = HeatmapPainter(HeatmapMetric::MedianTime).paint(result(captures, 8));
+    QVERIFY(hatched(image, 1, 0));
+    QVERIFY(!hatched(image, 0, 0));
+    QVERIFY(!hatched(image, 1, 2));
     QCOMPARE(cellPixel(image, 0, 0), HeatmapPainter::scaleColour(0));
     QCOMPARE(cellPixel(image, 1, 2), HeatmapPainter::scaleColour(1));
     QCOMPARE(cellPixel(image, 0, 1), HeatmapPainter::scaleColour((200 - 100) / 210.0));

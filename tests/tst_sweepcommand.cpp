@@ -6,6 +6,8 @@
 #include "programrun.h"
 #include "sweepcommand.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 using namespace Sweep;
+using namespace Tool;
 
 namespace {
 
@@ -144,6 +147,9 @@ private slots:
     void nonRegularTargetsWrittenInPlace();
     void standardOutputByName_data();
     void standardOutputByName();
+    void standardOutputFileKept_data();
+    void standardOutputFileKept();
+    void outputCornerCases();
     void sameFileRefused_data();
     void sameFileRefused();
     void fileNameBytesKept_data();
@@ -432,6 +438,88 @@ void TestSweepCommand::standardOutputByName()
         QCOMPARE(QImage::fromData(run.out, "PNG").width(), HeatmapPainter::Width);
     else
         QCOMPARE(run.out, sweep(seeded).out);
+}
+
+// Standard output redirected to a file with something in it already, named
+// as /dev/stdout or as the process's descriptor: the CSV follows what is
+// there, at the stream's offset, as a redirection writes it.
+void TestSweepCommand::standardOutputFileKept_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("/dev/stdout") << "/dev/stdout";
+    QTest::newRow("/proc/self/fd/1") << "/proc/self/fd/1";
+}
+
+void TestSweepCommand::standardOutputFileKept()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString log = dir.filePath("log.txt");
+    {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier lines\n");
+    }
+    const QStringList seeded = SmallGrid + QStringList{"--seed", "3"};
+    QProcess process;
+    process.setStandardOutputFile(log, QIODevice::Append);
+    process.start(QStringLiteral(SWEEP_EXECUTABLE), seeded + QStringList{"-o", name});
+    QCOMPARE(ProgramRun::finish(process).exitCode, 0);
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), "earlier lines\n" + sweep(seeded).out);
+}
+
+// Small things an output must survive.
+void TestSweepCommand::outputCornerCases()
+{
+    QTemporaryDir dir;
+    const QStringList seeded = SmallGrid + QStringList{"--seed", "3"};
+    const QByteArray csv = sweep(seeded).out;
+
+    // A link to nothing is neither replaced nor followed.
+    QVERIFY(QFile::link("missing/target.csv", dir.filePath("dangling.csv")));
+    Run run = sweep(seeded + QStringList{"-o", "dangling.csv"}, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("--output: cannot write 'dangling.csv': it is a symbolic link to a "
+                              "file that does not exist"),
+             run.err.constData());
+    QCOMPARE(QFileInfo(dir.filePath("dangling.csv")).symLinkTarget(),
+             dir.filePath("missing/target.csv"));
+
+    // An output named like one of Qt's options is the program's, not Qt's.
+    run = sweep(seeded + QStringList{"-o", "-platform", "--heatmap", "x.png"}, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QFile named(dir.filePath("-platform"));
+    QVERIFY(named.open(QIODevice::ReadOnly));
+    QCOMPARE(named.readAll(), csv);
+
+    // With standard output closed, nothing the program opens takes its place.
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$@\" >&-",
+                                         QStringLiteral(SWEEP_EXECUTABLE)}
+                                     + seeded + QStringList{"--heatmap", "closed.png"});
+    run = ProgramRun::finish(process);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("cannot write the CSV to standard output: it is closed"),
+             run.err.constData());
+    QVERIFY(!QFile::exists(dir.filePath("closed.png")));
+
+    // A file replaced as root keeps its owner and group.
+    if (::geteuid() == 0) {
+        const QString owned = dir.filePath("owned.csv");
+        QFile(owned).open(QIODevice::WriteOnly);
+        QCOMPARE(::chown(QFile::encodeName(owned).constData(), 65534, 65534), 0);
+        QCOMPARE(sweep(seeded + QStringList{"-o", "owned.csv"}, dir.path()).exitCode, 0);
+        struct stat status;
+        QCOMPARE(::stat(QFile::encodeName(owned).constData(), &status), 0);
+        QCOMPARE(status.st_uid, uid_t(65534));
+        QCOMPARE(status.st_gid, gid_t(65534));
+    }
+    // Nothing left behind but what the cases made.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(),
+             ::geteuid() == 0 ? 4 : 3);
 }
 
 // The heatmap never goes where the CSV goes, whatever the two names are.

@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace Sweep;
+using namespace Tool;
 
 class TestSweepEngagement : public QObject
 {
@@ -44,9 +45,9 @@ void TestSweepEngagement::sameAsWindow()
     QFETCH(bool, captured);
 
     // The sweep's engagement, as its cell runs it.
-    const SliderAxis coefficients =
-            SliderAxis::create(CoefficientSlider, coefficientPosition, coefficientPosition, 1).value();
-    const SliderAxis turns = SliderAxis::create(TurnSpeedSlider, turnPosition, turnPosition, 1).value();
+    const GridAxis coefficients =
+            GridAxis::create(Quantities::coefficient(), coefficientPosition, coefficientPosition, 1).value();
+    const GridAxis turns = GridAxis::create(Quantities::turnSpeed(), turnPosition, turnPosition, 1).value();
     const Pursuit::CellJob job = SweepResult(coefficients, turns, engagement + 1, seed).cellJob(0);
     QList<Pursuit::TickRecord> trajectory;
     const Pursuit::EngagementOutcome outcome = Pursuit::runEngagement(

@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace Sweep;
+using namespace Tool;
 
 class TestSweepOptions : public QObject
 {
@@ -91,8 +92,8 @@ void TestSweepOptions::accepted()
 
     SweepOptionParser parser;
     QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Run);
-    const SliderAxis &c = parser.options().coefficients;
-    const SliderAxis &t = parser.options().turnSpeeds;
+    const GridAxis &c = parser.options().coefficients;
+    const GridAxis &t = parser.options().turnSpeeds;
     QCOMPARE((QList<int>{c.position(0), c.position(c.count() - 1), c.step()}), coefficients);
     QCOMPARE((QList<int>{t.position(0), t.position(t.count() - 1), t.step()}), turns);
 }
@@ -250,6 +251,25 @@ void TestSweepOptions::refused_data()
     QTest::newRow("placeholder in a seed") << QStringList{"-s", "%2"}
                                            << "--seed: '%2' is not a whole number from 0 to "
                                               "18446744073709551615";
+    // A trailing newline (as from $(cat file)) is no part of a number.
+    QTest::newRow("count ending in a newline") << QStringList{"-n", "100\n"}
+                                               << "--engagements: '100\\n' is not a whole number "
+                                                  "from 1 to 1000000000";
+    QTest::newRow("seed ending in a newline") << QStringList{"-s", "7\n"}
+                                              << "--seed: '7\\n' is not a whole number from 0 to "
+                                                 "18446744073709551615";
+    QTest::newRow("coefficient ending in a newline") << QStringList{"-c", "0.5\n"}
+                                                     << "--coefficients: '0.5\\n'" + coefficient;
+    QTest::newRow("shard ending in a newline")
+            << QStringList{"--seed", "1", "--shard", "0/2\n"}
+            << "--shard: '0/2\\n' is not K/N with 0 <= K < N <= 1000000";
+    // Characters that would reorder or hide the rest of the line in a terminal.
+    QTest::newRow("bidi override in a value") << QStringList{"-n", "1\u202e2"}
+                                              << "--engagements: '1\\u202e2' is not a whole "
+                                                 "number from 1 to 1000000000";
+    QTest::newRow("zero-width space in a value") << QStringList{"-s", "1\u200b"}
+                                                 << "--seed: '1\\u200b' is not a whole number "
+                                                    "from 0 to 18446744073709551615";
     QTest::newRow("newline in an unknown option") << QStringList{"--spe\ned"}
                                                   << "unknown option '--spe\\ned'";
     QTest::newRow("newline in an argument") << QStringList{"out\n.csv"}
@@ -377,7 +397,7 @@ void TestSweepOptions::axisCreation()
     QFETCH(int, step);
     QFETCH(int, count);
 
-    const std::optional<SliderAxis> axis = SliderAxis::create(TurnSpeedSlider, first, last, step);
+    const std::optional<GridAxis> axis = GridAxis::create(Quantities::turnSpeed(), first, last, step);
     QCOMPARE(axis.has_value(), count > 0);
     if (!axis)
         return;

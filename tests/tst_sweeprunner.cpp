@@ -10,15 +10,16 @@
 #include <QTest>
 
 using namespace Sweep;
+using namespace Tool;
 
 namespace {
 
 // 5 x 3 cells, with settings that capture and settings that let P escape.
-const SliderAxis Coefficients = SliderAxis::create(CoefficientSlider, 50, 150, 25).value();
-const SliderAxis Turns = SliderAxis::create(TurnSpeedSlider, 5, 45, 20).value();
+const GridAxis Coefficients = GridAxis::create(Quantities::coefficient(), 50, 150, 25).value();
+const GridAxis Turns = GridAxis::create(Quantities::turnSpeed(), 5, 45, 20).value();
 constexpr int Engagements = 30;
 
-SweepResult runSweep(const SliderAxis &coefficients, const SliderAxis &turns, quint64 seed,
+SweepResult runSweep(const GridAxis &coefficients, const GridAxis &turns, quint64 seed,
                      int threads, Pursuit::Engine engine = Pursuit::bestEngine(),
                      const SweepRunner::ProgressCallback &progress = {})
 {
@@ -31,7 +32,7 @@ SweepResult runSweep(const SliderAxis &coefficients, const SliderAxis &turns, qu
     return result;
 }
 
-QByteArray sweepCsv(const SliderAxis &coefficients, const SliderAxis &turns, quint64 seed,
+QByteArray sweepCsv(const GridAxis &coefficients, const GridAxis &turns, quint64 seed,
                     int threads, Pursuit::Engine engine = Pursuit::bestEngine())
 {
     return CsvWriter::format(runSweep(coefficients, turns, seed, threads, engine));
@@ -75,8 +76,8 @@ void TestSweepRunner::sameCsvForAnyThreadCountAndEngine()
 void TestSweepRunner::cellIndependentOfGrid()
 {
     const QList<QByteArray> grid = sweepCsv(Coefficients, Turns, 5, 2).split('\n');
-    const SliderAxis coefficient = SliderAxis::create(CoefficientSlider, 100, 100, 1).value();
-    const SliderAxis turn = SliderAxis::create(TurnSpeedSlider, 25, 25, 1).value();
+    const GridAxis coefficient = GridAxis::create(Quantities::coefficient(), 100, 100, 1).value();
+    const GridAxis turn = GridAxis::create(Quantities::turnSpeed(), 25, 25, 1).value();
     const QList<QByteArray> single = sweepCsv(coefficient, turn, 5, 1).split('\n');
     QVERIFY(single.at(1).startsWith("1.00,2.5,"));
     QVERIFY(grid.contains(single.at(1)));
@@ -93,8 +94,8 @@ void TestSweepRunner::cellStreamsDiffer()
 {
     QSet<quint32> cells;
     int count = 0;
-    for (int c = CoefficientSlider.minimum; c <= CoefficientSlider.maximum; ++c) {
-        for (int t = TurnSpeedSlider.minimum; t <= TurnSpeedSlider.maximum; ++t, ++count)
+    for (int c = Pursuit::CoefficientSlider.minimum; c <= Pursuit::CoefficientSlider.maximum; ++c) {
+        for (int t = Pursuit::TurnSpeedSlider.minimum; t <= Pursuit::TurnSpeedSlider.maximum; ++t, ++count)
             cells.insert(Pursuit::StreamKey::cellOf(c, t));
     }
     QCOMPARE(cells.size(), count);
@@ -158,11 +159,11 @@ void TestSweepRunner::reportsProgress()
 
 namespace {
 
-SweepResult runEnvelope(const SliderAxis &heights, int threads, Pursuit::Engine engine)
+SweepResult runEnvelope(const GridAxis &heights, int threads, Pursuit::Engine engine)
 {
     SweepResult result = SweepResult::envelope(
-            SliderAxis::create(CoefficientSlider, 160, 160, 1).value(),
-            SliderAxis::create(TurnSpeedSlider, 30, 30, 1).value(), heights, Engagements, 9);
+            GridAxis::create(Quantities::coefficient(), 160, 160, 1).value(),
+            GridAxis::create(Quantities::turnSpeed(), 30, 30, 1).value(), heights, Engagements, 9);
     SweepRunner runner(result.cellCount(), [&result](int index) { return result.cellJob(index); });
     runner.setThreadCount(threads);
     runner.setEngine(engine);
@@ -176,7 +177,7 @@ SweepResult runEnvelope(const SliderAxis &heights, int threads, Pursuit::Engine 
 // row whatever heights surround it.
 void TestSweepRunner::envelopeDeterministic()
 {
-    const SliderAxis heights = SliderAxis::create(StartHeightScale, 100, 700, 200).value();
+    const GridAxis heights = GridAxis::create(Quantities::targetStartHeight(), 100, 700, 200).value();
     const QByteArray reference =
             CsvWriter::format(runEnvelope(heights, 1, Pursuit::Engine::Scalar));
     QVERIFY(reference.startsWith("p_start_y,x_start_y,engagements,"));
@@ -185,7 +186,7 @@ void TestSweepRunner::envelopeDeterministic()
         if (Pursuit::engineSupported(engine))
             QCOMPARE(CsvWriter::format(runEnvelope(heights, 3, engine)), reference);
     }
-    const SliderAxis one = SliderAxis::create(StartHeightScale, 300, 300, 1).value();
+    const GridAxis one = GridAxis::create(Quantities::targetStartHeight(), 300, 300, 1).value();
     const QList<QByteArray> single = CsvWriter::format(runEnvelope(one, 1, Pursuit::bestEngine()))
                                              .split('\n');
     QVERIFY(single.at(1).startsWith("300,300,"));
@@ -196,7 +197,7 @@ void TestSweepRunner::envelopeDeterministic()
 // replayed alone from the same stream.
 void TestSweepRunner::envelopeCellIsItsEngagements()
 {
-    const SliderAxis heights = SliderAxis::create(StartHeightScale, 200, 600, 400).value();
+    const GridAxis heights = GridAxis::create(Quantities::targetStartHeight(), 200, 600, 400).value();
     const SweepResult result = runEnvelope(heights, 2, Pursuit::bestEngine());
     const Pursuit::CellJob job = result.cellJob(result.cellIndex(1, 0));
     QCOMPARE(job.targetStartY, 600.0);

@@ -8,13 +8,17 @@
 #include "sweepcommand.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Sweep;
+using namespace Tool;
 
 namespace {
 
@@ -64,6 +68,10 @@ private slots:
     void damagedPartsRefused();
     void mergesRefused_data();
     void mergesRefused();
+    void mergeOntoItsInputsRefused_data();
+    void mergeOntoItsInputsRefused();
+    void partsThatAreNoFilesRefused_data();
+    void partsThatAreNoFilesRefused();
 };
 
 void TestSweepShards::splitCoversEveryCellOnce_data()
@@ -196,6 +204,25 @@ void TestSweepShards::damagedPartsRefused_data()
                                                 << "contradict themselves";
     QTest::newRow("line missing") << QByteArray("engagements 40\n") << QByteArray() << true
                                   << "no engagements line";
+    // Cells that agree with themselves but not with the bench: P crosses the
+    // scene in 616 ticks, so every escape runs that long and every capture is
+    // sooner; nothing escapes farther than the scene's diagonal; and at least
+    // 90 % of the escapes are no farther than the p90, which bounds the mean.
+    QTest::newRow("capture after the crossing")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 28000 700:40 - - - -") << true
+            << "capture after P has crossed the scene";
+    QTest::newRow("escape shorter than a crossing")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 12000 300:39 10 10 10 3") << true
+            << "contradict themselves";
+    QTest::newRow("miss distance beyond the scene")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 12316 300:39 5000 5000 5000 3")
+            << true << "miss distance beyond the scene";
+    QTest::newRow("mean above what the p90 allows")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 12316 300:39 20 10 10 3") << true
+            << "contradict themselves";
+    QTest::newRow("a line longer than any part's")
+            << QByteArray("@cell0") << QByteArray("cell 0 40 " + QByteArray(70000, '9'))
+            << true << "has a line longer than any part file's";
 }
 
 void TestSweepShards::damagedPartsRefused()
@@ -255,7 +282,7 @@ void TestSweepShards::mergesRefused_data()
                                    << "--merge: 'c1.part' is part of another run than 'a0.part' "
                                       "(one of 3 shards against one of 2)";
     QTest::newRow("no such file") << QStringList{"a0.part", "nowhere.part"}
-                                  << "--merge: cannot read 'nowhere.part': No such file or "
+                                  << "--merge: 'nowhere.part' cannot be read: No such file or "
                                      "directory";
 }
 
@@ -280,6 +307,83 @@ void TestSweepShards::mergesRefused()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(QString::fromUtf8(run.err), "interception-sweep: " + error + '\n');
     QVERIFY(!QFile::exists(dir.filePath("out.csv")));
+}
+
+// An output that is one of the parts would destroy the run it merges, and
+// a resubmitted merge could not recover: refused by any name.
+void TestSweepShards::mergeOntoItsInputsRefused_data()
+{
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("the CSV onto the first part")
+            << QStringList{"-o", "p0.part"}
+            << "--output: 'p0.part' is one of the files of --merge; it would be lost";
+    QTest::newRow("the CSV onto a part by another name")
+            << QStringList{"-o", "./sub/../p1.part"}
+            << "--output: 'p1.part' is one of the files of --merge; it would be lost";
+    QTest::newRow("the CSV onto a part through a link")
+            << QStringList{"-o", "link.part"}
+            << "--output: 'p1.part' is one of the files of --merge; it would be lost";
+    QTest::newRow("the heatmap onto a part")
+            << QStringList{"-o", "out.csv", "--heatmap", "p1.part"}
+            << "--heatmap: 'p1.part' is one of the files of --merge; it would be lost";
+}
+
+void TestSweepShards::mergeOntoItsInputsRefused()
+{
+    QFETCH(QStringList, outputs);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    QVERIFY(QFile::link("p1.part", dir.filePath("link.part")));
+    QByteArray parts[2];
+    for (int k = 0; k < 2; ++k) {
+        const QString name = QStringLiteral("p%1.part").arg(k);
+        QCOMPARE(sweep(SmallGrid + QStringList{"--seed", "5", "--shard", QStringLiteral("%1/2").arg(k),
+                                              "-o", name},
+                       dir.path())
+                         .exitCode,
+                 0);
+        parts[k] = readFile(dir.filePath(name));
+    }
+    const Run run = sweep(QStringList{"--merge", "p0.part", "p1.part"} + outputs, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(run.err), "interception-sweep: " + error + '\n');
+    QCOMPARE(readFile(dir.filePath("p0.part")), parts[0]);
+    QCOMPARE(readFile(dir.filePath("p1.part")), parts[1]);
+    QVERIFY(!QFile::exists(dir.filePath("out.csv")));
+}
+
+// What is no regular file is refused before it is read: a FIFO without a
+// writer would block the merge forever, /dev/zero would be read without end.
+void TestSweepShards::partsThatAreNoFilesRefused_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("FIFO without a writer") << "fifo.part" << "'fifo.part' is not a regular file";
+    QTest::newRow("endless device") << "/dev/zero" << "'/dev/zero' is not a regular file";
+    QTest::newRow("directory") << "sub" << "'sub' is not a regular file";
+}
+
+void TestSweepShards::partsThatAreNoFilesRefused()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo.part")).constData(), 0600), 0);
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(SWEEP_EXECUTABLE), {"--merge", part, "-o", "out.csv"});
+    // Far below the run's own timeout: a blocked read shows here.
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             "interception-sweep: --merge: " + error + '\n');
 }
 
 QTEST_MAIN(TestSweepShards)

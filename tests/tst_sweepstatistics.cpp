@@ -10,6 +10,7 @@
 #include <cstdio>
 
 using namespace Sweep;
+using namespace Tool;
 
 using Ticks = QList<int>;
 using OptionalTicks = std::optional<double>;
@@ -194,9 +195,11 @@ void TestSweepStatistics::csvRows_data()
             << Ticks{10, 20, 30, 40} << 1
             << QByteArray("0.07,10.0,5,4,0.8000,25.00,25.00,40.00,0.5000,0.5000,0.8000,"
                           "0.3755,0.9638,100.000,100.000,100.000,4\n");
+    // The interval 0.207659... to 0.938508... rounded outward: the nearest
+    // would give 0.2077 and 0.9385, both inside the true interval.
     QTest::newRow("thirds") << Ticks{1, 2} << 1
                             << QByteArray("0.07,10.0,3,2,0.6667,1.50,1.50,2.00,0.0300,0.0300,"
-                                          "0.0400,0.2077,0.9385,100.000,100.000,100.000,2\n");
+                                          "0.0400,0.2076,0.9386,100.000,100.000,100.000,2\n");
     QTest::newRow("no escape: empty miss fields")
             << Ticks{7} << 0 << QByteArray("0.07,10.0,1,1,1.0000,7.00,7.00,7.00,0.1400,0.1400,"
                                            "0.1400,0.2065,1.0000,,,,\n");
@@ -208,11 +211,11 @@ void TestSweepStatistics::csvRows()
     QFETCH(int, escapes);
     QFETCH(QByteArray, row);
 
-    SweepResult result(SliderAxis::create(CoefficientSlider, 7, 7, 1).value(),
-                       SliderAxis::create(TurnSpeedSlider, 100, 100, 1).value(),
+    SweepResult result(GridAxis::create(Quantities::coefficient(), 7, 7, 1).value(),
+                       GridAxis::create(Quantities::turnSpeed(), 100, 100, 1).value(),
                        captures.size() + escapes, 1);
     result.cell(0) = statistics(captures, escapes);
-    QCOMPARE(CsvWriter::format(result), CsvWriter::header(SweepResult::Kind::Gains) + row);
+    QCOMPARE(CsvWriter::format(result), CsvWriter::header(result.grid()) + row);
 }
 
 void TestSweepStatistics::progressLine_data()

@@ -6,6 +6,7 @@
 #include "programrun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,7 @@ private slots:
     void pictureFiles();
     void outputIncomplete_data();
     void outputIncomplete();
+    void version();
 };
 
 void TestTraceCommand::agreesWithSweep_data()
@@ -194,6 +196,10 @@ void TestTraceCommand::badInput_data()
                                           << "--start: '100:200' is not P,X"_ba;
     QTest::newRow("empty height") << seed + QStringList{"--start", "100,"}
                                   << "--start: '' is not"_ba;
+    QTest::newRow("engagement ending in a newline") << seed + QStringList{"--engagement", "3\n"}
+                                                    << "--engagement: '3\\n' is not"_ba;
+    QTest::newRow("seed ending in a newline") << QStringList{"--seed", "1\n"}
+                                              << "--seed: '1\\n' is not"_ba;
     QTest::newRow("negative engagement") << seed + QStringList{"--engagement", "-1"}
                                          << "--engagement: '-1' is not"_ba;
     QTest::newRow("engagement beyond the sweep's")
@@ -308,6 +314,16 @@ void TestTraceCommand::outputIncomplete()
     const Run run = trace(arguments, QString(), standardOutput);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, error);
+}
+
+void TestTraceCommand::version()
+{
+    for (const QString &program : {QStringLiteral(TRACE_EXECUTABLE), QStringLiteral(SWEEP_EXECUTABLE)}) {
+        const Run run = ProgramRun::start(program, {"--version"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QFileInfo(program).fileName().toUtf8() + " " BENCH_VERSION "\n");
+        QVERIFY(run.err.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestTraceCommand)

@@ -8,7 +8,7 @@
 #include <QTest>
 
 using namespace Trace;
-using Sweep::SliderAxis;
+using Tool::GridAxis;
 using Sweep::SweepResult;
 
 Q_DECLARE_METATYPE(Trace::PictureFormat)
@@ -20,9 +20,9 @@ QStringList command(const QStringList &arguments)
     return QStringList{QStringLiteral("interception-trace")} + arguments;
 }
 
-SliderAxis axis(const Pursuit::SliderScale &scale, int first, int last, int step)
+GridAxis axis(const Tool::Quantity &quantity, int first, int last, int step)
 {
-    return SliderAxis::create(scale, first, last, step).value();
+    return GridAxis::create(quantity, first, last, step).value();
 }
 
 } // namespace
@@ -71,6 +71,10 @@ void TestTraceOptions::accepted_data()
     QTest::newRow("suffix in capitals") << QStringList{"--seed", "1", "--picture", "A.PNG"}
                                         << QList<int>{75, 10} << QList<int>{} << quint64(1)
                                         << quint32(0) << PictureFormat::Png;
+    // As the help promises: a device takes the picture under its own name.
+    QTest::newRow("picture to /dev/null") << QStringList{"--seed", "1", "--picture", "/dev/null"}
+                                          << QList<int>{75, 10} << QList<int>{} << quint64(1)
+                                          << quint32(0) << PictureFormat::Png;
 }
 
 void TestTraceOptions::accepted()
@@ -133,10 +137,10 @@ void TestTraceOptions::cellJobIsTheSweeps()
     const int engagements = int(options.engagement) + 1;
     const SweepResult grid = envelope
             ? SweepResult::envelope(options.coefficient, options.turnSpeed,
-                                    axis(Sweep::StartHeightScale, 100, 800, 20), engagements,
+                                    axis(Tool::Quantities::targetStartHeight(), 100, 800, 20), engagements,
                                     options.seed)
-            : SweepResult(axis(Pursuit::CoefficientSlider, 0, 200, 10),
-                          axis(Pursuit::TurnSpeedSlider, 5, 100, 5), engagements, options.seed);
+            : SweepResult(axis(Tool::Quantities::coefficient(), 0, 200, 10),
+                          axis(Tool::Quantities::turnSpeed(), 5, 100, 5), engagements, options.seed);
     const Pursuit::CellJob expected = grid.cellJob(grid.cellIndex(outer, inner));
     const Pursuit::CellJob job = options.cellJob();
 

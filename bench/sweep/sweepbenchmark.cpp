@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace Sweep;
+using namespace Tool;
 
 namespace {
 

@@ -16,15 +16,15 @@ namespace {
 
 void check(const QByteArray &bytes)
 {
-    const std::variant<Sweep::PartFile::Part, QString> read = Sweep::PartFile::read(bytes);
-    const auto *part = std::get_if<Sweep::PartFile::Part>(&read);
+    const Tool::Checked<Sweep::PartFile::Part> read = Sweep::PartFile::read(bytes);
+    const Sweep::PartFile::Part *part = read ? &*read : nullptr;
     if (!part)
         return;
     const QByteArray version = part->run.split('\n').value(2).mid(8); // "version X"
     const Sweep::SweepResult result = part->result();
     const QByteArray written = Sweep::PartFile::write(result, part->shard, version);
-    const std::variant<Sweep::PartFile::Part, QString> again = Sweep::PartFile::read(written);
-    const auto *reread = std::get_if<Sweep::PartFile::Part>(&again);
+    const Tool::Checked<Sweep::PartFile::Part> again = Sweep::PartFile::read(written);
+    const Sweep::PartFile::Part *reread = again ? &*again : nullptr;
     if (!reread || Sweep::PartFile::write(reread->result(), reread->shard, version) != written)
         std::abort(); // what the program writes, it must read back unchanged
     Sweep::CsvWriter::format(result);

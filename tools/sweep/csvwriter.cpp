@@ -4,7 +4,9 @@
 
 #include <QByteArrayList>
 
-namespace Sweep {
+#include <cmath>
+
+namespace Sweep::CsvWriter {
 
 namespace {
 
@@ -13,36 +15,44 @@ QByteArray number(double value, int decimals)
     return QByteArray::number(value, 'f', decimals);
 }
 
+// `value` with `decimals` decimals, rounded down or up rather than to the
+// nearest: a bound so written still holds what it bounds.
+QByteArray boundNumber(double value, int decimals, bool upwards)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    return number((upwards ? std::ceil(scaled) : std::floor(scaled)) / scale, decimals);
+}
+
 QByteArray optionalNumber(const std::optional<double> &value, double scale, int decimals)
 {
     return value ? number(*value * scale, decimals) : QByteArray();
 }
 
-} // namespace
-
-QByteArray CsvWriter::header(SweepResult::Kind kind)
+// Mean, median and 90th percentile, in ticks or scaled to seconds.
+QByteArray timeFields(const CaptureStatistics &cell, double scale, int decimals)
 {
-    const QByteArray grid = kind == SweepResult::Kind::Gains
-            ? QByteArrayLiteral("coefficient,turn_speed,")
-            : QByteArrayLiteral("p_start_y,x_start_y,");
-    return grid + QByteArrayLiteral("engagements,captured,capture_rate,"
-                             "mean_ticks,median_ticks,p90_ticks,"
-                             "mean_seconds,median_seconds,p90_seconds,"
-                             "capture_rate_low,capture_rate_high,"
-                             "miss_mean,miss_median,miss_p90,first_escape\n");
+    return optionalNumber(cell.meanTicks(), scale, decimals) + ','
+            + optionalNumber(cell.medianTicks(), scale, decimals) + ','
+            + optionalNumber(cell.percentileTicks(90), scale, decimals);
 }
 
-QByteArray CsvWriter::format(const SweepResult &result)
+// The capture rate's interval, the miss distances and the first escape.
+QByteArray statisticsFields(const CaptureStatistics &cell)
 {
-    QByteArray csv = header(result.kind());
-    for (int outer = 0; outer < result.outerAxis().count(); ++outer) {
-        for (int inner = 0; inner < result.innerAxis().count(); ++inner)
-            csv += row(result, outer, inner);
-    }
-    return csv;
+    const std::optional<CaptureStatistics::Interval> interval = cell.captureRateInterval();
+    const std::optional<qint64> firstEscape = cell.firstEscape();
+    // The interval's ends rounded outward, so that the written one holds the true one.
+    return (interval ? boundNumber(interval->low, 4, false) + ','
+                             + boundNumber(interval->high, 4, true)
+                     : QByteArray(","))
+            + ',' + optionalNumber(cell.missMean(), 1.0, 3) + ','
+            + optionalNumber(cell.missMedian(), 1.0, 3) + ','
+            + optionalNumber(cell.missP90(), 1.0, 3) + ','
+            + (firstEscape ? QByteArray::number(*firstEscape) : QByteArray());
 }
 
-QByteArray CsvWriter::row(const SweepResult &result, int outerIndex, int innerIndex)
+QByteArray row(const SweepResult &result, int outerIndex, int innerIndex)
 {
     const CaptureStatistics &cell = result.cell(outerIndex, innerIndex);
     const QByteArrayList fields = {
@@ -57,25 +67,26 @@ QByteArray CsvWriter::row(const SweepResult &result, int outerIndex, int innerIn
     };
     return fields.join(',') + '\n';
 }
+} // namespace
 
-// The capture rate's interval, the miss distances and the first escape.
-QByteArray CsvWriter::statisticsFields(const CaptureStatistics &cell)
+QByteArray header(const Tool::Grid &grid)
 {
-    const std::optional<CaptureStatistics::Interval> interval = cell.captureRateInterval();
-    const std::optional<qint64> firstEscape = cell.firstEscape();
-    return (interval ? number(interval->low, 4) + ',' + number(interval->high, 4) : QByteArray(","))
-            + ',' + optionalNumber(cell.missMean(), 1.0, 3) + ','
-            + optionalNumber(cell.missMedian(), 1.0, 3) + ','
-            + optionalNumber(cell.missP90(), 1.0, 3) + ','
-            + (firstEscape ? QByteArray::number(*firstEscape) : QByteArray());
+    return grid.outer().quantity().name.toLatin1() + ',' + grid.inner().quantity().name.toLatin1()
+            + ',' + QByteArrayLiteral("engagements,captured,capture_rate,"
+                             "mean_ticks,median_ticks,p90_ticks,"
+                             "mean_seconds,median_seconds,p90_seconds,"
+                             "capture_rate_low,capture_rate_high,"
+                             "miss_mean,miss_median,miss_p90,first_escape\n");
 }
 
-// Mean, median and 90th percentile, in ticks or scaled to seconds.
-QByteArray CsvWriter::timeFields(const CaptureStatistics &cell, double scale, int decimals)
+QByteArray format(const SweepResult &result)
 {
-    return optionalNumber(cell.meanTicks(), scale, decimals) + ','
-            + optionalNumber(cell.medianTicks(), scale, decimals) + ','
-            + optionalNumber(cell.percentileTicks(90), scale, decimals);
+    QByteArray csv = header(result.grid());
+    for (int outer = 0; outer < result.outerAxis().count(); ++outer) {
+        for (int inner = 0; inner < result.innerAxis().count(); ++inner)
+            csv += row(result, outer, inner);
+    }
+    return csv;
 }
 
-} // namespace Sweep
+} // namespace Sweep::CsvWriter

@@ -65,7 +65,7 @@ QColor HeatmapPainter::missingColour()
 // like the scene.
 int HeatmapPainter::rowFromTop(const SweepResult &result, int outerIndex)
 {
-    if (result.kind() == SweepResult::Kind::Envelope)
+    if (result.outerAxis().quantity().downwards)
         return outerIndex;
     return result.outerAxis().count() - 1 - outerIndex;
 }
@@ -87,21 +87,82 @@ QImage HeatmapPainter::paint(const SweepResult &result) const
     const QRectF plot = plotArea();
     const Range range = valueRange(result);
     bool missing = false;
+    bool thin = false;
     for (int c = 0; c < result.outerAxis().count(); ++c) {
-        for (int t = 0; t < result.innerAxis().count(); ++t)
-            missing = missing || !cellValue(result.cell(c, t));
+        for (int t = 0; t < result.innerAxis().count(); ++t) {
+            const CaptureStatistics &cell = result.cell(c, t);
+            missing = missing || !cellValue(cell);
+            thin = thin || (cellValue(cell) && isThin(cell));
+        }
     }
 
     drawTitle(painter, result);
     drawCells(painter, result, plot, range);
     drawAxes(painter, result, plot);
-    drawScale(painter, plot, range, missing ? QLatin1String(m_style.missing) : QString());
+    drawScale(painter, plot, range, missing ? QLatin1String(m_style.missing) : QString(), thin);
     return image;
 }
 
 double HeatmapPainter::Range::normalised(double value) const
 {
-    return high > low ? (value - low) / (high - low) : 0.5;
+    if (!(high > low))
+        return 0.5;
+    if (logarithmic)
+        return std::log(value / low) / std::log(high / low);
+    return (value - low) / (high - low);
+}
+
+std::vector<double> HeatmapPainter::Range::ticks() const
+{
+    std::vector<double> values;
+    if (!logarithmic || !(high > low)) {
+        for (int i = 0; i < ScaleTicks; ++i)
+            values.push_back(low + (high - low) * i / (ScaleTicks - 1));
+        return values;
+    }
+    // The round values inside the range: 1, 2 and 5 times powers of ten,
+    // or every digit times them where those are too few.
+    for (const std::vector<int> &mantissas : {std::vector<int>{1, 2, 5},
+                                               std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}}) {
+        values.clear();
+        for (int exponent = int(std::floor(std::log10(low))); exponent <= int(std::ceil(std::log10(high)));
+             ++exponent) {
+            for (const int mantissa : mantissas) {
+                const double value = mantissa * std::pow(10.0, exponent);
+                if (value >= low * (1 - 1e-9) && value <= high * (1 + 1e-9))
+                    values.push_back(value);
+            }
+        }
+        if (values.size() >= 2)
+            return values;
+    }
+    return {low, high};
+}
+
+bool HeatmapPainter::isThin(const CaptureStatistics &cell) const
+{
+    switch (m_metric) {
+    case HeatmapMetric::CaptureRate:
+        return false;
+    case HeatmapMetric::MedianTime:
+        return cell.captured() < ThinCount;
+    case HeatmapMetric::MissDistance:
+        break;
+    }
+    return cell.engagements() - cell.captured() < ThinCount;
+}
+
+QString HeatmapPainter::cellLabel(const CaptureStatistics &cell, double value) const
+{
+    if (m_metric == HeatmapMetric::CaptureRate) {
+        // 1.00 and 0.00 claim every engagement, or none.
+        const double smallest = 0.5 * std::pow(10.0, -m_style.cellDecimals);
+        if (cell.captured() < cell.engagements() && value >= 1 - smallest)
+            return QStringLiteral(">") + cellText(1 - 2 * smallest);
+        if (cell.captured() > 0 && value < smallest)
+            return QStringLiteral("<") + cellText(2 * smallest);
+    }
+    return cellText(value);
 }
 
 std::optional<double> HeatmapPainter::cellValue(const CaptureStatistics &cell) const
@@ -140,7 +201,7 @@ HeatmapPainter::Style HeatmapPainter::styleOf(HeatmapMetric metric)
 HeatmapPainter::Range HeatmapPainter::valueRange(const SweepResult &result) const
 {
     if (m_style.unitRange)
-        return {0.0, 1.0};
+        return {0.0, 1.0, false};
     std::optional<Range> range;
     for (int c = 0; c < result.outerAxis().count(); ++c) {
         for (int t = 0; t < result.innerAxis().count(); ++t) {
@@ -153,7 +214,10 @@ HeatmapPainter::Range HeatmapPainter::valueRange(const SweepResult &result) cons
             range->high = std::max(range->high, *value);
         }
     }
-    return range.value_or(Range{0.0, 1.0});
+    Range found = range.value_or(Range{0.0, 1.0});
+    // Every escape came farther than the capture distance: the logarithm is defined.
+    found.logarithmic = m_metric == HeatmapMetric::MissDistance && range && found.low > 0;
+    return found;
 }
 
 QString HeatmapPainter::valueText(double value) const
@@ -201,7 +265,10 @@ void HeatmapPainter::drawCells(QPainter &painter, const SweepResult &result, con
     const double cellHeight = plot.height() / rows;
     painter.setFont(font(10));
     const QFontMetricsF metrics(painter.font());
-    const bool labelled = metrics.horizontalAdvance(cellText(range.high)) + 4 < cellWidth
+    const QString widest = m_metric == HeatmapMetric::CaptureRate
+            ? QStringLiteral(">") + cellText(0.99)
+            : cellText(range.high);
+    const bool labelled = metrics.horizontalAdvance(widest) + 4 < cellWidth
             && metrics.height() + 2 < cellHeight;
 
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -213,14 +280,18 @@ void HeatmapPainter::drawCells(QPainter &painter, const SweepResult &result, con
                                     int(std::lround(plot.top() + row * cellHeight))),
                              QPoint(int(std::lround(plot.left() + (t + 1) * cellWidth)) - 1,
                                     int(std::lround(plot.top() + (row + 1) * cellHeight)) - 1));
-            const std::optional<double> value = cellValue(result.cell(c, t));
+            const CaptureStatistics &statistics = result.cell(c, t);
+            const std::optional<double> value = cellValue(statistics);
             const QColor colour = value ? scaleColour(range.normalised(*value)) : missingColour();
             painter.fillRect(cell, colour);
+            const double luma =
+                    0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF();
+            const QColor ink = luma > 0.5 ? TextColour : QColor(Qt::white);
+            if (value && isThin(statistics))
+                painter.fillRect(cell, QBrush(ink, Qt::BDiagPattern));
             if (labelled && value) {
-                const double luma = 0.299 * colour.redF() + 0.587 * colour.greenF()
-                        + 0.114 * colour.blueF();
-                painter.setPen(luma > 0.5 ? TextColour : QColor(Qt::white));
-                painter.drawText(cell, Qt::AlignCenter, cellText(*value));
+                painter.setPen(ink);
+                painter.drawText(cell, Qt::AlignCenter, cellLabel(statistics, *value));
             }
         }
     }
@@ -233,9 +304,8 @@ void HeatmapPainter::drawCells(QPainter &painter, const SweepResult &result, con
 void HeatmapPainter::drawAxes(QPainter &painter, const SweepResult &result,
                               const QRectF &plot) const
 {
-    const SliderAxis &turns = result.innerAxis();
-    const SliderAxis &coefficients = result.outerAxis();
-    const bool gains = result.kind() == SweepResult::Kind::Gains;
+    const GridAxis &turns = result.innerAxis();
+    const GridAxis &coefficients = result.outerAxis();
     const double cellWidth = plot.width() / turns.count();
     const double cellHeight = plot.height() / coefficients.count();
     painter.setFont(font(12));
@@ -259,19 +329,17 @@ void HeatmapPainter::drawAxes(QPainter &painter, const SweepResult &result,
 
     painter.setFont(font(14, true));
     painter.drawText(QRectF(plot.left(), plot.bottom() + 40, plot.width(), 24), Qt::AlignCenter,
-                     gains ? QStringLiteral("Turn speed (degrees per tick)")
-                           : QStringLiteral("X's starting height (scene units)"));
+                     turns.quantity().axisTitle());
     painter.save();
     painter.translate(plot.left() - 80, plot.center().y());
     painter.rotate(-90);
     painter.drawText(QRectF(-plot.height() / 2, -12, plot.height(), 24), Qt::AlignCenter,
-                     gains ? QStringLiteral("Tracking coefficient")
-                           : QStringLiteral("P's starting height (scene units)"));
+                     coefficients.quantity().axisTitle());
     painter.restore();
 }
 
 void HeatmapPainter::drawScale(QPainter &painter, const QRectF &plot, const Range &range,
-                               const QString &missing) const
+                               const QString &missing, bool thin) const
 {
     const QRectF bar(plot.right() + 40, plot.top(), 24, plot.height());
     QLinearGradient gradient(bar.bottomLeft(), bar.topLeft());
@@ -285,20 +353,37 @@ void HeatmapPainter::drawScale(QPainter &painter, const QRectF &plot, const Rang
 
     painter.setFont(font(12));
     const QFontMetricsF metrics(painter.font());
-    for (int i = 0; i < ScaleTicks; ++i) {
-        const double t = double(i) / (ScaleTicks - 1);
-        const double y = bar.bottom() - t * bar.height();
+    for (const double value : range.ticks()) {
+        const double y = bar.bottom() - range.normalised(value) * bar.height();
         painter.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + 5, y));
+        // Round values need no decimals once they are whole.
+        const QString text = range.logarithmic && value >= 1
+                ? QString::number(value, 'f', 0) + QLatin1String(m_style.unit)
+                : valueText(value);
         painter.drawText(QRectF(bar.right() + 8, y - metrics.height() / 2, 100, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         valueText(range.low + t * (range.high - range.low)));
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
     }
+    if (range.logarithmic) {
+        painter.drawText(QRectF(bar.left() - 10, bar.top() - 26, 140, 20),
+                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("logarithmic scale"));
+    }
+    double below = bar.bottom() + 20;
     if (!missing.isEmpty()) {
-        const QRectF swatch(bar.left(), bar.bottom() + 20, 24, 16);
+        const QRectF swatch(bar.left(), below, 24, 16);
         painter.fillRect(swatch, missingColour());
         painter.drawRect(swatch);
         painter.drawText(QRectF(swatch.right() + 8, swatch.top() - 2, 120, 20),
                          Qt::AlignLeft | Qt::AlignVCenter, missing);
+        below += 26;
+    }
+    if (thin) {
+        const QRectF swatch(bar.left(), below, 24, 16);
+        painter.fillRect(swatch, scaleColour(0.5));
+        painter.fillRect(swatch, QBrush(QColor(Qt::white), Qt::BDiagPattern));
+        painter.drawRect(swatch);
+        painter.drawText(QRectF(swatch.right() + 8, swatch.top() - 2, 150, 40),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         QStringLiteral("thin: median of fewer than %1").arg(ThinCount));
     }
 }
 

@@ -3,12 +3,14 @@
 
 #include "pursuit/capturestatistics.h"
 #include "sweepoptions.h"
+#include "sweepresult.h"
 
 #include <QFont>
 #include <QImage>
 #include <QRectF>
 
 #include <optional>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QPainter;
@@ -24,12 +26,19 @@ class SweepResult;
 // as in the scene. One coloured cell per cell of the grid, with a title, both
 // axes with their tick labels and a colour scale. Cells without a value (a
 // median time where nothing was captured, a miss distance where nothing
-// escaped) are grey. Needs a QGuiApplication for its fonts.
+// escaped) are grey. No label says more than the cell knows: a capture
+// rate shows "1.00" only when every engagement was captured and "0.00" only
+// when none was (">0.99", "<0.01" otherwise); a median over fewer than
+// ThinCount engagements is hatched and the legend says so; miss distances,
+// which span tens to hundreds of units, take a logarithmic colour scale with
+// round ticks (10, 20, 50, 100, ...). Needs a QGuiApplication for its fonts.
 class HeatmapPainter
 {
 public:
     static constexpr int Width = 1100;
     static constexpr int Height = 800;
+    // A median over fewer engagements than this is thin.
+    static constexpr int ThinCount = 5;
 
     explicit HeatmapPainter(HeatmapMetric metric);
 
@@ -57,15 +66,23 @@ private:
     };
     static Style styleOf(HeatmapMetric metric);
 
-    // The range that the colour scale spans.
+    // The range that the colour scale spans, evenly or by logarithm.
     struct Range
     {
         double low = 0;
         double high = 1;
+        bool logarithmic = false;
         double normalised(double value) const;
+        // Where the scale's ticks go: five even ones, or round values
+        // (1, 2, 5 times a power of ten) on a logarithmic scale.
+        std::vector<double> ticks() const;
     };
 
     std::optional<double> cellValue(const CaptureStatistics &cell) const;
+    // Whether the cell's value is a median over fewer than ThinCount engagements.
+    bool isThin(const CaptureStatistics &cell) const;
+    // The cell's label.
+    QString cellLabel(const CaptureStatistics &cell, double value) const;
     Range valueRange(const SweepResult &result) const;
     // A value as the colour scale labels it, and as a cell shows it.
     QString valueText(double value) const;
@@ -77,7 +94,7 @@ private:
                    const Range &range) const;
     void drawAxes(QPainter &painter, const SweepResult &result, const QRectF &plot) const;
     void drawScale(QPainter &painter, const QRectF &plot, const Range &range,
-                   const QString &missing) const;
+                   const QString &missing, bool thin) const;
     static int rowFromTop(const SweepResult &result, int outerIndex);
 
     HeatmapMetric m_metric;

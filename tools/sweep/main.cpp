@@ -4,7 +4,7 @@
 int main(int argc, char *argv[])
 {
     Sweep::SweepCommand command;
-    return Sweep::ToolApplication::exec(
+    return Tool::ToolApplication::exec(
             argc, argv, &Sweep::SweepCommand::paints,
             [&command](const QStringList &arguments) { return command.run(arguments); });
 }

@@ -1,11 +1,24 @@
 #include "partfile.h"
 
+#include "pursuit/benchsettings.h"
+
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QFile>
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
-namespace Sweep {
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Sweep::PartFile {
+
+using Tool::Checked;
+using Tool::GridAxis;
+namespace Quantities = Tool::Quantities;
 
 namespace {
 
@@ -24,7 +37,15 @@ QByteArray optionalNumber(const std::optional<double> &value)
     return value ? number(*value) : None;
 }
 
-QByteArray axisText(const SliderAxis &axis)
+// Every engagement starts with P at ResetTargetX, which passes the right edge
+// on this tick: an escape runs exactly this many ticks, a capture fewer.
+constexpr int CrossingTicks =
+        int((Pursuit::SceneWidth - Pursuit::ResetTargetX) / Pursuit::TargetStepX) + 1;
+// No closest approach is farther than the scene's diagonal: both points are
+// in the scene on the first tick.
+const double SceneDiagonal = std::hypot(double(Pursuit::SceneWidth), double(Pursuit::SceneHeight));
+
+QByteArray axisText(const GridAxis &axis)
 {
     return QByteArray::number(axis.first()) + ':' + QByteArray::number(axis.last()) + ':'
             + QByteArray::number(axis.step());
@@ -47,23 +68,30 @@ std::optional<quint64> wholeNumber(QByteArrayView text, quint64 maximum)
     return value;
 }
 
-// Reads the lines of a part one after the other; the first problem sticks.
-class LineReader
+// The lines of a part, each with its newline, one at a time: never more
+// than one line in memory. The first problem sticks.
+class LineSource
 {
 public:
-    explicit LineReader(const QList<QByteArray> &lines) : m_lines(lines) {}
+    explicit LineSource(QIODevice &device) : m_device(device) {}
 
-    // The value of the next line, which must be "key value".
-    std::optional<QByteArray> value(const QByteArray &key)
+    // The next line, or nothing at the end or after a problem.
+    std::optional<QByteArray> next()
     {
-        if (m_next >= m_lines.size())
-            return fail("ends before its " + key + " line");
-        const QByteArray &line = m_lines.at(m_next++);
-        if (!line.startsWith(key + ' '))
-            return fail("has no " + key + " line where one belongs");
-        return line.mid(key.size() + 1);
+        if (!m_problem.isEmpty() || m_device.atEnd())
+            return std::nullopt;
+        QByteArray line = m_device.readLine(MaxLineBytes + 1);
+        if (line.isEmpty()) {
+            if (!m_device.atEnd())
+                fail("cannot be read to its end");
+            return std::nullopt;
+        }
+        // Cut short of its newline with more to come: longer than any line.
+        if (!line.endsWith('\n') && !m_device.atEnd())
+            return fail("has a line longer than any part file's");
+        m_hash.addData(line);
+        return line;
     }
-    bool atEnd() const { return m_next >= m_lines.size(); }
     std::nullopt_t fail(const QByteArray &problem)
     {
         if (m_problem.isEmpty())
@@ -71,16 +99,59 @@ public:
         return std::nullopt;
     }
     const QString &problem() const { return m_problem; }
+    // The SHA-256 of the lines read so far, in hex; once, after the last
+    // line that the checksum covers.
+    QByteArray checksum() { return m_hash.result().toHex(); }
 
 private:
-    const QList<QByteArray> &m_lines;
-    qsizetype m_next = 0;
+    QIODevice &m_device;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
     QString m_problem;
 };
 
-std::optional<SliderAxis> readAxis(LineReader &reader, const QByteArray &key,
-                                   const SliderScale &scale)
+// Reads the fields of a part one line after the other, the lines before the
+// shard line kept as the run's name.
+class LineReader
 {
+public:
+    explicit LineReader(LineSource &source) : m_source(source) {}
+
+    // The value of the next line, which must be "key value".
+    std::optional<QByteArray> value(const QByteArray &key)
+    {
+        std::optional<QByteArray> line = m_source.next();
+        if (!line)
+            return fail("ends before its " + key + " line");
+        if (m_keepsRun)
+            m_run += *line;
+        line->chop(1);
+        if (!line->startsWith(key + ' '))
+            return fail("has no " + key + " line where one belongs");
+        return line->mid(key.size() + 1);
+    }
+    // The next line without its newline, which must be there.
+    std::optional<QByteArray> line()
+    {
+        std::optional<QByteArray> line = m_source.next();
+        if (line)
+            line->chop(1);
+        return line;
+    }
+    // The run's lines end before the shard's.
+    void endRun() { m_keepsRun = false; }
+    const QByteArray &run() const { return m_run; }
+    std::nullopt_t fail(const QByteArray &problem) { return m_source.fail(problem); }
+    const QString &problem() const { return m_source.problem(); }
+
+private:
+    LineSource &m_source;
+    QByteArray m_run;
+    bool m_keepsRun = true;
+};
+
+std::optional<GridAxis> readAxis(LineReader &reader, const Tool::Quantity &quantity)
+{
+    const QByteArray key = quantity.partKey.toLatin1();
     const std::optional<QByteArray> text = reader.value(key);
     if (!text)
         return std::nullopt;
@@ -90,8 +161,8 @@ std::optional<SliderAxis> readAxis(LineReader &reader, const QByteArray &key,
         values[i] = wholeNumber(parts.at(i), 1000000);
     if (parts.size() != 3 || !values[0] || !values[1] || !values[2])
         return reader.fail("has a " + key + " line that is not FROM:TO:STEP");
-    const std::optional<SliderAxis> axis =
-            SliderAxis::create(scale, int(*values[0]), int(*values[1]), int(*values[2]));
+    const std::optional<GridAxis> axis =
+            GridAxis::create(quantity, int(*values[0]), int(*values[1]), int(*values[2]));
     if (!axis)
         return reader.fail("has " + key + " that the grid cannot have");
     return axis;
@@ -105,7 +176,34 @@ std::optional<double> readMiss(LineReader &reader, const QByteArray &text)
     const double value = text.toDouble(&ok);
     if (!ok)
         reader.fail("has a cell with a miss distance that is not a number");
+    else if (value > SceneDiagonal)
+        reader.fail("has a cell with a miss distance beyond the scene");
     return value;
+}
+
+// What restored() cannot know of the bench: every escape runs until P
+// crosses the scene, and of the escapes' miss distances at least the
+// nearest-rank 90 % are at most the p90, the rest at most the scene's
+// diagonal, which bounds their mean.
+bool possible(const CaptureStatistics::Saved &saved)
+{
+    qint64 captured = 0;
+    qint64 captureTicks = 0;
+    for (const auto &[ticks, count] : saved.captures) {
+        captured += count;
+        captureTicks += qint64(ticks) * count;
+    }
+    const qint64 escapes = saved.engagements - captured;
+    if (saved.ticksRun - captureTicks != escapes * CrossingTicks)
+        return false;
+    if (escapes == 0)
+        return true;
+    const qint64 belowP90 = (escapes * 9 + 9) / 10; // ceil(0.9 * escapes)
+    const double largestMean =
+            (double(belowP90) * *saved.missP90 + double(escapes - belowP90) * SceneDiagonal)
+            / double(escapes);
+    // A mean sums in another order than the bound: a few ulps of slack.
+    return *saved.missMean <= largestMean * (1 + 1e-12);
 }
 
 std::optional<CaptureStatistics> readCell(LineReader &reader, int expectedIndex,
@@ -144,6 +242,8 @@ std::optional<CaptureStatistics> readCell(LineReader &reader, int expectedIndex,
                     : wholeNumber(pair.sliced(colon + 1), quint64(engagements));
             if (!ticks || !captures || (comma >= 0 && rest.isEmpty()))
                 return reader.fail("has a cell whose capture times are not TICKS:COUNT,...");
+            if (*ticks >= quint64(CrossingTicks))
+                return reader.fail("has a cell with a capture after P has crossed the scene");
             saved.captures.emplace_back(int(*ticks), qint64(*captures));
         }
     }
@@ -159,24 +259,45 @@ std::optional<CaptureStatistics> readCell(LineReader &reader, int expectedIndex,
     if (!reader.problem().isEmpty())
         return std::nullopt;
     std::optional<CaptureStatistics> cell = CaptureStatistics::restored(saved);
-    if (!cell)
+    if (!cell || !possible(saved))
         return reader.fail("has a cell whose statistics contradict themselves");
     return cell;
 }
 
+
+// The lines that name a run, from the grid's axes and settings: its kind,
+// then each of its quantities' FROM:TO:STEP as positions. The format names
+// the heights of a sweep of the gains too, which has none: the default
+// ones, as every version wrote them.
+QByteArray runAxes(const SweepResult &result)
+{
+    const Grid &grid = result.grid();
+    const bool envelope = result.kind() == SweepResult::Kind::Envelope;
+    QByteArray text = QByteArray("kind ") + (envelope ? "envelope" : "gains") + '\n';
+    QList<QString> written;
+    const auto line = [&text, &written](const GridAxis &axis) {
+        const QString &key = axis.quantity().partKey;
+        if (written.contains(key))
+            return;
+        written.append(key);
+        text += key.toLatin1() + ' ' + axisText(axis) + '\n';
+    };
+    for (const GridAxis &setting : grid.settings())
+        line(setting);
+    line(grid.outer());
+    line(grid.inner());
+    line(GridAxis::defaultHeights());
+    return text;
+}
+
 } // namespace
 
-QByteArray PartFile::write(const SweepResult &result, const ShardPlan &shard,
-                           const QByteArray &version)
+QByteArray write(const SweepResult &result, const ShardPlan &shard, const QByteArray &version)
 {
-    const bool envelope = result.kind() == SweepResult::Kind::Envelope;
-    const SliderAxis heights = envelope ? result.outerAxis() : SliderAxis::defaultHeights();
-    QByteArray text = Magic + '\n' + Format + '\n' + "version " + version + '\n' + "kind "
-            + (envelope ? "envelope" : "gains") + '\n' + "coefficients "
-            + axisText(result.coefficients()) + '\n' + "turn-speeds "
-            + axisText(result.turnSpeeds()) + '\n' + "heights " + axisText(heights) + '\n'
-            + "engagements " + QByteArray::number(result.engagementsPerCell()) + '\n' + "seed "
-            + QByteArray::number(result.seed()) + '\n' + "shard " + shard.text().toLatin1() + '\n';
+    QByteArray text = Magic + '\n' + Format + '\n' + "version " + version + '\n'
+            + runAxes(result) + "engagements " + QByteArray::number(result.engagementsPerCell())
+            + '\n' + "seed " + QByteArray::number(result.seed()) + '\n' + "shard "
+            + shard.text().toLatin1() + '\n';
     for (const int index : shard.cells(result.cellCount())) {
         const CaptureStatistics::Saved saved = result.cell(index).saved();
         QByteArray captures;
@@ -195,57 +316,79 @@ QByteArray PartFile::write(const SweepResult &result, const ShardPlan &shard,
     return text + ChecksumKey + checksum(text) + '\n';
 }
 
-std::variant<PartFile::Part, QString> PartFile::read(const QByteArray &bytes)
-{
-    if (!bytes.startsWith(Magic + '\n'))
-        return QStringLiteral("is not a part file of interception-sweep");
-    const qsizetype sum = bytes.lastIndexOf('\n' + ChecksumKey);
-    if (sum < 0 || !bytes.endsWith('\n'))
-        return QStringLiteral("is truncated (it has no checksum at its end)");
-    const QByteArray body = bytes.left(sum + 1);
-    if (bytes.mid(sum + 1) != ChecksumKey + checksum(body) + '\n')
-        return QStringLiteral("is damaged (its checksum does not match its contents)");
+namespace {
 
-    QList<QByteArray> lines = body.split('\n');
-    lines.removeLast(); // after the last newline
-    if (lines.value(1) != Format)
-        return QStringLiteral("is of a format this program does not read");
-    lines.remove(0, 2);
-    LineReader reader(lines);
+// The first pass: the file starts as a part, ends with its checksum line,
+// and the checksum matches what comes before. Returns the checksum.
+Checked<QByteArray> verify(QIODevice &device)
+{
+    LineSource source(device);
+    const std::optional<QByteArray> first = source.next();
+    if (first != Magic + '\n')
+        return Checked<QByteArray>::refused(QStringLiteral("is not a part file of interception-sweep"));
+    // Every line but the last goes into the checksum: one line behind.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(*first);
+    QByteArray last;
+    while (const std::optional<QByteArray> line = source.next()) {
+        hash.addData(last);
+        last = *line;
+    }
+    if (!source.problem().isEmpty())
+        return Checked<QByteArray>::refused(source.problem());
+    if (!last.startsWith(ChecksumKey) || !last.endsWith('\n'))
+        return Checked<QByteArray>::refused(QStringLiteral("is truncated (it has no checksum at its end)"));
+    const QByteArray sum = hash.result().toHex();
+    if (last != ChecksumKey + sum + '\n')
+        return Checked<QByteArray>::refused(
+                QStringLiteral("is damaged (its checksum does not match its contents)"));
+    return sum;
+}
+
+// The second pass: the fields, read line by line.
+Checked<Part> parse(QIODevice &device, const QByteArray &sum)
+{
+    LineSource source(device);
+    LineReader reader(source);
+    const auto refused = [](const QString &problem) { return Checked<Part>::refused(problem); };
+    const std::optional<QByteArray> magic = reader.line();
+    const std::optional<QByteArray> format = reader.line();
+    if (!magic || format != Format)
+        return refused(QStringLiteral("is of a format this program does not read"));
     const std::optional<QByteArray> version = reader.value("version");
     const std::optional<QByteArray> kind = reader.value("kind");
-    const std::optional<SliderAxis> coefficients = readAxis(reader, "coefficients", CoefficientSlider);
-    const std::optional<SliderAxis> turnSpeeds = readAxis(reader, "turn-speeds", TurnSpeedSlider);
-    const std::optional<SliderAxis> heights = readAxis(reader, "heights", StartHeightScale);
+    const std::optional<GridAxis> coefficients = readAxis(reader, Quantities::coefficient());
+    const std::optional<GridAxis> turnSpeeds = readAxis(reader, Quantities::turnSpeed());
+    const std::optional<GridAxis> heights = readAxis(reader, Quantities::targetStartHeight());
     const std::optional<QByteArray> engagementsText = reader.value("engagements");
     const std::optional<QByteArray> seedText = reader.value("seed");
+    reader.endRun();
     const std::optional<QByteArray> shardText = reader.value("shard");
     if (!reader.problem().isEmpty())
-        return reader.problem();
+        return refused(reader.problem());
 
     const bool envelope = *kind == "envelope";
     if (!envelope && *kind != "gains")
-        return QStringLiteral("has a kind of grid this program does not know");
+        return refused(QStringLiteral("has a kind of grid this program does not know"));
     if (envelope && (coefficients->count() != 1 || turnSpeeds->count() != 1))
-        return QStringLiteral("is an envelope with more than one setting of the gains");
-    const std::optional<quint64> engagements = wholeNumber(*engagementsText, 1000000000);
+        return refused(QStringLiteral("is an envelope with more than one setting of the gains"));
+    const std::optional<quint64> engagements =
+            wholeNumber(*engagementsText, Tool::MaxEngagementsPerCell);
     const std::optional<quint64> seed =
             wholeNumber(*seedText, std::numeric_limits<quint64>::max());
     const std::optional<ShardPlan> shard = ShardPlan::parse(QString::fromLatin1(*shardText));
     if (!engagements || *engagements < 1 || !seed || !shard)
-        return QStringLiteral("has an engagements, seed or shard line that cannot be");
+        return refused(QStringLiteral("has an engagements, seed or shard line that cannot be"));
 
-    const SliderAxis &outer = envelope ? *heights : *coefficients;
-    const SliderAxis &inner = envelope ? *heights : *turnSpeeds;
-    const qint64 cellCount = qint64(outer.count()) * inner.count();
+    const qint64 cellCount = envelope ? qint64(heights->count()) * heights->count()
+                                      : qint64(coefficients->count()) * turnSpeeds->count();
     if (cellCount > MaxCells)
-        return QStringLiteral("has a grid larger than any run's");
+        return refused(QStringLiteral("has a grid larger than any run's"));
+    Grid grid = envelope ? Grid::envelope(*coefficients, *turnSpeeds, *heights)
+                         : Grid::gains(*coefficients, *turnSpeeds);
 
-    Part part{QByteArray(),
-              envelope ? SweepResult::Kind::Envelope : SweepResult::Kind::Gains,
-              *coefficients,
-              *turnSpeeds,
-              *heights,
+    Part part{reader.run(),
+              std::move(grid),
               int(*engagements),
               *seed,
               *shard,
@@ -255,24 +398,64 @@ std::variant<PartFile::Part, QString> PartFile::read(const QByteArray &bytes)
     for (const int index : part.cells) {
         std::optional<CaptureStatistics> cell = readCell(reader, index, qint64(*engagements));
         if (!cell)
-            return reader.problem();
+            return refused(reader.problem());
         part.statistics.push_back(std::move(*cell));
     }
-    if (!reader.atEnd())
-        return QStringLiteral("does not hold the cells of its shard");
-    // Everything before the shard line names the run.
-    part.run = body.left(body.indexOf("\nshard ") + 1);
+    // What follows the cells is the checksum line the first pass found.
+    const QByteArray before = source.checksum();
+    const std::optional<QByteArray> last = reader.line();
+    if (!last || !last->startsWith(ChecksumKey))
+        return refused(QStringLiteral("does not hold the cells of its shard"));
+    if (before != sum || reader.line())
+        return refused(QStringLiteral("changed while it was read"));
     return part;
 }
 
-SweepResult PartFile::Part::emptyResult() const
+} // namespace
+
+Checked<Part> read(QIODevice &device)
 {
-    if (kind == SweepResult::Kind::Envelope)
-        return SweepResult::envelope(coefficients, turnSpeeds, heights, engagements, seed);
-    return SweepResult(coefficients, turnSpeeds, engagements, seed);
+    const Checked<QByteArray> sum = verify(device);
+    if (!sum)
+        return Checked<Part>::refused(sum.problem());
+    if (!device.seek(0))
+        return Checked<Part>::refused(QStringLiteral("cannot be read a second time"));
+    return parse(device, *sum);
 }
 
-SweepResult PartFile::Part::result() const
+Checked<Part> read(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return read(buffer);
+}
+
+Checked<Part> readFile(const QByteArray &path)
+{
+    // Without blocking: a FIFO with no writer must not hold the merge.
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0)
+        return Checked<Part>::refused(QStringLiteral("cannot be read: ") + qt_error_string(errno));
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return Checked<Part>::refused(QStringLiteral("is not a regular file"));
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return Checked<Part>::refused(QStringLiteral("cannot be read: ") + file.errorString());
+    }
+    return read(file);
+}
+
+SweepResult Part::emptyResult() const
+{
+    return SweepResult(grid, engagements, seed);
+}
+
+SweepResult Part::result() const
 {
     SweepResult result = emptyResult();
     for (qsizetype i = 0; i < cells.size(); ++i)
@@ -280,4 +463,4 @@ SweepResult PartFile::Part::result() const
     return result;
 }
 
-} // namespace Sweep
+} // namespace Sweep::PartFile

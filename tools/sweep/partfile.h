@@ -1,6 +1,7 @@
 #ifndef PARTFILE_H
 #define PARTFILE_H
 
+#include "checked.h"
 #include "pursuit/capturestatistics.h"
 #include "shardplan.h"
 #include "sweepresult.h"
@@ -8,12 +9,11 @@
 #include <QByteArray>
 #include <QList>
 
-#include <optional>
-#include <variant>
+#include <vector>
 
-namespace Sweep {
-
-using Pursuit::CaptureStatistics;
+QT_BEGIN_NAMESPACE
+class QIODevice;
+QT_END_NAMESPACE
 
 // The part file of one shard of a run: which run it belongs to (the kind of
 // grid, its axes as grid positions, the gains, the engagements per cell, the
@@ -21,39 +21,46 @@ using Pursuit::CaptureStatistics;
 // statistics of that shard's cells. Plain text, one field a line, ending with
 // the SHA-256 of everything before it, so that a truncated or damaged file is
 // told from a good one. Parts come from a shared file system that other
-// programs can touch: reading trusts nothing in them.
-class PartFile
+// programs can touch: reading trusts nothing in them, reads them as a stream
+// (memory bounded by one line, whatever the file's size) and takes only a
+// regular file.
+namespace Sweep::PartFile {
+
+using Pursuit::CaptureStatistics;
+
+// The text of shard `shard` of `result`, whose cells of that shard are run.
+QByteArray write(const SweepResult &result, const ShardPlan &shard, const QByteArray &version);
+
+struct Part
 {
-public:
-    // The text of shard `shard` of `result`, whose cells of that shard are run.
-    static QByteArray write(const SweepResult &result, const ShardPlan &shard,
-                            const QByteArray &version);
+    QByteArray run;      // the lines that name the run: equal for every part of it
+    Grid grid;
+    int engagements;
+    quint64 seed;
+    ShardPlan shard;
+    QList<int> cells;    // the cells it holds, ascending: exactly the shard's
+    std::vector<CaptureStatistics> statistics; // of those cells, in that order
 
-    struct Part
-    {
-        QByteArray run;      // the lines that name the run: equal for every part of it
-        SweepResult::Kind kind;
-        SliderAxis coefficients;
-        SliderAxis turnSpeeds;
-        SliderAxis heights;
-        int engagements;
-        quint64 seed;
-        ShardPlan shard;
-        QList<int> cells;    // the cells it holds, ascending: exactly the shard's
-        std::vector<CaptureStatistics> statistics; // of those cells, in that order
-
-        // The run's grid with no cell run: what the merge fills in.
-        SweepResult emptyResult() const;
-        // The same with this part's cells filled in.
-        SweepResult result() const;
-    };
-    // The part in `bytes`, or a message saying what is wrong with it.
-    static std::variant<Part, QString> read(const QByteArray &bytes);
-
-    // More cells than any grid has (881 x 881 starting heights).
-    static constexpr int MaxCells = 1 << 20;
+    // The run's grid with no cell run: what the merge fills in.
+    SweepResult emptyResult() const;
+    // The same with this part's cells filled in.
+    SweepResult result() const;
 };
+// The part that `device` holds from its start, or what is wrong with it
+// ("is truncated ..."). The device is read twice, so it must be able to seek
+// back to its start: a file or a buffer.
+Tool::Checked<Part> read(QIODevice &device);
+Tool::Checked<Part> read(const QByteArray &bytes);
+// The part in the file at `path` (its bytes as given), which must be a
+// regular file: a FIFO, a device or a directory is refused without being read.
+Tool::Checked<Part> readFile(const QByteArray &path);
 
-} // namespace Sweep
+// More cells than any grid has (881 x 881 starting heights).
+constexpr int MaxCells = 1 << 20;
+// Longer than any line of a part: a cell's capture times take at most a
+// few kilobytes.
+constexpr qint64 MaxLineBytes = 1 << 16;
+
+} // namespace Sweep::PartFile
 
 #endif // PARTFILE_H

@@ -6,7 +6,7 @@ namespace Sweep {
 
 std::optional<ShardPlan> ShardPlan::parse(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})/(\\d{1,9})$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A([0-9]{1,9})/([0-9]{1,9})\\z"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;

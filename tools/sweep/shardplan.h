@@ -15,7 +15,7 @@ namespace Sweep {
 class ShardPlan
 {
 public:
-    // "K/N" with 0 <= K < N <= MaxShards, whole numbers.
+    // "K/N" with 0 <= K < N <= MaxShards, whole numbers in ASCII digits, nothing around them.
     static std::optional<ShardPlan> parse(const QString &text);
     static constexpr int MaxShards = 1000000;
 

@@ -13,18 +13,35 @@
 
 #include <QBuffer>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Sweep {
+
+using namespace Tool;
 
 namespace {
 
 const QString ProgramName = QStringLiteral("interception-sweep");
+
+// The first line that tells two runs apart: "seed 1 against seed 2".
+QString differingField(const PartFile::Part &a, const PartFile::Part &b)
+{
+    if (a.run == b.run) {
+        return QStringLiteral("one of %1 shards against one of %2")
+                .arg(a.shard.count())
+                .arg(b.shard.count());
+    }
+    const QList<QByteArray> left = a.run.split('\n');
+    const QList<QByteArray> right = b.run.split('\n');
+    for (qsizetype i = 0; i < std::min(left.size(), right.size()); ++i) {
+        if (left.at(i) != right.at(i)) {
+            return QStringLiteral("%1 against %2")
+                    .arg(MessageText::shown(QString::fromLatin1(right.at(i))),
+                         MessageText::shown(QString::fromLatin1(left.at(i))));
+        }
+    }
+    return QStringLiteral("their runs differ");
+}
 
 } // namespace
 
@@ -45,6 +62,8 @@ int SweepCommand::run(const QStringList &arguments)
                                                QStringLiteral("the help"))
                 ? Success
                 : Failure;
+    case SweepOptionParser::Result::Version:
+        return m_outputs.printVersion() ? Success : Failure;
     case SweepOptionParser::Result::Error:
         printError(parser.errorMessage() + QStringLiteral(" (see --help)"));
         return BadInput;
@@ -72,7 +91,7 @@ int SweepCommand::merge()
     const std::optional<SweepResult> result = mergedParts();
     if (!result)
         return BadInput;
-    if (!openOutputs())
+    if (!openOutputs() || !m_outputs.checkNotInputs(m_options.parts, QStringLiteral("--merge")))
         return BadInput;
     return writeCsv(*result) && writeHeatmap(*result) ? Success : Failure;
 }
@@ -90,19 +109,13 @@ std::optional<SweepResult> SweepCommand::mergedParts() const
     std::optional<SweepResult> result;
     std::vector<std::optional<QString>> byShard; // the file that held each shard
     for (const QString &path : m_options.parts) {
-        QByteArray bytes;
-        QString error;
-        if (!readPartFile(ArgumentText::encode(path), bytes, error)) {
-            printError(QStringLiteral("--merge: cannot read %1: %2")
-                               .arg(MessageText::quoted(path), error));
+        Checked<PartFile::Part> read = PartFile::readFile(ArgumentText::encode(path));
+        if (!read) {
+            printError(QStringLiteral("--merge: %1 %2")
+                               .arg(MessageText::quoted(path), read.problem()));
             return std::nullopt;
         }
-        std::variant<PartFile::Part, QString> read = PartFile::read(bytes);
-        if (const QString *problem = std::get_if<QString>(&read)) {
-            printError(QStringLiteral("--merge: %1 %2").arg(MessageText::quoted(path), *problem));
-            return std::nullopt;
-        }
-        PartFile::Part &part = std::get<PartFile::Part>(read);
+        PartFile::Part &part = *read;
         if (!first) {
             result = part.emptyResult();
             byShard.resize(std::size_t(part.shard.count()));
@@ -145,56 +158,6 @@ std::optional<SweepResult> SweepCommand::mergedParts() const
         return std::nullopt;
     }
     return result;
-}
-
-// The first line that tells two runs apart: "seed 1 against seed 2".
-QString SweepCommand::differingField(const PartFile::Part &a, const PartFile::Part &b)
-{
-    if (a.run == b.run) {
-        return QStringLiteral("one of %1 shards against one of %2")
-                .arg(a.shard.count())
-                .arg(b.shard.count());
-    }
-    const QList<QByteArray> left = a.run.split('\n');
-    const QList<QByteArray> right = b.run.split('\n');
-    for (qsizetype i = 0; i < std::min(left.size(), right.size()); ++i) {
-        if (left.at(i) != right.at(i)) {
-            return QStringLiteral("%1 against %2")
-                    .arg(QString::fromLatin1(right.at(i)), QString::fromLatin1(left.at(i)));
-        }
-    }
-    return QStringLiteral("their runs differ");
-}
-
-// The whole file at `path` (its bytes as given), at most MaxPartBytes.
-bool SweepCommand::readPartFile(const QByteArray &path, QByteArray &bytes, QString &error)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = QString::fromLocal8Bit(std::strerror(errno));
-            ::close(fd);
-            return false;
-        }
-        if (got == 0)
-            break;
-        if (bytes.size() + got > MaxPartBytes) {
-            error = QStringLiteral("larger than any part file (%1 MiB)").arg(MaxPartBytes >> 20);
-            ::close(fd);
-            return false;
-        }
-        bytes.append(buffer, got);
-    }
-    ::close(fd);
-    return true;
 }
 
 bool SweepCommand::writePart(const SweepResult &result)

@@ -2,6 +2,7 @@
 #define SWEEPCOMMAND_H
 
 #include "commandoutputs.h"
+#include "exitstatus.h"
 #include "partfile.h"
 #include "pursuit/randomsource.h"
 #include "sweepoptions.h"
@@ -21,9 +22,6 @@ namespace Sweep {
 class SweepCommand
 {
 public:
-    enum ExitStatus { Success = 0, Failure = 1, BadInput = 2 };
-    // No part file of any run comes near this size.
-    static constexpr qint64 MaxPartBytes = qint64(1) << 30;
     // Where the seed of a sweep without --seed comes from.
     using SeedSource = std::function<quint64()>;
 
@@ -41,8 +39,6 @@ private:
     SweepResult runSweep(quint64 seed) const;
     int merge();
     std::optional<SweepResult> mergedParts() const;
-    static QString differingField(const PartFile::Part &a, const PartFile::Part &b);
-    static bool readPartFile(const QByteArray &path, QByteArray &bytes, QString &error);
     bool writePart(const SweepResult &result);
     bool writeCsv(const SweepResult &result);
     bool writeHeatmap(const SweepResult &result);
@@ -50,7 +46,7 @@ private:
 
     SeedSource m_systemSeed;
     SweepOptions m_options;
-    CommandOutputs m_outputs; // the CSV (or part) and the heatmap
+    Tool::CommandOutputs m_outputs; // the CSV (or part) and the heatmap
 };
 
 } // namespace Sweep

@@ -3,45 +3,66 @@
 #include "messagetext.h"
 #include "optiontext.h"
 #include "pursuit/benchsettings.h"
-#include "sweeprunner.h"
+#include "pursuit/guidancelaw.h"
 
 #include <limits>
 
 namespace Sweep {
 
+namespace MessageText = Tool::MessageText;
+namespace OptionText = Tool::OptionText;
+
+namespace {
+
+// "0.00 to 2.00 in steps of 0.01 (default 0.00:2.00:0.10)".
+QString rangeHelp(const GridAxis &defaults)
+{
+    return QStringLiteral("%1 (default %2)")
+            .arg(OptionText::scaleText(defaults.scale()), defaults.rangeText());
+}
+
+} // namespace
+
 SweepOptionParser::SweepOptionParser()
     : m_help({QStringLiteral("h"), QStringLiteral("help")},
              QStringLiteral("Show this help and exit.")),
+      m_version(QStringLiteral("version"), QStringLiteral("Show the program's version and exit.")),
       m_coefficients({QStringLiteral("c"), QStringLiteral("coefficients")},
-                     QStringLiteral("Tracking coefficients, 0.00 to 2.00 in steps of 0.01 "
-                                    "(default 0.00:2.00:0.10)."),
+                     QStringLiteral("Tracking coefficients, %1.")
+                             .arg(rangeHelp(SweepOptions::defaultCoefficients())),
                      QStringLiteral("from:to:step")),
       m_turnSpeeds({QStringLiteral("t"), QStringLiteral("turn-speeds")},
-                   QStringLiteral("Turn speeds in degrees per tick, 0.1 to 10.0 in steps of 0.1 "
-                                  "(default 0.5:10.0:0.5)."),
+                   QStringLiteral("Turn speeds in %1, %2.")
+                           .arg(Quantities::turnSpeed().unit,
+                                rangeHelp(SweepOptions::defaultTurnSpeeds())),
                    QStringLiteral("from:to:step")),
       m_envelope(QStringLiteral("envelope"),
                  QStringLiteral("Run the engagement envelope instead: at one tracking "
-                                "coefficient and one turn speed (default 0.75 and 1.0), a cell "
-                                "for every pair of starting heights of P and X.")),
+                                "coefficient and one turn speed (default %1 and %2), a cell "
+                                "for every pair of starting heights of P and X.")
+                         .arg(SweepOptions::startCoefficient().text(0),
+                              SweepOptions::startTurnSpeed().text(0))),
       m_heights(QStringLiteral("heights"),
-                QStringLiteral("With --envelope: the starting heights, whole scene units from 0 "
-                               "to %1 (default 50:810:20).")
-                        .arg(Pursuit::SceneHeight),
+                QStringLiteral("With --envelope: the starting heights, whole scene units from %1 "
+                               "to %2 (default %3).")
+                        .arg(Tool::StartHeightScale.minimum)
+                        .arg(Tool::StartHeightScale.maximum)
+                        .arg(GridAxis::defaultHeights().rangeText()),
                 QStringLiteral("from:to:step")),
       m_engagements({QStringLiteral("n"), QStringLiteral("engagements")},
-                    QStringLiteral("Engagements per cell, 1 to %1 (default 1000).")
-                            .arg(MaxEngagements),
+                    QStringLiteral("Engagements per cell, 1 to %1 (default %2).")
+                            .arg(MaxEngagements)
+                            .arg(SweepOptions().engagements),
                     QStringLiteral("count")),
       m_seed({QStringLiteral("s"), QStringLiteral("seed")},
-             QStringLiteral("Seed, 0 to 18446744073709551615 (default: drawn from the system). "
-                            "The seed in use is printed on standard error."),
+             QStringLiteral("Seed, 0 to %1 (default: drawn from the system). "
+                            "The seed in use is printed on standard error.")
+                     .arg(std::numeric_limits<quint64>::max()),
              QStringLiteral("number")),
       m_threads({QStringLiteral("j"), QStringLiteral("threads")},
-                QStringLiteral("Worker threads, 1 to %1 (default: all cores, %2 here). "
-                               "The results do not depend on it.")
-                        .arg(MaxThreads)
-                        .arg(SweepRunner::defaultThreadCount()),
+                QStringLiteral("Worker threads, 1 to %1 (default: one per core of the machine "
+                               "it runs on). The results do not depend on it.")
+                        .arg(MaxThreads),
                 QStringLiteral("count")),
       m_engine(QStringLiteral("engine"),
                QStringLiteral("How a cell's engagements run: scalar (one after the other), sse2 "
@@ -70,7 +91,7 @@ SweepOptionParser::SweepOptionParser()
     m_parser.setApplicationDescription(QStringLiteral(
             "Runs many engagements of the interception law for every setting of the two\n"
             "sliders on a grid and writes, per setting, how often and how fast X captures P."));
-    m_parser.addOptions({m_help, m_coefficients, m_turnSpeeds, m_envelope, m_heights, m_engagements, m_seed, m_threads,
+    m_parser.addOptions({m_help, m_version, m_coefficients, m_turnSpeeds, m_envelope, m_heights, m_engagements, m_seed, m_threads,
                          m_engine, m_output, m_heatmap, m_metric, m_shard, m_merge});
     m_parser.addPositionalArgument(QStringLiteral("parts"),
                                    QStringLiteral("With --merge: the part files."),
@@ -87,6 +108,8 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
     }
     if (m_parser.isSet(m_help))
         return Result::Help;
+    if (m_parser.isSet(m_version))
+        return Result::Version;
     if (m_parser.isSet(m_merge))
         return readMerge() && readOutputs() ? Result::Run : Result::Error;
     m_error = OptionText::unexpectedArgument(m_parser);
@@ -97,12 +120,8 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
 
 bool SweepOptionParser::readOptions()
 {
-    return readAxis(m_coefficients, QStringLiteral("tracking coefficient the slider can take"),
-                    m_options.coefficients)
-            && readAxis(m_turnSpeeds, QStringLiteral("turn speed the slider can take"),
-                        m_options.turnSpeeds)
-            && readAxis(m_heights, QStringLiteral("whole starting height in the scene"),
-                        m_options.heights)
+    return readAxis(m_coefficients, m_options.coefficients)
+            && readAxis(m_turnSpeeds, m_options.turnSpeeds) && readAxis(m_heights, m_options.heights)
             && readEnvelope()
             && readCount(m_engagements, MaxEngagements, m_options.engagements)
             && readCount(m_threads, MaxThreads, m_options.threads) && readSeed() && readEngine()
@@ -110,16 +129,14 @@ bool SweepOptionParser::readOptions()
 }
 
 // FROM:TO:STEP, FROM:TO (by one slider step) or a single VALUE, all on the slider's grid and in its range.
-bool SweepOptionParser::readAxis(const QCommandLineOption &option, const QString &quantity,
-                                 SliderAxis &axis)
+bool SweepOptionParser::readAxis(const QCommandLineOption &option, GridAxis &axis)
 {
     if (!m_parser.isSet(option))
         return true;
-    QString error;
-    const std::optional<SliderAxis> range =
-            OptionText::sliderRange(m_parser.value(option), axis.scale(), quantity, error);
+    const Tool::Checked<GridAxis> range =
+            OptionText::sliderRange(m_parser.value(option), axis.quantity());
     if (!range)
-        return fail(option, error);
+        return fail(option, range.problem());
     axis = *range;
     return true;
 }
@@ -139,7 +156,7 @@ bool SweepOptionParser::readEnvelope()
     if (!m_parser.isSet(m_turnSpeeds))
         m_options.turnSpeeds = SweepOptions::startTurnSpeed();
     for (const QCommandLineOption *option : {&m_coefficients, &m_turnSpeeds}) {
-        const SliderAxis &axis =
+        const GridAxis &axis =
                 option == &m_coefficients ? m_options.coefficients : m_options.turnSpeeds;
         if (axis.count() > 1) {
             return fail(*option, QStringLiteral("%1 is a range; --envelope runs at one value")
@@ -153,13 +170,10 @@ bool SweepOptionParser::readCount(const QCommandLineOption &option, int maximum,
 {
     if (!m_parser.isSet(option))
         return true;
-    const QString text = m_parser.value(option);
-    const std::optional<quint64> value = OptionText::wholeNumber(text);
-    if (!value || *value < 1 || *value > quint64(maximum)) {
-        return fail(option,
-                    QStringLiteral("%1 is not a whole number from 1 to %2")
-                            .arg(MessageText::quoted(text), QString::number(maximum)));
-    }
+    const Tool::Checked<quint64> value =
+            OptionText::wholeNumberIn(m_parser.value(option), 1, quint64(maximum));
+    if (!value)
+        return fail(option, value.problem());
     count = int(*value);
     return true;
 }
@@ -168,13 +182,10 @@ bool SweepOptionParser::readSeed()
 {
     if (!m_parser.isSet(m_seed))
         return true;
-    const QString text = m_parser.value(m_seed);
-    const std::optional<quint64> seed = OptionText::wholeNumber(text);
-    if (!seed) {
-        return fail(m_seed, QStringLiteral("%1 is not a whole number from 0 to %2")
-                                    .arg(MessageText::quoted(text),
-                                         QString::number(std::numeric_limits<quint64>::max())));
-    }
+    const Tool::Checked<quint64> seed = OptionText::wholeNumberIn(
+            m_parser.value(m_seed), 0, std::numeric_limits<quint64>::max());
+    if (!seed)
+        return fail(m_seed, seed.problem());
     m_options.seed = *seed;
     return true;
 }
@@ -277,15 +288,15 @@ QString SweepOptionParser::helpText() const
 {
     return m_parser.helpText() + QStringLiteral(R"(
 Values are those the bench's sliders can take and are formed as the sliders
-form them (slider position / 100.0 and / 10.0). A range FROM:TO:STEP runs
+form them (slider position / %2 and / %3). A range FROM:TO:STEP runs
 FROM, FROM + STEP, ... up to the last value not beyond TO; FROM:TO steps by
-one slider step (0.01 or 0.1); a single VALUE is a range of one.
+one slider step (%4 or %5); a single VALUE is a range of one.
 
 Each engagement starts as the bench's reset button starts one (with
---envelope: P at (50, its cell's P height), X at (%1, its X height),
-heading 180, so only P's jitter is random) and runs tick by tick until X
+--envelope: P at (%6, its cell's P height), X at (%1, its X height),
+heading %7, so only P's jitter is random) and runs tick by tick until X
 first captures P (captured, after n ticks) or P first wraps around at the
-right edge (escaped). A tick is 20 ms.
+right edge (escaped). A tick is %8 ms.
 
 CSV columns, one row per cell, coefficients outer, turn speeds inner:
   coefficient, turn_speed     the cell's slider values ("0.75", "1.0");
@@ -301,10 +312,11 @@ CSV columns, one row per cell, coefficients outer, turn speeds inner:
                               n such that at least 90 % of the captures took
                               n ticks or fewer)
   mean_seconds, median_seconds, p90_seconds
-                              the same at 0.02 s a tick
+                              the same at %9 s a tick
   capture_rate_low, capture_rate_high
                               the Wilson score interval at 95 % around
-                              capture_rate, 4 decimals
+                              capture_rate, 4 decimals, rounded outward (low
+                              down, high up) so that it still holds the rate
   miss_mean, miss_median, miss_p90
                               over the escaped engagements only, the closest
                               approach (the smallest distance the law measured
@@ -326,7 +338,16 @@ Exit status: 0 on success, 2 for bad input (the error names the option),
 sweep and written whole or not at all; a device or FIFO that exists (e.g.
 /dev/null) is written in place and never replaced. The heatmap cannot go
 where the CSV goes, whatever the names.
-)").arg(Pursuit::SceneWidth);
+)")
+            .arg(Pursuit::SceneWidth)
+            .arg(Pursuit::CoefficientSlider.divisor, 0, 'f', 1)
+            .arg(Pursuit::TurnSpeedSlider.divisor, 0, 'f', 1)
+            .arg(QString::fromStdString(Pursuit::CoefficientSlider.text(1)),
+                 QString::fromStdString(Pursuit::TurnSpeedSlider.text(1)))
+            .arg(Pursuit::ResetTargetX)
+            .arg(Pursuit::StartHeading)
+            .arg(Pursuit::TickInterval)
+            .arg(Pursuit::SecondsPerTick);
 }
 
 } // namespace Sweep

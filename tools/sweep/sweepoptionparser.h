@@ -1,6 +1,7 @@
 #ifndef SWEEPOPTIONPARSER_H
 #define SWEEPOPTIONPARSER_H
 
+#include "grid.h"
 #include "sweepoptions.h"
 
 #include <QCommandLineParser>
@@ -16,9 +17,9 @@ namespace Sweep {
 class SweepOptionParser
 {
 public:
-    enum class Result { Run, Help, Error };
+    enum class Result { Run, Help, Version, Error };
 
-    static constexpr int MaxEngagements = 1000000000;
+    static constexpr int MaxEngagements = Tool::MaxEngagementsPerCell;
     static constexpr int MaxThreads = 1024;
 
     SweepOptionParser();
@@ -34,7 +35,7 @@ public:
 
 private:
     bool readOptions();
-    bool readAxis(const QCommandLineOption &option, const QString &quantity, SliderAxis &axis);
+    bool readAxis(const QCommandLineOption &option, GridAxis &axis);
     bool readEnvelope();
     bool readCount(const QCommandLineOption &option, int maximum, int &count);
     bool readSeed();
@@ -46,6 +47,7 @@ private:
 
     QCommandLineParser m_parser;
     QCommandLineOption m_help;
+    QCommandLineOption m_version;
     QCommandLineOption m_coefficients;
     QCommandLineOption m_turnSpeeds;
     QCommandLineOption m_envelope;

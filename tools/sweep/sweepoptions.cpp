@@ -4,16 +4,24 @@
 
 namespace Sweep {
 
-SliderAxis SweepOptions::startCoefficient()
+GridAxis SweepOptions::startCoefficient()
 {
-    const int position = CoefficientSlider.position(Pursuit::StartCoefficient);
-    return SliderAxis::create(CoefficientSlider, position, position, 1).value();
+    return GridAxis::single(Quantities::coefficient(), Pursuit::StartCoefficient);
 }
 
-SliderAxis SweepOptions::startTurnSpeed()
+GridAxis SweepOptions::startTurnSpeed()
 {
-    const int position = TurnSpeedSlider.position(Pursuit::StartTurnSpeed);
-    return SliderAxis::create(TurnSpeedSlider, position, position, 1).value();
+    return GridAxis::single(Quantities::turnSpeed(), Pursuit::StartTurnSpeed);
+}
+
+GridAxis SweepOptions::defaultCoefficients()
+{
+    return GridAxis::create(Quantities::coefficient(), 0, 200, 10).value();
+}
+
+GridAxis SweepOptions::defaultTurnSpeeds()
+{
+    return GridAxis::create(Quantities::turnSpeed(), 5, 100, 5).value();
 }
 
 SweepResult SweepOptions::grid(quint64 seed) const

@@ -1,8 +1,8 @@
 #ifndef SWEEPOPTIONS_H
 #define SWEEPOPTIONS_H
 
+#include "gridaxis.h"
 #include "shardplan.h"
-#include "slideraxis.h"
 
 #include "pursuit/laneengine.h"
 
@@ -13,6 +13,9 @@
 
 namespace Sweep {
 
+using Tool::GridAxis;
+namespace Quantities = Tool::Quantities;
+
 // What the heatmap shows in each cell.
 enum class HeatmapMetric { CaptureRate, MedianTime, MissDistance };
 
@@ -22,16 +25,19 @@ class SweepResult;
 struct SweepOptions
 {
     // The gains of the envelope when none are given: the bench's starting ones.
-    static SliderAxis startCoefficient();
-    static SliderAxis startTurnSpeed();
+    static GridAxis startCoefficient();
+    static GridAxis startTurnSpeed();
+    // The grid of the sweep without -c and -t: 0.00 to 2.00 by 0.10, and
+    // 0.5 to 10.0 by 0.5.
+    static GridAxis defaultCoefficients();
+    static GridAxis defaultTurnSpeeds();
 
-    // 0.00 to 2.00 by 0.10, and 0.5 to 10.0 by 0.5
-    SliderAxis coefficients = SliderAxis::create(CoefficientSlider, 0, 200, 10).value();
-    SliderAxis turnSpeeds = SliderAxis::create(TurnSpeedSlider, 5, 100, 5).value();
+    GridAxis coefficients = defaultCoefficients();
+    GridAxis turnSpeeds = defaultTurnSpeeds();
     // An envelope at one setting of the gains over the starting heights,
     // instead of a sweep of the gains.
     bool envelope = false;
-    SliderAxis heights = SliderAxis::defaultHeights();
+    GridAxis heights = GridAxis::defaultHeights();
     int engagements = 1000;           // per cell
     std::optional<quint64> seed;      // drawn from the system when absent
     int threads = 0;                  // 0: one per core
@@ -39,6 +45,7 @@ struct SweepOptions
     QString csvPath;                  // empty: standard output
     QString heatmapPath;              // empty: no heatmap
     HeatmapMetric heatmapMetric = HeatmapMetric::CaptureRate;
+    bool version = false;             // --version: print it and exit
     // Run only this shard of the cells and write its part file (--shard).
     std::optional<ShardPlan> shard;
     // Merge these part files instead of running (--merge).

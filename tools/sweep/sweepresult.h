@@ -1,8 +1,8 @@
 #ifndef SWEEPRESULT_H
 #define SWEEPRESULT_H
 
+#include "grid.h"
 #include "pursuit/capturestatistics.h"
-#include "slideraxis.h"
 
 #include "pursuit/laneengine.h"
 
@@ -11,6 +11,8 @@
 namespace Sweep {
 
 using Pursuit::CaptureStatistics;
+using Tool::Grid;
+using Tool::GridAxis;
 
 // The outcome of a run over a grid of cells: the statistics of every cell,
 // stored by cell index (outer axis outer, inner axis inner), and what
@@ -24,27 +26,29 @@ class SweepResult
 public:
     enum class Kind { Gains, Envelope };
 
+    SweepResult(Grid grid, int engagementsPerCell, quint64 seed);
     // A sweep of the gains.
-    SweepResult(const SliderAxis &coefficients, const SliderAxis &turnSpeeds,
+    SweepResult(const GridAxis &coefficients, const GridAxis &turnSpeeds,
                 int engagementsPerCell, quint64 seed);
     // An envelope at the one coefficient and turn speed of the two axes.
-    static SweepResult envelope(const SliderAxis &coefficient, const SliderAxis &turnSpeed,
-                                const SliderAxis &heights, int engagementsPerCell, quint64 seed);
+    static SweepResult envelope(const GridAxis &coefficient, const GridAxis &turnSpeed,
+                                const GridAxis &heights, int engagementsPerCell, quint64 seed);
 
-    Kind kind() const { return m_kind; }
+    Kind kind() const;
+    const Grid &grid() const { return m_grid; }
     // The gains: the sweep's axes, or the envelope's one setting.
-    const SliderAxis &coefficients() const { return m_coefficients; }
-    const SliderAxis &turnSpeeds() const { return m_turnSpeeds; }
+    const GridAxis &coefficients() const { return *m_grid.find(Tool::Role::Coefficient); }
+    const GridAxis &turnSpeeds() const { return *m_grid.find(Tool::Role::TurnSpeed); }
     // The grid's axes: rows (outer) and columns (inner).
-    const SliderAxis &outerAxis() const { return m_kind == Kind::Gains ? m_coefficients : m_heights; }
-    const SliderAxis &innerAxis() const { return m_kind == Kind::Gains ? m_turnSpeeds : m_heights; }
+    const GridAxis &outerAxis() const { return m_grid.outer(); }
+    const GridAxis &innerAxis() const { return m_grid.inner(); }
     int engagementsPerCell() const { return m_engagementsPerCell; }
     quint64 seed() const { return m_seed; }
 
     int cellCount() const { return int(m_cells.size()); }
     int cellIndex(int outerIndex, int innerIndex) const
     {
-        return outerIndex * innerAxis().count() + innerIndex;
+        return m_grid.cellIndex(outerIndex, innerIndex);
     }
     const CaptureStatistics &cell(int outerIndex, int innerIndex) const
     {
@@ -63,13 +67,7 @@ public:
     qint64 ticksRun() const;
 
 private:
-    SweepResult(Kind kind, const SliderAxis &coefficients, const SliderAxis &turnSpeeds,
-                const SliderAxis &heights, int engagementsPerCell, quint64 seed);
-
-    Kind m_kind;
-    SliderAxis m_coefficients;
-    SliderAxis m_turnSpeeds;
-    SliderAxis m_heights;
+    Grid m_grid;
     int m_engagementsPerCell;
     quint64 m_seed;
     std::vector<CaptureStatistics> m_cells;

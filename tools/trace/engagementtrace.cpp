@@ -1,8 +1,27 @@
 #include "engagementtrace.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Trace {
+
+namespace {
+
+// The smallest distance between two points moving straight and evenly, one
+// from `p0` to `p1`, the other from `x0` to `x1`, over the same time.
+double closestMoving(const QPointF &p0, const QPointF &p1, const QPointF &x0, const QPointF &x1)
+{
+    const QPointF start = p0 - x0;
+    const QPointF change = (p1 - x1) - start;
+    const double speed = QPointF::dotProduct(change, change);
+    const double t = speed > 0 ? std::clamp(-QPointF::dotProduct(start, change) / speed, 0.0, 1.0)
+                               : 0.0;
+    const QPointF at = start + t * change;
+    return std::hypot(at.x(), at.y());
+}
+
+} // namespace
 
 EngagementTrace EngagementTrace::record(const Pursuit::CellJob &job, quint32 engagement)
 {
@@ -25,6 +44,21 @@ EngagementTrace EngagementTrace::record(const Pursuit::CellJob &job, quint32 eng
                     trace.m_closestTick = record.tick;
                 }
             });
+
+    // Every tick's motion, from the previous row (or the starts) to its own;
+    // an escape's last tick ends with P's wrap, which is no motion.
+    const QList<TraceRow> &rows = trace.m_rows;
+    const qsizetype moving = trace.m_outcome.captured ? rows.size() : rows.size() - 1;
+    double geometric = std::numeric_limits<double>::infinity();
+    for (qsizetype i = 0; i < moving; ++i) {
+        const QPointF p0 = i == 0 ? trace.m_targetStart : rows.at(i - 1).target;
+        const QPointF x0 = i == 0 ? trace.m_interceptorStart : rows.at(i - 1).interceptor;
+        const double distance = closestMoving(p0, rows.at(i).target, x0, rows.at(i).interceptor);
+        if (distance < geometric) {
+            geometric = distance;
+            trace.m_geometricClosest = {distance, rows.at(i).tick};
+        }
+    }
     return trace;
 }
 
@@ -38,15 +72,22 @@ QPointF EngagementTrace::interceptorBefore(quint32 tick) const
 
 QString EngagementTrace::summary() const
 {
+    QString text;
     if (m_outcome.captured) {
-        return QStringLiteral("captured at tick %1 (%2 s)")
-                .arg(m_outcome.ticks)
-                .arg(m_outcome.ticks * Pursuit::SecondsPerTick, 0, 'f', 2);
+        text = QStringLiteral("captured at tick %1 (%2 s)")
+                       .arg(m_outcome.ticks)
+                       .arg(m_outcome.ticks * Pursuit::SecondsPerTick, 0, 'f', 2);
+    } else {
+        text = QStringLiteral("escaped after %1 ticks; closest approach %2 at tick %3")
+                       .arg(m_outcome.ticks)
+                       .arg(m_outcome.closestApproach, 0, 'f', 3)
+                       .arg(m_closestTick);
     }
-    return QStringLiteral("escaped after %1 ticks; closest approach %2 at tick %3")
-            .arg(m_outcome.ticks)
-            .arg(m_outcome.closestApproach, 0, 'f', 3)
-            .arg(m_closestTick);
+    if (m_geometricClosest.tick == 0)
+        return text;
+    return text + QStringLiteral("; moving straight, closest %1 during tick %2")
+                          .arg(m_geometricClosest.distance, 0, 'f', 3)
+                          .arg(m_geometricClosest.tick);
 }
 
 QString EngagementTrace::title() const

@@ -36,12 +36,24 @@ public:
     // The tick whose measured distance was the closest approach (the first
     // of equals), counting only the ticks before a wrap; 0 for none.
     quint32 closestTick() const { return m_closestTick; }
+    // The closest approach with both points moving straight within each
+    // tick, from where the tick found them to where it left them: the
+    // smallest distance between the two moving points over the ticks before
+    // a wrap (P's jump to the left edge is no motion). It can be well below
+    // the law's measured distances, which are taken once a tick.
+    struct Approach
+    {
+        double distance = 0;
+        quint32 tick = 0; // the tick during which it happened; 0 for none
+    };
+    Approach geometricClosest() const { return m_geometricClosest; }
     // X before its step in `tick` (1 to the last tick, not a wrap's tick):
     // where the law measured the distance from.
     QPointF interceptorBefore(quint32 tick) const;
 
-    // "captured at tick 243 (4.86 s)" or
-    // "escaped after 615 ticks; closest approach 23.418 at tick 201".
+    // "captured at tick 243 (4.86 s); moving straight, closest 8.113 during
+    // tick 243" or "escaped after 616 ticks; closest approach 23.418 at tick
+    // 201; moving straight, closest 21.907 during tick 201".
     QString summary() const;
     // The settings, the seed, the engagement and the summary on one line:
     // "coefficient 0.75, turn speed 1.0; seed 42, engagement 7: captured at
@@ -57,6 +69,7 @@ private:
     QList<TraceRow> m_rows;
     Pursuit::EngagementOutcome m_outcome;
     quint32 m_closestTick = 0;
+    Approach m_geometricClosest;
 };
 
 } // namespace Trace

@@ -4,7 +4,7 @@
 int main(int argc, char *argv[])
 {
     Trace::TraceCommand command;
-    return Sweep::ToolApplication::exec(
+    return Tool::ToolApplication::exec(
             argc, argv, &Trace::TraceCommand::paints,
             [&command](const QStringList &arguments) { return command.run(arguments); });
 }

@@ -13,7 +13,7 @@
 
 namespace Trace {
 
-using Sweep::CommandOutputs;
+using namespace Tool;
 
 namespace {
 
@@ -37,6 +37,8 @@ int TraceCommand::run(const QStringList &arguments)
                                                QStringLiteral("the help"))
                 ? Success
                 : Failure;
+    case TraceOptionParser::Result::Version:
+        return m_outputs.printVersion() ? Success : Failure;
     case TraceOptionParser::Result::Error:
         printError(parser.errorMessage() + QStringLiteral(" (see --help)"));
         return BadInput;

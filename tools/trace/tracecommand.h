@@ -2,6 +2,7 @@
 #define TRACECOMMAND_H
 
 #include "commandoutputs.h"
+#include "exitstatus.h"
 #include "traceoptions.h"
 
 #include <QStringList>
@@ -17,8 +18,6 @@ class EngagementTrace;
 class TraceCommand
 {
 public:
-    enum ExitStatus { Success = 0, Failure = 1, BadInput = 2 };
-
     TraceCommand();
     ~TraceCommand();
 
@@ -35,7 +34,7 @@ private:
     void printError(const QString &message) const;
 
     TraceOptions m_options;
-    Sweep::CommandOutputs m_outputs; // the CSV and the picture
+    Tool::CommandOutputs m_outputs; // the CSV and the picture
 };
 
 } // namespace Trace

@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-namespace Trace {
+namespace Trace::TraceCsv {
 
 namespace {
 
@@ -15,7 +15,7 @@ QByteArray number(double value)
 
 } // namespace
 
-QByteArray TraceCsv::format(const EngagementTrace &trace)
+QByteArray format(const EngagementTrace &trace)
 {
     QByteArray csv("tick,p_x,p_y,x_x,x_y,heading,aim_x,aim_y,distance,event\n");
     const QList<TraceRow> &rows = trace.rows();
@@ -33,4 +33,4 @@ QByteArray TraceCsv::format(const EngagementTrace &trace)
     return csv;
 }
 
-} // namespace Trace
+} // namespace Trace::TraceCsv

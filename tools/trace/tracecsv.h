@@ -7,15 +7,15 @@ namespace Trace {
 
 class EngagementTrace;
 
+namespace TraceCsv {
+
 // The trace as CSV: a header, then one row per tick,
 // tick, p_x, p_y, x_x, x_y, heading, aim_x, aim_y, distance, event.
 // Numbers are written in the shortest form that reads back to the same
 // double; `event` is empty except on the last row: captured or escaped.
-class TraceCsv
-{
-public:
-    static QByteArray format(const EngagementTrace &trace);
-};
+QByteArray format(const EngagementTrace &trace);
+
+} // namespace TraceCsv
 
 } // namespace Trace
 

@@ -1,42 +1,63 @@
 #include "traceoptionparser.h"
 
+#include "argumenttext.h"
 #include "messagetext.h"
 #include "optiontext.h"
 #include "pursuit/benchsettings.h"
+#include "pursuit/guidancelaw.h"
 
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace Trace {
 
-using Sweep::MessageText;
-using Sweep::OptionText;
+namespace MessageText = Tool::MessageText;
+namespace OptionText = Tool::OptionText;
+namespace Quantities = Tool::Quantities;
 
 namespace {
 
-const QString HeightQuantity = QStringLiteral("whole starting height in the scene");
+// "0.00 to 2.00 in steps of 0.01 (default 0.75)".
+QString gainHelp(const Tool::GridAxis &start)
+{
+    return QStringLiteral("%1 (default %2)")
+            .arg(OptionText::scaleText(start.scale()), start.text(0));
+}
+
+// Whether `path` names something that exists and is no regular file: a
+// device or a FIFO, which takes a picture under any name.
+bool isSpecialFile(const QString &path)
+{
+    struct stat status;
+    return ::stat(Tool::ArgumentText::encode(path).constData(), &status) == 0
+            && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
 
 } // namespace
 
 TraceOptionParser::TraceOptionParser()
     : m_help({QStringLiteral("h"), QStringLiteral("help")},
              QStringLiteral("Show this help and exit.")),
+      m_version(QStringLiteral("version"), QStringLiteral("Show the program's version and exit.")),
       m_coefficient({QStringLiteral("c"), QStringLiteral("coefficient")},
-                    QStringLiteral("The cell's tracking coefficient, 0.00 to 2.00 in steps of "
-                                   "0.01 (default 0.75)."),
+                    QStringLiteral("The cell's tracking coefficient, %1.")
+                            .arg(gainHelp(TraceOptions().coefficient)),
                     QStringLiteral("value")),
       m_turnSpeed({QStringLiteral("t"), QStringLiteral("turn-speed")},
-                  QStringLiteral("The cell's turn speed in degrees per tick, 0.1 to 10.0 in "
-                                 "steps of 0.1 (default 1.0)."),
+                  QStringLiteral("The cell's turn speed in %1, %2.")
+                          .arg(Quantities::turnSpeed().unit, gainHelp(TraceOptions().turnSpeed)),
                   QStringLiteral("value")),
       m_seed({QStringLiteral("s"), QStringLiteral("seed")},
-             QStringLiteral("The seed the sweep ran with, 0 to 18446744073709551615 "
-                            "(required)."),
+             QStringLiteral("The seed the sweep ran with, 0 to %1 (required).")
+                     .arg(std::numeric_limits<quint64>::max()),
              QStringLiteral("number")),
       m_start(QStringLiteral("start"),
               QStringLiteral("Replay a cell of the envelope instead (interception-sweep "
                              "--envelope): P's and X's starting heights, whole scene units from "
-                             "0 to %1, e.g. 120,400.")
-                      .arg(Pursuit::SceneHeight),
+                             "%1 to %2, e.g. 120,400.")
+                      .arg(Tool::StartHeightScale.minimum)
+                      .arg(Tool::StartHeightScale.maximum),
               QStringLiteral("p,x")),
       m_engagement(QStringLiteral("engagement"),
                    QStringLiteral("The engagement's 0-based index in its cell, 0 to %1 "
@@ -49,14 +70,15 @@ TraceOptionParser::TraceOptionParser()
                QStringLiteral("file")),
       m_picture(QStringLiteral("picture"),
                 QStringLiteral("Also paint the engagement to this file, a PNG or an SVG picture "
-                               "by its suffix, .png or .svg (not \"-\")."),
+                               "by its suffix, .png or .svg (not \"-\"); a device or FIFO "
+                               "without either suffix, e.g. /dev/null, gets a PNG."),
                 QStringLiteral("file"))
 {
     m_parser.setApplicationDescription(QStringLiteral(
             "Replays one engagement of a cell of interception-sweep, tick by tick, exactly as\n"
             "the sweep ran it, and writes where P and X were, where X aimed and how far\n"
             "apart the law measured them, as CSV and, optionally, as a picture."));
-    m_parser.addOptions({m_help, m_coefficient, m_turnSpeed, m_seed, m_start, m_engagement,
+    m_parser.addOptions({m_help, m_version, m_coefficient, m_turnSpeed, m_seed, m_start, m_engagement,
                          m_output, m_picture});
 }
 
@@ -70,6 +92,8 @@ TraceOptionParser::Result TraceOptionParser::parse(const QStringList &arguments)
     }
     if (m_parser.isSet(m_help))
         return Result::Help;
+    if (m_parser.isSet(m_version))
+        return Result::Version;
     m_error = OptionText::unexpectedArgument(m_parser);
     if (!m_error.isEmpty())
         return Result::Error;
@@ -78,26 +102,21 @@ TraceOptionParser::Result TraceOptionParser::parse(const QStringList &arguments)
 
 bool TraceOptionParser::readOptions()
 {
-    return readGain(m_coefficient, QStringLiteral("tracking coefficient the slider can take"),
-                    m_options.coefficient)
-            && readGain(m_turnSpeed, QStringLiteral("turn speed the slider can take"),
-                        m_options.turnSpeed)
+    return readGain(m_coefficient, m_options.coefficient)
+            && readGain(m_turnSpeed, m_options.turnSpeed)
             && readStart() && readSeed() && readEngagement() && readOutputs() && readPicture();
 }
 
 // A single value, written as the sweep's ranges are; a range of more than one
 // value is refused, as --envelope refuses it.
-bool TraceOptionParser::readGain(const QCommandLineOption &option, const QString &quantity,
-                                 Sweep::SliderAxis &gain)
+bool TraceOptionParser::readGain(const QCommandLineOption &option, Tool::GridAxis &gain)
 {
     if (!m_parser.isSet(option))
         return true;
     const QString text = m_parser.value(option);
-    QString error;
-    const std::optional<Sweep::SliderAxis> range =
-            OptionText::sliderRange(text, gain.scale(), quantity, error);
+    const Tool::Checked<Tool::GridAxis> range = OptionText::sliderRange(text, gain.quantity());
     if (!range)
-        return fail(option, error);
+        return fail(option, range.problem());
     if (range->count() > 1) {
         return fail(option, QStringLiteral("%1 is a range; a trace replays one cell")
                                     .arg(MessageText::quoted(text)));
@@ -120,12 +139,11 @@ bool TraceOptionParser::readStart()
     }
     int heights[2];
     for (int i = 0; i < 2; ++i) {
-        const std::optional<int> height =
-                OptionText::sliderPosition(parts.at(i), Sweep::StartHeightScale);
-        if (!height) {
-            return fail(m_start, OptionText::notOnSlider(parts.at(i), HeightQuantity,
-                                                         Sweep::StartHeightScale));
-        }
+        const Tool::Quantity &quantity =
+                i == 0 ? Quantities::targetStartHeight() : Quantities::interceptorStartHeight();
+        const std::optional<int> height = OptionText::sliderPosition(parts.at(i), quantity.scale);
+        if (!height)
+            return fail(m_start, OptionText::notOnSlider(parts.at(i), quantity));
         heights[i] = *height;
     }
     m_options.start = TraceOptions::StartHeights{heights[0], heights[1]};
@@ -139,13 +157,10 @@ bool TraceOptionParser::readSeed()
         return fail(m_seed, QStringLiteral("missing; give the seed the sweep ran with "
                                            "(interception-sweep prints it)"));
     }
-    const QString text = m_parser.value(m_seed);
-    const std::optional<quint64> seed = OptionText::wholeNumber(text);
-    if (!seed) {
-        return fail(m_seed, QStringLiteral("%1 is not a whole number from 0 to %2")
-                                    .arg(MessageText::quoted(text),
-                                         QString::number(std::numeric_limits<quint64>::max())));
-    }
+    const Tool::Checked<quint64> seed = OptionText::wholeNumberIn(
+            m_parser.value(m_seed), 0, std::numeric_limits<quint64>::max());
+    if (!seed)
+        return fail(m_seed, seed.problem());
     m_options.seed = *seed;
     return true;
 }
@@ -154,13 +169,10 @@ bool TraceOptionParser::readEngagement()
 {
     if (!m_parser.isSet(m_engagement))
         return true;
-    const QString text = m_parser.value(m_engagement);
-    const std::optional<quint64> engagement = OptionText::wholeNumber(text);
-    if (!engagement || *engagement > MaxEngagement) {
-        return fail(m_engagement, QStringLiteral("%1 is not a whole number from 0 to %2")
-                                          .arg(MessageText::quoted(text),
-                                               QString::number(MaxEngagement)));
-    }
+    const Tool::Checked<quint64> engagement =
+            OptionText::wholeNumberIn(m_parser.value(m_engagement), 0, MaxEngagement);
+    if (!engagement)
+        return fail(m_engagement, engagement.problem());
     m_options.engagement = quint32(*engagement);
     return true;
 }
@@ -174,7 +186,8 @@ bool TraceOptionParser::readOutputs()
     return true;
 }
 
-// The suffix chooses the format, in any case: .png or .svg.
+// The suffix chooses the format, in any case: .png or .svg; a device or a
+// FIFO under another name gets a PNG.
 bool TraceOptionParser::readPicture()
 {
     if (!m_parser.isSet(m_picture))
@@ -190,6 +203,8 @@ bool TraceOptionParser::readPicture()
         m_options.pictureFormat = PictureFormat::Png;
     else if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
         m_options.pictureFormat = PictureFormat::Svg;
+    else if (isSpecialFile(path))
+        m_options.pictureFormat = PictureFormat::Png;
     else
         return fail(m_picture, QStringLiteral("%1 ends neither in .png nor in .svg")
                                        .arg(MessageText::quoted(path)));

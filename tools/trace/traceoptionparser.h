@@ -1,7 +1,7 @@
 #ifndef TRACEOPTIONPARSER_H
 #define TRACEOPTIONPARSER_H
 
-#include "sweepoptionparser.h"
+#include "grid.h"
 #include "traceoptions.h"
 
 #include <QCommandLineParser>
@@ -15,10 +15,10 @@ namespace Trace {
 class TraceOptionParser
 {
 public:
-    enum class Result { Run, Help, Error };
+    enum class Result { Run, Help, Version, Error };
 
     // The last engagement a sweep's cell can hold.
-    static constexpr quint32 MaxEngagement = Sweep::SweepOptionParser::MaxEngagements - 1;
+    static constexpr quint32 MaxEngagement = Tool::MaxEngagementsPerCell - 1;
 
     TraceOptionParser();
 
@@ -33,8 +33,7 @@ public:
 
 private:
     bool readOptions();
-    bool readGain(const QCommandLineOption &option, const QString &quantity,
-                  Sweep::SliderAxis &gain);
+    bool readGain(const QCommandLineOption &option, Tool::GridAxis &gain);
     bool readStart();
     bool readSeed();
     bool readEngagement();
@@ -44,6 +43,7 @@ private:
 
     QCommandLineParser m_parser;
     QCommandLineOption m_help;
+    QCommandLineOption m_version;
     QCommandLineOption m_coefficient;
     QCommandLineOption m_turnSpeed;
     QCommandLineOption m_seed;

@@ -1,13 +1,13 @@
 #include "traceoptions.h"
 
-#include "sweepresult.h"
+#include "grid.h"
 
 #include <algorithm>
 
 namespace Trace {
 
-using Sweep::SliderAxis;
-using Sweep::SweepResult;
+using Tool::Grid;
+using Tool::GridAxis;
 
 // The job comes from a grid as the sweep builds it, so that it draws from the
 // very streams the sweep's cell draws from.
@@ -15,18 +15,19 @@ Pursuit::CellJob TraceOptions::cellJob() const
 {
     const int engagements = int(engagement) + 1;
     if (!start)
-        return SweepResult(coefficient, turnSpeed, engagements, seed).cellJob(0);
+        return Grid::gains(coefficient, turnSpeed).cellJob(0, seed, engagements);
 
     // The envelope's heights are one axis for P (outer) and X (inner): an
     // axis through both heights holds the cell.
     const int low = std::min(start->target, start->interceptor);
     const int high = std::max(start->target, start->interceptor);
-    const SliderAxis heights =
-            SliderAxis::create(Sweep::StartHeightScale, low, high, std::max(high - low, 1)).value();
-    const SweepResult grid =
-            SweepResult::envelope(coefficient, turnSpeed, heights, engagements, seed);
+    const GridAxis heights = GridAxis::create(Tool::Quantities::targetStartHeight(), low, high,
+                                              std::max(high - low, 1))
+                                     .value();
+    const Grid grid = Grid::envelope(coefficient, turnSpeed, heights);
     const auto index = [&heights](int height) { return (height - heights.first()) / heights.step(); };
-    return grid.cellJob(grid.cellIndex(index(start->target), index(start->interceptor)));
+    return grid.cellJob(grid.cellIndex(index(start->target), index(start->interceptor)), seed,
+                        engagements);
 }
 
 } // namespace Trace

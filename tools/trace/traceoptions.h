@@ -1,8 +1,7 @@
 #ifndef TRACEOPTIONS_H
 #define TRACEOPTIONS_H
 
-#include "slideraxis.h"
-#include "sweepoptions.h"
+#include "gridaxis.h"
 
 #include "pursuit/laneengine.h"
 
@@ -26,8 +25,10 @@ struct TraceOptions
     };
 
     // The gains, single values; the bench's starting ones unless given.
-    Sweep::SliderAxis coefficient = Sweep::SweepOptions::startCoefficient();
-    Sweep::SliderAxis turnSpeed = Sweep::SweepOptions::startTurnSpeed();
+    Tool::GridAxis coefficient =
+            Tool::GridAxis::single(Tool::Quantities::coefficient(), Pursuit::StartCoefficient);
+    Tool::GridAxis turnSpeed =
+            Tool::GridAxis::single(Tool::Quantities::turnSpeed(), Pursuit::StartTurnSpeed);
     std::optional<StartHeights> start; // none: a cell of a sweep of the gains
     quint64 seed = 0;
     quint32 engagement = 0;            // 0-based, within the cell

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace Sweep {
+namespace Tool {
 
 class OutputFile;
 
@@ -29,6 +29,10 @@ public:
     // picture's (none: no picture). False after one line on standard error.
     bool open(const QString &textPath, const QString &picturePath);
     bool hasPicture() const { return bool(m_picture); }
+    // False, after one line on standard error, when an output opened is one
+    // of the files at `inputs` (by any name): writing it would destroy what
+    // the program reads.
+    bool checkNotInputs(const QStringList &inputs, const QString &inputOption) const;
 
     // `what` names the text in a message about standard output ("the CSV").
     bool writeText(const QByteArray &bytes, const QString &what);
@@ -39,6 +43,8 @@ public:
     // "program: message" on standard error.
     void printError(const QString &message) const;
     static void print(std::FILE *stream, const QString &text);
+    // "interception-sweep 0.1.0" on standard output.
+    bool printVersion() const;
 
 private:
     std::unique_ptr<OutputFile> locate(const QString &option, const QString &path) const;
@@ -55,6 +61,6 @@ private:
     std::unique_ptr<OutputFile> m_picture; // none: no picture
 };
 
-} // namespace Sweep
+} // namespace Tool
 
 #endif // COMMANDOUTPUTS_H

@@ -5,7 +5,9 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
-namespace Sweep {
+namespace Tool::OptionText {
+
+std::optional<quint64> wholeNumber(const QString &text);
 
 namespace {
 
@@ -13,24 +15,12 @@ const QString RangeSyntax = QStringLiteral("expected FROM:TO:STEP, FROM:TO or a 
 // Far beyond every slider, and far from overflowing in units of 10^-decimals.
 constexpr quint64 MaxBeforePoint = 1000000000;
 
-} // namespace
-
-std::optional<quint64> OptionText::wholeNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    bool ok = false;
-    const quint64 value = text.toULongLong(&ok, 10);
-    if (!ok || !digits.match(text).hasMatch())
-        return std::nullopt;
-    return value;
-}
-
 // The decimal `text` in units of 10^-decimals: "0.75" with 2 decimals is 75.
 // Digits beyond `decimals` must be zeros; signs and exponents are refused, and
 // so is a value beyond MaxBeforePoint before the point.
-std::optional<qint64> OptionText::decimalUnits(const QString &text, int decimals)
+std::optional<qint64> decimalUnits(const QString &text, int decimals)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A([0-9]*)(?:\\.([0-9]*))?\\z"));
     const QRegularExpressionMatch match = pattern.match(text);
     const QString whole = match.captured(1);
     const QString fraction = match.captured(2);
@@ -49,7 +39,20 @@ std::optional<qint64> OptionText::decimalUnits(const QString &text, int decimals
     return units;
 }
 
-std::optional<int> OptionText::sliderPosition(const QString &text, const SliderScale &scale)
+} // namespace
+
+std::optional<quint64> wholeNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("\\A[0-9]+\\z"));
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok, 10);
+    if (!ok || !digits.match(text).hasMatch())
+        return std::nullopt;
+    return value;
+}
+
+
+std::optional<int> sliderPosition(const QString &text, const SliderScale &scale)
 {
     const std::optional<qint64> units = decimalUnits(text, scale.decimals);
     if (!units || *units < scale.minimum || *units > scale.maximum)
@@ -57,25 +60,39 @@ std::optional<int> OptionText::sliderPosition(const QString &text, const SliderS
     return int(*units);
 }
 
-QString OptionText::notOnSlider(const QString &text, const QString &quantity,
-                                const SliderScale &scale)
+QString scaleText(const SliderScale &scale)
 {
-    return QStringLiteral("%1 is not a %2 (%3 to %4 in steps of %5)")
-            .arg(MessageText::quoted(text), quantity, QString::fromStdString(scale.text(scale.minimum)),
-                 QString::fromStdString(scale.text(scale.maximum)), QString::fromStdString(scale.text(1)));
+    return QStringLiteral("%1 to %2 in steps of %3")
+            .arg(QString::fromStdString(scale.text(scale.minimum)), QString::fromStdString(scale.text(scale.maximum)), QString::fromStdString(scale.text(1)));
 }
 
-std::optional<SliderAxis> OptionText::sliderRange(const QString &text, const SliderScale &scale,
-                                                  const QString &quantity, QString &error)
+QString notOnSlider(const QString &text, const Quantity &quantity)
 {
+    return QStringLiteral("%1 is not a %2 (%3)")
+            .arg(MessageText::quoted(text), quantity.description, scaleText(quantity.scale));
+}
+
+Checked<quint64> wholeNumberIn(const QString &text, quint64 minimum, quint64 maximum)
+{
+    const std::optional<quint64> value = wholeNumber(text);
+    if (!value || *value < minimum || *value > maximum) {
+        return Checked<quint64>::refused(QStringLiteral("%1 is not a whole number from %2 to %3")
+                                                 .arg(MessageText::quoted(text),
+                                                      QString::number(minimum),
+                                                      QString::number(maximum)));
+    }
+    return *value;
+}
+
+Checked<GridAxis> sliderRange(const QString &text, const Quantity &quantity)
+{
+    const SliderScale &scale = quantity.scale;
     if (text.isEmpty()) {
-        error = QStringLiteral("empty range; ") + RangeSyntax;
-        return std::nullopt;
+        return Checked<GridAxis>::refused(QStringLiteral("empty range; ") + RangeSyntax);
     }
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() > 3) {
-        error = QStringLiteral("%1 is not a range; %2").arg(MessageText::quoted(text), RangeSyntax);
-        return std::nullopt;
+        return Checked<GridAxis>::refused(QStringLiteral("%1 is not a range; %2").arg(MessageText::quoted(text), RangeSyntax));
     }
 
     std::optional<int> ends[2];
@@ -83,35 +100,32 @@ std::optional<SliderAxis> OptionText::sliderRange(const QString &text, const Sli
         const QString &end = parts.at(parts.size() == 1 ? 0 : i);
         ends[i] = sliderPosition(end, scale);
         if (!ends[i]) {
-            error = notOnSlider(end, quantity, scale);
-            return std::nullopt;
+            return Checked<GridAxis>::refused(notOnSlider(end, quantity));
         }
     }
     if (*ends[0] > *ends[1]) {
-        error = QStringLiteral("range %1:%2 is reversed (FROM is greater than TO)")
-                        .arg(MessageText::shown(parts.at(0)), MessageText::shown(parts.at(1)));
-        return std::nullopt;
+        return Checked<GridAxis>::refused(QStringLiteral("range %1:%2 is reversed (FROM is greater than TO)")
+                        .arg(MessageText::shown(parts.at(0)), MessageText::shown(parts.at(1))));
     }
     int step = 1;
     if (parts.size() == 3) {
         const std::optional<qint64> units = decimalUnits(parts.at(2), scale.decimals);
         if (!units || *units <= 0 || *units > scale.maximum) {
-            error = QStringLiteral("step %1 is not a positive multiple of %2")
-                            .arg(MessageText::quoted(parts.at(2)), QString::fromStdString(scale.text(1)));
-            return std::nullopt;
+            return Checked<GridAxis>::refused(QStringLiteral("step %1 is not a positive multiple of %2")
+                            .arg(MessageText::quoted(parts.at(2)), QString::fromStdString(scale.text(1))));
         }
         step = int(*units);
     }
     // The checks above are create()'s, each with its own message.
-    return SliderAxis::create(scale, *ends[0], *ends[1], step).value();
+    return GridAxis::create(quantity, *ends[0], *ends[1], step).value();
 }
 
-QString OptionText::optionName(const QCommandLineOption &option)
+QString optionName(const QCommandLineOption &option)
 {
     return QStringLiteral("--") + option.names().constLast();
 }
 
-QString OptionText::parseError(const QCommandLineParser &parser)
+QString parseError(const QCommandLineParser &parser)
 {
     if (!parser.unknownOptionNames().isEmpty()) {
         const QString name = parser.unknownOptionNames().constFirst();
@@ -126,7 +140,7 @@ QString OptionText::parseError(const QCommandLineParser &parser)
     return text;
 }
 
-QString OptionText::unexpectedArgument(const QCommandLineParser &parser)
+QString unexpectedArgument(const QCommandLineParser &parser)
 {
     if (parser.positionalArguments().isEmpty())
         return QString();
@@ -134,4 +148,4 @@ QString OptionText::unexpectedArgument(const QCommandLineParser &parser)
             + MessageText::quoted(parser.positionalArguments().constFirst());
 }
 
-} // namespace Sweep
+} // namespace Tool::OptionText

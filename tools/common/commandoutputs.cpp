@@ -3,10 +3,13 @@
 #include "argumenttext.h"
 #include "messagetext.h"
 #include "outputfile.h"
+#include "toolapplication.h"
 
 #include <cerrno>
 
-namespace Sweep {
+#include <sys/stat.h>
+
+namespace Tool {
 
 CommandOutputs::CommandOutputs(QString programName, QString textOption, QString pictureOption)
     : m_program(std::move(programName)),
@@ -55,8 +58,37 @@ bool CommandOutputs::writePicture(const QByteArray &bytes)
     return !m_picture || commit(*m_picture, m_pictureOption, m_picturePath, bytes);
 }
 
+bool CommandOutputs::checkNotInputs(const QStringList &inputs, const QString &inputOption) const
+{
+    for (const QString &input : inputs) {
+        struct stat status;
+        if (::stat(ArgumentText::encode(input).constData(), &status) != 0)
+            continue;
+        const std::pair<const OutputFile *, const QString *> outputs[] = {
+            {m_text.get(), &m_textOption}, {m_picture.get(), &m_pictureOption}};
+        for (const auto &[output, option] : outputs) {
+            if (output && output->isFile(status)) {
+                printError(QStringLiteral("%1: %2 is one of the files of %3; it would be lost")
+                                   .arg(*option, MessageText::quoted(input), inputOption));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CommandOutputs::printVersion() const
+{
+    return writeToStandardOutput(m_program.toUtf8() + ' ' + BENCH_VERSION + '\n',
+                                 QStringLiteral("the version"));
+}
+
 bool CommandOutputs::writeToStandardOutput(const QByteArray &bytes, const QString &what) const
 {
+    if (ToolApplication::standardOutputClosed()) {
+        printError(QStringLiteral("cannot write %1 to standard output: it is closed").arg(what));
+        return false;
+    }
     const std::size_t size = std::size_t(bytes.size());
     const bool written = std::fwrite(bytes.constData(), 1, size, stdout) == size;
     if (std::fflush(stdout) == 0 && written)
@@ -109,4 +141,4 @@ bool CommandOutputs::commit(OutputFile &file, const QString &option, const QStri
     return false;
 }
 
-} // namespace Sweep
+} // namespace Tool

@@ -2,15 +2,33 @@
 
 #include <QStringDecoder>
 
-namespace Sweep {
+namespace Tool::ArgumentText {
 
 namespace {
 
 constexpr char16_t EscapeBase = 0xdc00;
 
+// UTF-8 to text, keeping a leading byte order mark, which fromUtf8() drops.
+QString utf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom
+                                                         | QStringDecoder::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+// How many bytes a UTF-8 sequence with this first byte takes, were it valid.
+int sequenceLength(uchar lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xe0)
+        return 2;
+    return lead < 0xf0 ? 3 : 4;
+}
+
 } // namespace
 
-QString ArgumentText::decode(const QByteArray &bytes)
+QString decode(const QByteArray &bytes)
 {
     const QString whole = utf8(bytes);
     if (whole.toUtf8() == bytes)
@@ -32,7 +50,7 @@ QString ArgumentText::decode(const QByteArray &bytes)
     return text;
 }
 
-QByteArray ArgumentText::encode(const QString &text)
+QByteArray encode(const QString &text)
 {
     QByteArray bytes;
     qsizetype start = 0; // of the text not encoded yet
@@ -48,29 +66,11 @@ QByteArray ArgumentText::encode(const QString &text)
     return bytes + text.mid(start).toUtf8();
 }
 
-std::optional<uchar> ArgumentText::escapedByte(char32_t character)
+std::optional<uchar> escapedByte(char32_t character)
 {
     if (character < EscapeBase + 0x80 || character > EscapeBase + 0xff)
         return std::nullopt;
     return uchar(character - EscapeBase);
 }
 
-// UTF-8 to text, keeping a leading byte order mark, which fromUtf8() drops.
-QString ArgumentText::utf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom
-                                                         | QStringDecoder::Flag::Stateless);
-    return decoder.decode(bytes);
-}
-
-// How many bytes a UTF-8 sequence with this first byte takes, were it valid.
-int ArgumentText::sequenceLength(uchar lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead < 0xe0)
-        return 2;
-    return lead < 0xf0 ? 3 : 4;
-}
-
-} // namespace Sweep
+} // namespace Tool::ArgumentText

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-namespace Sweep {
+namespace Tool {
 
 // A progress bar with an estimate of the time left, redrawn in place on one
 // line of a terminal. Disabled, it writes nothing at all.
@@ -34,6 +34,6 @@ private:
     QElapsedTimer m_clock;
 };
 
-} // namespace Sweep
+} // namespace Tool
 
 #endif // PROGRESSREPORTER_H

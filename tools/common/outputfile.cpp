@@ -1,13 +1,17 @@
 #include "outputfile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
-namespace Sweep {
+namespace Tool {
 
 namespace {
 
@@ -31,7 +35,44 @@ long nameMax(const QByteArray &directory)
     return longest > 0 ? longest : 255;
 }
 
+// The temporary file being written, for the signal handler: one at a time,
+// as outputs are committed one after the other.
+char pendingTemporary[PATH_MAX + 1];
+std::atomic<bool> temporaryPending{false};
+
+void setPendingTemporary(const QByteArray &name)
+{
+    if (name.size() > PATH_MAX)
+        return;
+    std::memcpy(pendingTemporary, name.constData(), std::size_t(name.size()) + 1);
+    temporaryPending = true;
+}
+
+extern "C" void removePendingTemporary(int signal)
+{
+    if (temporaryPending)
+        ::unlink(pendingTemporary);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+bool isStandardOutputFile(const struct stat &status)
+{
+    struct stat output;
+    return !S_ISCHR(status.st_mode) && ::fstat(STDOUT_FILENO, &output) == 0
+            && status.st_dev == output.st_dev && status.st_ino == output.st_ino;
+}
+
 } // namespace
+
+void OutputFile::removeTemporaryOnSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = removePendingTemporary;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM})
+        ::sigaction(signal, &action, nullptr);
+}
 
 OutputFile::OutputFile(const QByteArray &path)
     : m_path(path)
@@ -47,9 +88,16 @@ OutputFile::~OutputFile()
 bool OutputFile::locate()
 {
     struct stat status;
-    if (::stat(m_path.constData(), &status) != 0)
-        return errno == ENOENT ? locateNewFile() : fail(errno);
+    if (::stat(m_path.constData(), &status) != 0) {
+        if (errno != ENOENT)
+            return fail(errno);
+        struct stat link;
+        if (::lstat(m_path.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+            return fail(QStringLiteral("it is a symbolic link to a file that does not exist"));
+        return locateNewFile();
+    }
     m_status = status;
+    m_standardOutput = isStandardOutputFile(status);
     if (writesInPlace()) {
         // As given: /dev/stdout resolves to a pipe's name, which opens nothing.
         m_target = m_path;
@@ -88,14 +136,22 @@ bool OutputFile::isSameFile(const OutputFile &other) const
     return !m_status && !other.m_status && m_target == other.m_target;
 }
 
+bool OutputFile::isFile(const struct stat &status) const
+{
+    return m_status && sameFile(*m_status, status);
+}
+
 bool OutputFile::isStandardOutput() const
 {
-    struct stat output;
-    return m_status && ::fstat(STDOUT_FILENO, &output) == 0 && sameFile(*m_status, output);
+    return m_status && isStandardOutputFile(*m_status);
 }
 
 bool OutputFile::open()
 {
+    if (m_standardOutput) {
+        m_descriptor = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        return m_descriptor >= 0 || fail(errno);
+    }
     if (writesInPlace()) {
         m_descriptor = ::open(m_target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         return m_descriptor >= 0 || fail(errno);
@@ -107,8 +163,10 @@ bool OutputFile::open()
     const int descriptor = createTemporary(probe);
     if (descriptor < 0)
         return fail(errno);
+    setPendingTemporary(probe);
     ::close(descriptor);
     ::unlink(probe.constData());
+    temporaryPending = false;
     return true;
 }
 
@@ -127,7 +185,7 @@ bool OutputFile::commit(const QByteArray &contents)
 
 bool OutputFile::writesInPlace() const
 {
-    return m_status && !S_ISREG(m_status->st_mode);
+    return m_status && (!S_ISREG(m_status->st_mode) || m_standardOutput);
 }
 
 // A new, empty file beside the target, named after it as far as the file
@@ -148,16 +206,26 @@ bool OutputFile::replaceTarget(const QByteArray &contents)
     const int descriptor = createTemporary(temporary);
     if (descriptor < 0)
         return fail(errno);
+    setPendingTemporary(temporary);
+    // The owner and group first: changing them clears set-user-ID bits, which
+    // the mode then sets again. Only root may give a file away; anyone else
+    // replaces a file of their own, whose owner the new file has already.
+    if (m_status && (m_status->st_uid != ::geteuid() || m_status->st_gid != ::getegid()))
+        (void)!::fchown(descriptor, m_status->st_uid, m_status->st_gid);
     const bool written = ::fchmod(descriptor, targetMode()) == 0
             && writeAll(descriptor, contents) && ::fsync(descriptor) == 0;
     const int writeError = errno;
     const bool closed = ::close(descriptor) == 0;
     const int closeError = errno;
-    if (written && closed && ::rename(temporary.constData(), m_target.constData()) == 0)
+    const bool renamed =
+            written && closed && ::rename(temporary.constData(), m_target.constData()) == 0;
+    const int renameError = errno;
+    if (!renamed)
+        ::unlink(temporary.constData());
+    temporaryPending = false;
+    if (renamed)
         return true;
-    const int error = !written ? writeError : !closed ? closeError : errno;
-    ::unlink(temporary.constData());
-    return fail(error);
+    return fail(!written ? writeError : !closed ? closeError : renameError);
 }
 
 // An existing file keeps its permissions; a new one gets those of any new
@@ -173,7 +241,12 @@ mode_t OutputFile::targetMode() const
 
 bool OutputFile::fail(int error)
 {
-    m_error = qt_error_string(error);
+    return fail(qt_error_string(error));
+}
+
+bool OutputFile::fail(const QString &error)
+{
+    m_error = error;
     return false;
 }
 
@@ -194,4 +267,4 @@ bool OutputFile::writeAll(int descriptor, const QByteArray &contents)
     return true;
 }
 
-} // namespace Sweep
+} // namespace Tool

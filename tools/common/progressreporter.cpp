@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-namespace Sweep {
+namespace Tool {
 
 namespace {
 
@@ -71,4 +71,4 @@ QString ProgressReporter::duration(qint64 seconds)
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, zero);
 }
 
-} // namespace Sweep
+} // namespace Tool

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace Sweep {
+namespace Tool {
 
 // Command-line arguments as text, and back to the very bytes they came from.
 // Valid UTF-8 reads as what it says; each byte outside a valid UTF-8
@@ -14,21 +14,17 @@ namespace Sweep {
 // which encode() turns back into that byte. So a file name reaches the file
 // system as the user gave it, whatever its bytes (QFile::decodeName() turns
 // such bytes into U+FFFD for good).
-class ArgumentText
-{
-public:
-    static QString decode(const QByteArray &bytes);
-    static QByteArray encode(const QString &text);
+namespace ArgumentText {
 
-    // The byte that `character` stands for, when it is unpaired in the text
-    // and one of U+DC80 to U+DCFF.
-    static std::optional<uchar> escapedByte(char32_t character);
+QString decode(const QByteArray &bytes);
+QByteArray encode(const QString &text);
 
-private:
-    static QString utf8(const QByteArray &bytes);
-    static int sequenceLength(uchar lead);
-};
+// The byte that `character` stands for, when it is unpaired in the text
+// and one of U+DC80 to U+DCFF.
+std::optional<uchar> escapedByte(char32_t character);
 
-} // namespace Sweep
+} // namespace ArgumentText
+
+} // namespace Tool
 
 #endif // ARGUMENTTEXT_H

@@ -1,0 +1,97 @@
+#include "grid.h"
+
+#include "pursuit/streamcell.h"
+
+namespace Tool {
+
+namespace {
+
+// Sets what `role` stands for in the engagements of `job`.
+void apply(Pursuit::CellJob &job, Role role, double value)
+{
+    switch (role) {
+    case Role::Coefficient:
+        job.params.gain = value;
+        return;
+    case Role::TurnSpeed:
+        job.params.turnSpeed = value;
+        return;
+    case Role::TargetStartY:
+        job.fixedStart = true;
+        job.targetStartY = value;
+        return;
+    case Role::InterceptorStartY:
+        job.fixedStart = true;
+        job.interceptorStartY = value;
+        return;
+    }
+}
+
+} // namespace
+
+Checked<Grid> Grid::create(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings,
+                           Pursuit::StreamKey::Domain domain)
+{
+    for (const GridAxis *axis : {&outer, &inner}) {
+        if (!Pursuit::StreamCell::fits(axis->first()) || !Pursuit::StreamCell::fits(axis->last())) {
+            return Checked<Grid>::refused(
+                    QStringLiteral("has %1 beyond what a stream's cell holds")
+                            .arg(axis->quantity().name));
+        }
+    }
+    return Grid(std::move(outer), std::move(inner), std::move(settings), domain);
+}
+
+Grid Grid::gains(const GridAxis &coefficients, const GridAxis &turnSpeeds)
+{
+    return *create(coefficients, turnSpeeds, {}, Pursuit::StreamKey::SweepCell);
+}
+
+Grid Grid::envelope(const GridAxis &coefficient, const GridAxis &turnSpeed,
+                    const GridAxis &heights)
+{
+    return *create(heights.as(Quantities::targetStartHeight()),
+                   heights.as(Quantities::interceptorStartHeight()), {coefficient, turnSpeed},
+                   Pursuit::StreamKey::EnvelopeCell);
+}
+
+Grid::Grid(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings,
+           Pursuit::StreamKey::Domain domain)
+    : m_outer(std::move(outer)),
+      m_inner(std::move(inner)),
+      m_settings(std::move(settings)),
+      m_domain(domain)
+{
+}
+
+const GridAxis *Grid::find(Role role) const
+{
+    for (const GridAxis *axis : {&m_outer, &m_inner}) {
+        if (axis->quantity().role == role)
+            return axis;
+    }
+    for (const GridAxis &setting : m_settings) {
+        if (setting.quantity().role == role)
+            return &setting;
+    }
+    return nullptr;
+}
+
+Pursuit::CellJob Grid::cellJob(int index, quint64 seed, int engagements) const
+{
+    const int outer = index / m_inner.count();
+    const int inner = index % m_inner.count();
+    Pursuit::CellJob job;
+    job.seed = seed;
+    job.engagements = engagements;
+    job.domain = m_domain;
+    // create() checked that every position fits.
+    job.cell = *Pursuit::StreamCell::of(m_outer.position(outer), m_inner.position(inner));
+    for (const GridAxis &setting : m_settings)
+        apply(job, setting.quantity().role, setting.value(0));
+    apply(job, m_outer.quantity().role, m_outer.value(outer));
+    apply(job, m_inner.quantity().role, m_inner.value(inner));
+    return job;
+}
+
+} // namespace Tool

@@ -1,0 +1,104 @@
+#include "gridaxis.h"
+
+namespace Tool {
+
+QString Quantity::axisTitle() const
+{
+    return unit.isEmpty() ? title : QStringLiteral("%1 (%2)").arg(title, unit);
+}
+
+namespace Quantities {
+
+const Quantity &coefficient()
+{
+    static const Quantity quantity{QStringLiteral("coefficient"),
+                                   QStringLiteral("Tracking coefficient"),
+                                   QString(),
+                                   QStringLiteral("coefficients"),
+                                   QStringLiteral("tracking coefficient the slider can take"),
+                                   Pursuit::CoefficientSlider,
+                                   Role::Coefficient};
+    return quantity;
+}
+
+const Quantity &turnSpeed()
+{
+    static const Quantity quantity{QStringLiteral("turn_speed"),
+                                   QStringLiteral("Turn speed"),
+                                   QStringLiteral("degrees per tick"),
+                                   QStringLiteral("turn-speeds"),
+                                   QStringLiteral("turn speed the slider can take"),
+                                   Pursuit::TurnSpeedSlider,
+                                   Role::TurnSpeed};
+    return quantity;
+}
+
+const Quantity &targetStartHeight()
+{
+    static const Quantity quantity{QStringLiteral("p_start_y"),
+                                   QStringLiteral("P's starting height"),
+                                   QStringLiteral("scene units"),
+                                   QStringLiteral("heights"),
+                                   QStringLiteral("whole starting height in the scene"),
+                                   StartHeightScale,
+                                   Role::TargetStartY,
+                                   true};
+    return quantity;
+}
+
+const Quantity &interceptorStartHeight()
+{
+    static const Quantity quantity{QStringLiteral("x_start_y"),
+                                   QStringLiteral("X's starting height"),
+                                   QStringLiteral("scene units"),
+                                   QStringLiteral("heights"),
+                                   QStringLiteral("whole starting height in the scene"),
+                                   StartHeightScale,
+                                   Role::InterceptorStartY,
+                                   true};
+    return quantity;
+}
+
+} // namespace Quantities
+
+std::optional<GridAxis> GridAxis::create(const Quantity &quantity, int first, int last, int step)
+{
+    if (step < 1 || first > last || !quantity.scale.contains(first)
+        || !quantity.scale.contains(last))
+        return std::nullopt;
+    return GridAxis(quantity, first, last, step);
+}
+
+GridAxis GridAxis::single(const Quantity &quantity, double value)
+{
+    const int position = quantity.scale.position(value);
+    return GridAxis(quantity, position, position, 1);
+}
+
+GridAxis GridAxis::defaultHeights()
+{
+    return GridAxis(Quantities::targetStartHeight(), 50, 810, 20);
+}
+
+GridAxis::GridAxis(const Quantity &quantity, int first, int last, int step)
+    : m_quantity(&quantity), m_first(first), m_last(last), m_step(step)
+{
+}
+
+GridAxis GridAxis::as(const Quantity &quantity) const
+{
+    return GridAxis(quantity, m_first, m_last, m_step);
+}
+
+QString GridAxis::text(int index) const
+{
+    return QString::fromStdString(scale().text(position(index)));
+}
+
+QString GridAxis::rangeText() const
+{
+    return QStringLiteral("%1:%2:%3")
+            .arg(QString::fromStdString(scale().text(m_first)), QString::fromStdString(scale().text(m_last)), QString::fromStdString(scale().text(m_step)));
+}
+
+} // namespace Tool
