@@ -5,10 +5,11 @@ peers against each other.
 
     compare_rates.py sweep.csv numba.csv [--show CELL ...]
 
-For each cell it takes the two-proportion z-score (pooled rate). Two runs of
-the same engagement with independent draws give z-scores near a standard
-normal: z^2 summed over the cells near their number, |z| > 3 in about one
-cell in 370. A different law or tick count shows up as many large ones.
+For each cell where both runs expect at least 5 captures and 5 escapes it
+takes the two-proportion z-score (pooled rate). Two runs of the same
+engagement with independent draws give z-scores near a standard normal: a
+mean z^2 near 1, |z| > 2 in about one cell in 22, |z| > 3 in one in 370. A
+different law or tick count shows up as many large ones.
 """
 
 import argparse
@@ -24,12 +25,14 @@ def read_cells(path):
 
 
 def z_score(a, b):
-    """None where both runs capture all or nothing: such a cell tells nothing."""
+    """None where either run expects fewer than 5 captures or 5 escapes at the
+    pooled rate: there the normal approximation does not hold (a rate near 0
+    or 1 gives large z-scores by chance)."""
     (hits_a, n_a), (hits_b, n_b) = a, b
     pooled = (hits_a + hits_b) / (n_a + n_b)
-    variance = pooled * (1 - pooled) * (1 / n_a + 1 / n_b)
-    if variance == 0:
+    if min(n_a, n_b) * min(pooled, 1 - pooled) < 5:
         return None
+    variance = pooled * (1 - pooled) * (1 / n_a + 1 / n_b)
     return (hits_a / n_a - hits_b / n_b) / math.sqrt(variance)
 
 
@@ -47,10 +50,10 @@ def main():
     scores = {cell: z_score(first[cell], second[cell]) for cell in first}
     scores = {cell: z for cell, z in scores.items() if z is not None}
     if not scores:
-        print("cells: %d, none with a rate strictly between 0 and 1" % len(first))
+        print("cells: %d, none with 5 captures and 5 escapes expected" % len(first))
         return
     worst = max(scores, key=lambda cell: abs(scores[cell]))
-    print("cells: %d, with a rate strictly between 0 and 1: %d, mean z^2: %.2f, "
+    print("cells: %d, with 5 captures and 5 escapes expected: %d, mean z^2: %.2f, "
           "|z| > 2: %d, |z| > 3: %d, largest |z|: %.2f at %s"
           % (len(first), len(scores), sum(z * z for z in scores.values()) / len(scores),
              sum(abs(z) > 2 for z in scores.values()), sum(abs(z) > 3 for z in scores.values()),

@@ -8,7 +8,6 @@ compile time is left out: a warm-up call on one cell of two engagements comes
 first.
 """
 
-import math
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache beside the sources
@@ -18,8 +17,11 @@ from numba import get_num_threads, njit, prange
 
 import workload as w
 
+aim = njit(w.aim)
+step = njit(w.step)
 
-@njit(cache=False, fastmath=False)
+
+@njit
 def engagement(coefficient, turn_speed):
     """(ticks, captured) of one engagement from the reset's placement."""
     span = w.RESET_HIGH - w.RESET_LOW
@@ -41,35 +43,23 @@ def engagement(coefficient, turn_speed):
         if px > w.SCENE_WIDTH:
             return ticks, False
         # X's step under the lead law.
-        velocity_x = px - last_px
-        velocity_y = py - last_py
-        dist_x = px - xx
-        dist_y = py - xy
-        distance = math.sqrt(dist_x * dist_x + dist_y * dist_y)
-        prediction_time = distance / w.SPEED_DIVISOR * coefficient
-        diff_x = px + velocity_x * prediction_time - xx
-        diff_y = py + velocity_y * prediction_time - xy
-        ideal_angle = math.atan2(diff_y, diff_x) * w.DEGREES_PER_RADIAN
-        remainder = np.fmod(ideal_angle - angle + 180.0, 360.0)
-        if remainder < 0.0:
-            remainder += 360.0
-        angle_diff = remainder - 180.0
+        distance, ideal_angle, angle_diff = aim(px, py, last_px, last_py, xx, xy, angle,
+                                                coefficient)
         if abs(angle_diff) < turn_speed:
             angle = ideal_angle
         elif angle_diff > 0.0:
             angle = angle + turn_speed
         else:
             angle = angle - turn_speed
-        rad = angle * w.RADIANS_PER_DEGREE
-        boost = max(1.0, distance / w.BOOST_RANGE)
-        xx = xx + math.cos(rad) * w.INTERCEPTOR_SPEED * boost
-        xy = xy + math.sin(rad) * w.INTERCEPTOR_SPEED * boost
+        dx, dy = step(distance, angle)
+        xx = xx + dx
+        xy = xy + dy
         # Measured between P after its step and X before its step.
         if distance < w.CAPTURE_DISTANCE:
             return ticks, True
 
 
-@njit(parallel=True, cache=False)
+@njit(parallel=True)
 def run_grid(coefficients, turn_speeds, ticks, captured):
     """Every engagement of every cell. The gains have one entry per cell; ticks
     and captured one row per cell, one column per engagement."""

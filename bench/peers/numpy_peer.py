@@ -39,24 +39,13 @@ def run_cell(rng, coefficient, turn_speed, engagements, ticks, captured):
         py = py + u * k
         wrapped = px > w.SCENE_WIDTH
         # X's step under the lead law.
-        velocity_x = px - last_px
-        velocity_y = py - last_py
-        dist_x = px - xx
-        dist_y = py - xy
-        distance = np.sqrt(dist_x * dist_x + dist_y * dist_y)
-        prediction_time = distance / w.SPEED_DIVISOR * coefficient
-        diff_x = px + velocity_x * prediction_time - xx
-        diff_y = py + velocity_y * prediction_time - xy
-        ideal_angle = np.arctan2(diff_y, diff_x) * w.DEGREES_PER_RADIAN
-        remainder = np.fmod(ideal_angle - angle + 180.0, 360.0)
-        remainder = np.where(remainder < 0.0, remainder + 360.0, remainder)
-        angle_diff = remainder - 180.0
+        distance, ideal_angle, angle_diff = w.aim(px, py, last_px, last_py, xx, xy, angle,
+                                                  coefficient)
         angle = np.where(np.abs(angle_diff) < turn_speed, ideal_angle,
                          np.where(angle_diff > 0.0, angle + turn_speed, angle - turn_speed))
-        rad = angle * w.RADIANS_PER_DEGREE
-        boost = np.maximum(1.0, distance / w.BOOST_RANGE)
-        xx = xx + np.cos(rad) * w.INTERCEPTOR_SPEED * boost
-        xy = xy + np.sin(rad) * w.INTERCEPTOR_SPEED * boost
+        dx, dy = w.step(distance, angle)
+        xx = xx + dx
+        xy = xy + dy
         # Captures are measured between P after its step and X before its step.
         capture = (distance < w.CAPTURE_DISTANCE) & ~wrapped
         ended = (capture | wrapped) & live

@@ -42,6 +42,36 @@ DEGREES_PER_RADIAN = 180.0 / math.pi
 RADIANS_PER_DEGREE = math.pi / 180.0
 
 
+def aim(px, py, last_px, last_py, xx, xy, angle, coefficient):
+    """The lead law up to the turn: the distance from X to P (P after its step,
+    X before its step), the heading that points X at P's predicted position,
+    and the turn to it the short way, in [-180, 180].
+
+    Scalars or arrays alike: the numba peer compiles it into its loop, the
+    numpy peer calls it on a cell's arrays.
+    """
+    velocity_x = px - last_px
+    velocity_y = py - last_py
+    dist_x = px - xx
+    dist_y = py - xy
+    distance = np.sqrt(dist_x * dist_x + dist_y * dist_y)
+    prediction_time = distance / SPEED_DIVISOR * coefficient
+    diff_x = px + velocity_x * prediction_time - xx
+    diff_y = py + velocity_y * prediction_time - xy
+    ideal_angle = np.arctan2(diff_y, diff_x) * DEGREES_PER_RADIAN
+    # The floored remainder: fmod's, plus 360 where it is negative.
+    remainder = np.fmod(ideal_angle - angle + 180.0, 360.0)
+    remainder = remainder + 360.0 * (remainder < 0.0)
+    return distance, ideal_angle, remainder - 180.0
+
+
+def step(distance, angle):
+    """X's step along `angle` (degrees), longer beyond the boost range."""
+    rad = angle * RADIANS_PER_DEGREE
+    boost = np.maximum(1.0, distance / BOOST_RANGE)
+    return np.cos(rad) * INTERCEPTOR_SPEED * boost, np.sin(rad) * INTERCEPTOR_SPEED * boost
+
+
 def default_grid():
     """The coefficients and the turn speeds, as the sliders' positions divided."""
     coefficients = np.arange(0, 201, 10) / 100.0
