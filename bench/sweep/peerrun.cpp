@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace PeerRun {
@@ -101,12 +102,14 @@ PeerResult runPeer(const Peer &peer, int engagements, int cells)
     process.start(python, arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
         result.note = QStringLiteral("failed: %1").arg(process.errorString());
+        result.failed = true;
         return result;
     }
     if (process.exitCode() != 0) {
         result.note = QStringLiteral("failed with exit code %1: %2")
                               .arg(process.exitCode())
                               .arg(lastLine(process.readAllStandardError()));
+        result.failed = true;
         return result;
     }
     const QList<QByteArray> output = process.readAllStandardOutput().split('\n');
@@ -115,6 +118,7 @@ PeerResult runPeer(const Peer &peer, int engagements, int cells)
             return result;
     }
     result.note = QStringLiteral("failed: no result line from %1").arg(script);
+    result.failed = true;
     return result;
 }
 
@@ -191,6 +195,12 @@ void printNotes(const QList<PeerResult> &results, qint64 engineTicks)
         }
     }
     std::fflush(stdout);
+}
+
+bool anyFailed(const QList<PeerResult> &results)
+{
+    return std::any_of(results.begin(), results.end(),
+                       [](const PeerResult &result) { return result.failed; });
 }
 
 QList<PeerResult> runPeers(int engagements, int cells)

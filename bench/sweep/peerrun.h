@@ -17,6 +17,7 @@ struct PeerResult
 {
     QString name;    // "numba" or "numpy"
     QString note;    // why it did not run; empty when it ran
+    bool failed = false; // it started but gave no result (not merely skipped)
     int threads = 0;
     qint64 ticks = 0;
     double wallSeconds = 0;
@@ -43,6 +44,10 @@ QString ratioToNumba(const QList<PeerResult> &results, double rate);
 // below the table a line for each peer that did not run.
 void printRows(const QList<PeerResult> &results, double scalarPerCpuSecond);
 void printNotes(const QList<PeerResult> &results, qint64 engineTicks);
+
+// Whether a peer started and failed: the benchmark then exits non-zero, so
+// that its smoke run catches a broken peer (a skipped one passes).
+bool anyFailed(const QList<PeerResult> &results);
 
 // The result line a peer prints, "peer=numba threads=2 ... cpu_s=12.0", read
 // into `result`; false when a field is missing or malformed.

@@ -180,5 +180,5 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     }
     std::printf("\nTarget: with / without at least 0.9 for both.\n");
-    return 0;
+    return PeerRun::anyFailed(peers) ? 1 : 0;
 }
