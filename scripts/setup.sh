@@ -7,6 +7,7 @@
 #   BUILD_TYPE    CMake build type (default: RelWithDebInfo)
 #   CMAKE_EXTRA   further CMake arguments
 #   BENCH_TEST_TOOLS=1   also the tests' tools (X server, QEMU, Slurm, packaging)
+#   BENCH_PEERS=1        also the sweep benchmark's Python peers (numpy, numba)
 #
 #   scripts/setup.sh --install-only   installs the packages and builds nothing
 set -euo pipefail
@@ -34,8 +35,17 @@ TEST_PACKAGES=(
     qemu-user                            # the sweep on other x86-64 CPUs, emulated
     slurm-wlm munge                      # the sweep on Slurm: a private test cluster
 )
+# What only the sweep benchmark's peers need (BENCH_PEERS=1): the same
+# engagement written in Python, compiled by numba and in numpy lockstep, run by
+# Debian's own python3 (/usr/bin/python3), which is where these packages land.
+PEER_PACKAGES=(
+    python3 python3-numpy python3-numba
+)
 if [[ ${BENCH_TEST_TOOLS:-0} == 1 ]]; then
     PACKAGES+=("${TEST_PACKAGES[@]}")
+fi
+if [[ ${BENCH_PEERS:-0} == 1 ]]; then
+    PACKAGES+=("${PEER_PACKAGES[@]}")
 fi
 
 missing=()

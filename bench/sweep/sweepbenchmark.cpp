@@ -1,15 +1,20 @@
 // The sweep's engines side by side, in one run: the default sweep on all
 // cores with the scalar, the AVX2 and the AVX-512 engine (those this CPU has),
 // each engine's rate on one thread, and per CPU second each engine's ratio to
-// the scalar one:
+// the scalar one and to the numba peer:
 //
-//   | engine | lanes | 1 thread | all cores | per CPU second | vs scalar | all cores / (cores x 1 thread) |
+//   | engine | lanes | 1 thread | all cores | per CPU second | vs scalar | all cores / (cores x 1 thread) | vs numba |
+//
+// The peers (bench/peers/, run first, as child processes) are the same sweep
+// as a user might write it instead: a numba-compiled parallel loop and numpy
+// in lockstep; their rows follow the engines'.
 //
 // Rates are ticks of the law per second. Per CPU second counts the process's
 // CPU time, which a shared machine's other work does not inflate; the last
 // column shows how close the threads come to the engine's own single-thread
 // rate times the cores.
 
+#include "peerrun.h"
 #include "sweepoptions.h"
 #include "sweepresult.h"
 #include "sweeprunner.h"
@@ -114,9 +119,11 @@ int main(int argc, char *argv[])
     std::printf("default sweep: %d x %d cells x %d engagements, seed %llu\n\n",
                 defaults.coefficients.count(), defaults.turnSpeeds.count(), engagements,
                 static_cast<unsigned long long>(seed));
+    const QList<PeerRun::PeerResult> peers = PeerRun::runPeers(engagements, smoke ? 4 : 0);
     std::printf("| engine | lanes | 1 thread (M ticks/s) | all cores (M ticks/s) "
-                "| per CPU second (M ticks/s) | vs scalar | all cores / (cores x 1 thread) |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+                "| per CPU second (M ticks/s) | vs scalar | all cores / (cores x 1 thread) "
+                "| vs numba |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
     std::fflush(stdout);
 
     double scalarPerCpu = 0;
@@ -132,17 +139,21 @@ int main(int argc, char *argv[])
         // Every engine runs the same engagements, so the same ticks.
         if (referenceTicks < 0)
             referenceTicks = all.ticks;
-        std::printf("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.3f |%s\n",
+        std::printf("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.3f | %s |%s\n",
                     Pursuit::engineName(engine).c_str(), Pursuit::laneCount(engine),
                     one.perSecond() / 1e6, all.perSecond() / 1e6, all.perCpuSecond() / 1e6,
                     all.perCpuSecond() / scalarPerCpu,
                     all.perSecond() / (cores * one.perSecond()),
+                    qPrintable(PeerRun::ratioToNumba(peers, all.perCpuSecond())),
                     all.ticks == referenceTicks ? "" : "  (ticks differ from the scalar run!)");
         std::fflush(stdout);
     }
-    std::printf("\nCPU time is the process's; the 1-thread rate is the thread's own.\n"
+    PeerRun::printRows(peers, scalarPerCpu);
+    std::printf("\n");
+    PeerRun::printNotes(peers, smoke ? 0 : referenceTicks);
+    std::printf("CPU time is the process's; the 1-thread rate is the thread's own.\n"
                 "Targets here: avx512 at least 4x scalar and avx2 at least 2x per CPU second; "
                 "all cores at least 0.9 x cores x 1 thread.\n");
 
-    return 0;
+    return PeerRun::anyFailed(peers) ? 1 : 0;
 }
