@@ -129,7 +129,8 @@ int main(int argc, char *argv[])
     double scalarPerCpu = 0;
     qint64 referenceTicks = -1;
     for (const Pursuit::Engine engine :
-         {Pursuit::Engine::Scalar, Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
+         {Pursuit::Engine::Scalar, Pursuit::Engine::Sse2, Pursuit::Engine::Avx2,
+          Pursuit::Engine::Avx512}) {
         if (!Pursuit::engineSupported(engine))
             continue;
         const Rate one = measureOneThread(grid, engine, oneThreadMs);
