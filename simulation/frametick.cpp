@@ -21,6 +21,7 @@ void MovingPointWindow::move_point_p()
     Pursuit::RunState state = runState();
     const Pursuit::TargetAdvance advance = Pursuit::advanceTarget(state, sceneSize(), randomSource());
     setRunState(state);
+    m_lastTick.wrapped = advance.wrapped;
 
     if (advance.wrapped)
         clear_path_x();

@@ -19,6 +19,9 @@ void MovingPointWindow::intercept_point_p()
     const Pursuit::InterceptorAdvance advance =
             Pursuit::advanceInterceptor(state, guidanceParams(), sceneSize(), randomSource());
     setRunState(state);
+    m_lastTick.intercepted = advance.intercepted;
+    m_lastTick.distance = advance.guidance.distance;
+    m_lastTick.aim = advance.guidance.aim;
 
     path_items_x.append(scene->addLine(advance.segment, path_pen_x));
     if (advance.intercepted) {
