@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <cmath>
+
 namespace {
 
 constexpr double AimMarkRadius = 6.0;  // the aim point's cross, each arm

@@ -39,6 +39,10 @@ public:
     // Ticks run since construction, by timer events and steps.
     qint64 ticksRun() const { return m_ticksRun; }
 
+    // Replaces what one tick runs, e.g. with the tick of a replayed
+    // engagement, which pauses the run when the engagement ends.
+    void setTick(std::function<void()> tick) { m_tick = std::move(tick); }
+
 public slots:
     void setPaused(bool paused);
     void togglePaused() { setPaused(!m_paused); }
