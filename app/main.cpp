@@ -1,4 +1,5 @@
 #include "movingpointwindow.h"
+#include "workbench.h"
 
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     MovingPointWindow window;
+    Workbench workbench(window);
     window.show();
     return app.exec();
 }

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the bench, runs it in a private Xvfb for a few seconds so that both
-# trails show, and saves its window to docs/screenshot.png.
+# trails show, and saves its window to docs/screenshot.png. Keys typed into the
+# window as a user types them turn every overlay on (A, L, H, C, M), run at 4×
+# (=, =) and pause (Space) just before the grab, so that the picture shows
+# what the law sees and the status bar has figures to show.
 #
 #   SCREENSHOT_SECONDS   how long the bench runs before the grab (default 10)
 #   SCREENSHOT_FILE      where to save (default docs/screenshot.png)
@@ -43,7 +46,10 @@ export DISPLAY=":$(head -n1 "$work/display")"
 QT_QPA_PLATFORM=xcb "$BUILD_DIR/app/interception-bench" >/dev/null &
 bench_pid=$!
 window=$("$tool" find "$TITLE" 60)
+"$tool" key "$window" a l h c m equal equal
 sleep "$SECONDS_TO_RUN"
+"$tool" key "$window" space
+sleep 0.5
 
 mkdir -p "$(dirname "$OUTPUT")"
 "$tool" grab "$window" "$OUTPUT"

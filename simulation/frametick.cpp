@@ -22,6 +22,7 @@ void MovingPointWindow::move_point_p()
     Pursuit::Engagement &run = engagement();
     const Pursuit::TargetAdvance advance = run.advanceTarget();
     setRunState(run.state());
+    m_lastTick.wrapped = advance.wrapped;
 
     if (advance.wrapped)
         clear_path_x();

@@ -19,6 +19,9 @@ void MovingPointWindow::intercept_point_p()
     Pursuit::Engagement &run = engagement();
     const Pursuit::InterceptorAdvance advance = run.advanceInterceptor();
     setRunState(run.state());
+    m_lastTick.intercepted = advance.intercepted;
+    m_lastTick.distance = advance.distance;
+    m_lastTick.aim = QPointF(advance.aim.x, advance.aim.y);
 
     path_items_x.append(
             scene->addLine(advance.from.x, advance.from.y, advance.to.x, advance.to.y, path_pen_x));

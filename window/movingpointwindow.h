@@ -2,6 +2,7 @@
 #define MOVINGPOINTWINDOW_H
 
 #include "pursuit/guidancelaw.h"
+#include "tickreport.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -64,6 +65,9 @@ public:
 
     Pursuit::RandomSource &randomSource() const { return *m_random; }
 
+    // What the latest tick did; all defaults before the first.
+    const TickReport &lastTick() const { return m_lastTick; }
+
     // P's trail older than X's last clear lives in one raster layer instead of
     // one item per segment, so a tick costs the same after days as after a
     // minute. The layer, created when the first segments settle into it; may be null.
@@ -121,6 +125,7 @@ private:
     std::unique_ptr<Pursuit::Engagement> m_engagement;
     TrailLayer *m_trailLayer = nullptr;
     QList<QGraphicsLineItem *> m_recentPathItemsP;
+    TickReport m_lastTick;
 };
 
 #endif // MOVINGPOINTWINDOW_H

@@ -8,6 +8,10 @@
 //   xwindowtool geometry ID            prints WIDTHxHEIGHT
 //   xwindowtool close ID               asks the window to close (WM_DELETE_WINDOW)
 //   xwindowtool grab ID FILE.png       saves the window's contents
+//   xwindowtool key ID KEY...          gives the window the keyboard focus and
+//                                      types keys into it, each an X
+//                                      keysym name with optional modifiers:
+//                                      space, period, a, ctrl+q, shift+plus
 //
 // Exit status: 0 on success, 1 on failure (with a message on stderr), 2 on
 // wrong usage. The display comes from $DISPLAY.
@@ -174,6 +178,46 @@ int grabCommand(Display *display, Window window, const QString &file)
     return saved ? 0 : fail(QStringLiteral("cannot write %1").arg(file));
 }
 
+// One key press and release, as the keyboard sends them to the window that
+// has the focus; `key` is a keysym name ("space", "a") after any of "ctrl+",
+// "shift+" and "alt+".
+int keyCommand(Display *display, Window window, const QString &key)
+{
+    QStringList parts = key.split(QLatin1Char('+'));
+    const QString name = parts.takeLast();
+    unsigned int state = 0;
+    for (const QString &modifier : std::as_const(parts)) {
+        if (modifier == QLatin1String("ctrl"))
+            state |= ControlMask;
+        else if (modifier == QLatin1String("shift"))
+            state |= ShiftMask;
+        else if (modifier == QLatin1String("alt"))
+            state |= Mod1Mask;
+        else
+            return fail(QStringLiteral("unknown modifier in %1").arg(key));
+    }
+    const KeySym keysym = XStringToKeysym(name.toLatin1().constData());
+    const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+    if (!keycode)
+        return fail(QStringLiteral("no key %1 on this keyboard").arg(name));
+
+    XEvent event = {};
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.state = state;
+    event.xkey.keycode = keycode;
+    for (int type : {KeyPress, KeyRelease}) {
+        event.xkey.type = type;
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XSync(display, False);
+    return lastXError ? fail(QStringLiteral("X error %1 while typing").arg(lastXError)) : 0;
+}
+
 std::optional<Window> parseWindow(const QString &text)
 {
     bool ok = false;
@@ -183,7 +227,8 @@ std::optional<Window> parseWindow(const QString &text)
 
 int usage()
 {
-    std::fputs("usage: xwindowtool find TITLE [SECONDS] | geometry ID | close ID | grab ID FILE.png\n",
+    std::fputs("usage: xwindowtool find TITLE [SECONDS] | geometry ID | close ID | grab ID FILE.png"
+               " | key ID KEY...\n",
                stderr);
     return 2;
 }
@@ -205,6 +250,18 @@ int run(Display *display, const QStringList &args)
         return closeCommand(display, *window);
     if (command == QLatin1String("grab") && args.size() == 3)
         return grabCommand(display, *window, args[2]);
+    if (command == QLatin1String("key") && args.size() >= 3) {
+        // With no window manager, the focus is ours to give; Qt makes the
+        // window active when it gets it, and shortcuts work in the active window.
+        XSetInputFocus(display, *window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        QThread::msleep(200);
+        for (const QString &key : args.mid(2)) {
+            if (const int status = keyCommand(display, *window, key))
+                return status;
+        }
+        return 0;
+    }
     return usage();
 }
 

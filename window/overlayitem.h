@@ -1,0 +1,58 @@
+#ifndef OVERLAYITEM_H
+#define OVERLAYITEM_H
+
+#include <QGraphicsItem>
+#include <QPointF>
+
+#include <optional>
+
+// What the law sees, drawn over the scene as one item: the aim point it
+// steers for, the line of sight from X to P, X's heading and the capture
+// circle around P. Each part is shown or not on its own; the item follows the
+// run by setGeometry once per redraw, not by an item per tick.
+class OverlayItem : public QGraphicsItem
+{
+public:
+    enum Part {
+        AimPoint = 0x1,
+        LineOfSight = 0x2,
+        Heading = 0x4,
+        CaptureCircle = 0x8,
+    };
+    Q_DECLARE_FLAGS(Parts, Part)
+
+    // Where the parts stand, in scene coordinates.
+    struct Geometry
+    {
+        QPointF target;            // P
+        QPointF interceptor;       // X
+        double heading = 0;        // X's heading, degrees
+        std::optional<QPointF> aim; // none when no tick has aimed since the last restart
+    };
+
+    // Length of the heading's arrow, in scene units.
+    static constexpr double HeadingLength = 40.0;
+
+    explicit OverlayItem(QGraphicsItem *parent = nullptr);
+
+    Parts parts() const { return m_parts; }
+    void setParts(Parts parts);
+    const Geometry &geometry() const { return m_geometry; }
+    void setGeometry(const Geometry &geometry);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+               QWidget *widget) override;
+
+private:
+    QPointF headingTip() const;
+    QRectF computeBounds() const;
+
+    Parts m_parts;
+    Geometry m_geometry;
+    QRectF m_bounds;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(OverlayItem::Parts)
+
+#endif // OVERLAYITEM_H

@@ -1,0 +1,355 @@
+#include "workbench.h"
+
+#include "movingpointwindow.h"
+#include "overlayitem.h"
+#include "runcontrol.h"
+#include "scenepicture.h"
+
+#include "pursuit/benchsettings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsScene>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QSvgRenderer>
+#include <QTimer>
+
+namespace {
+
+// Stacking when "markers on top" is on: markers over the overlays, the
+// overlays over every trail. Off, the markers keep the stacking they were
+// given, under the trails.
+constexpr qreal OverlayZ = 1;
+constexpr qreal MarkersOnTopZ = 2;
+
+const QString Dash = QStringLiteral("–");
+
+QString number(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+Workbench::Workbench(MovingPointWindow &window)
+    : QObject(&window), m_window(window)
+{
+    // The run control takes the frame timer's events; at 1x it runs exactly
+    // the window's own tick on each.
+    disconnect(m_window.timer, &QTimer::timeout, &m_window, &MovingPointWindow::update_frame);
+    m_run = new RunControl(m_window.timer, [this] { tick(); }, this);
+    connect(m_run, &RunControl::advanced, this, [this] {
+        updateOverlay();
+        updateStatus();
+    });
+
+    // A new approach, or new gains: the figures start again. The reset
+    // button's own handler runs first, as it was connected first.
+    connect(m_window.reset_btn, &QPushButton::clicked, this, [this] {
+        m_statistics.restartAfterReset();
+        updateStatus();
+    });
+    for (QSlider *slider : {m_window.coeff_slider, m_window.turn_slider}) {
+        connect(slider, &QSlider::valueChanged, this, [this] {
+            m_statistics.restartAfterGainChange();
+            updateStatus();
+        });
+    }
+
+    buildFileMenu();
+    buildRunMenu();
+    buildViewMenu();
+    buildLawMenu();
+    buildHelpMenu();
+    buildStatusBar();
+    setWindowIcon();
+    updateStatus();
+}
+
+Workbench::~Workbench() = default;
+
+QAction *Workbench::addAction(QMenu *menu, const QString &name, const QString &text,
+                              const QKeySequence &shortcut)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+void Workbench::buildFileMenu()
+{
+    QMenu *menu = m_window.menuBar()->addMenu(tr("&File"));
+    QAction *save = addAction(menu, QStringLiteral("save-picture"), tr("&Save picture…"),
+                              QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &Workbench::savePicture);
+    menu->addSeparator();
+    QAction *quit = addAction(menu, QStringLiteral("quit"), tr("&Quit"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Closing the only window ends the event loop with status 0.
+    connect(quit, &QAction::triggered, &m_window, &QWidget::close);
+}
+
+void Workbench::buildRunMenu()
+{
+    QMenu *menu = m_window.menuBar()->addMenu(tr("&Run"));
+    QAction *pause = addAction(menu, QStringLiteral("pause"), tr("&Pause"),
+                               QKeySequence(Qt::Key_Space));
+    pause->setCheckable(true);
+    connect(pause, &QAction::toggled, m_run, &RunControl::setPaused);
+    connect(m_run, &RunControl::pausedChanged, pause, &QAction::setChecked);
+
+    m_stepAction = addAction(menu, QStringLiteral("step"), tr("S&tep"),
+                             QKeySequence(Qt::Key_Period));
+    m_stepAction->setEnabled(false);
+    connect(m_stepAction, &QAction::triggered, m_run, &RunControl::step);
+    connect(m_run, &RunControl::pausedChanged, m_stepAction, &QAction::setEnabled);
+    connect(m_run, &RunControl::pausedChanged, this, &Workbench::updateStatus);
+
+    menu->addSeparator();
+    QMenu *speeds = menu->addMenu(tr("&Speed"));
+    m_speedGroup = new QActionGroup(this);
+    for (int speed = 0; speed < int(RunControl::QuarterTicksPerEvent.size()); ++speed) {
+        const QString text = RunControl::speedText(speed);
+        const QString name = QStringLiteral("speed-%1")
+                                     .arg(text)
+                                     .replace(QStringLiteral("¼"), QStringLiteral("1/4"))
+                                     .replace(QStringLiteral("½"), QStringLiteral("1/2"))
+                                     .replace(QStringLiteral("×"), QStringLiteral("x"));
+        QAction *action = addAction(speeds, name, text);
+        action->setCheckable(true);
+        action->setChecked(speed == m_run->speed());
+        action->setData(speed);
+        m_speedGroup->addAction(action);
+        connect(action, &QAction::triggered, m_run, [this, speed] { m_run->setSpeed(speed); });
+    }
+    speeds->addSeparator();
+    QAction *faster = addAction(speeds, QStringLiteral("faster"), tr("&Faster"),
+                                QKeySequence(Qt::Key_Plus));
+    faster->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
+    connect(faster, &QAction::triggered, m_run, &RunControl::faster);
+    QAction *slower = addAction(speeds, QStringLiteral("slower"), tr("S&lower"),
+                                QKeySequence(Qt::Key_Minus));
+    connect(slower, &QAction::triggered, m_run, &RunControl::slower);
+    connect(m_run, &RunControl::speedChanged, this, [this](int speed) {
+        m_speedGroup->actions().at(speed)->setChecked(true);
+        updateStatus();
+    });
+}
+
+void Workbench::buildViewMenu()
+{
+    QMenu *menu = m_window.menuBar()->addMenu(tr("&View"));
+    const struct
+    {
+        const char *name;
+        QString text;
+        Qt::Key key;
+    } overlays[] = {
+        {"aim-point", tr("&Aim point"), Qt::Key_A},
+        {"line-of-sight", tr("&Line of sight"), Qt::Key_L},
+        {"heading", tr("X's &heading"), Qt::Key_H},
+        {"capture-circle", tr("&Capture circle"), Qt::Key_C},
+    };
+    for (const auto &overlay : overlays) {
+        QAction *action = addAction(menu, QLatin1String(overlay.name), overlay.text,
+                                    QKeySequence(overlay.key));
+        action->setCheckable(true);
+        connect(action, &QAction::toggled, this, &Workbench::updateOverlayParts);
+        m_overlayActions.append(action);
+    }
+    menu->addSeparator();
+    m_markersOnTopAction = addAction(menu, QStringLiteral("markers-on-top"),
+                                     tr("&Markers on top"), QKeySequence(Qt::Key_M));
+    m_markersOnTopAction->setCheckable(true);
+    connect(m_markersOnTopAction, &QAction::toggled, this, [this](bool onTop) {
+        const qreal z = onTop ? MarkersOnTopZ : 0;
+        m_window.point_p->setZValue(z);
+        m_window.point_x->setZValue(z);
+    });
+}
+
+void Workbench::buildLawMenu()
+{
+    QMenu *menu = m_window.menuBar()->addMenu(tr("&Law"));
+    auto *laws = new QActionGroup(this);
+    QAction *lead = addAction(menu, QStringLiteral("law-lead"), tr("&Lead"));
+    lead->setCheckable(true);
+    lead->setChecked(true);
+    laws->addAction(lead);
+}
+
+void Workbench::buildHelpMenu()
+{
+    QMenu *menu = m_window.menuBar()->addMenu(tr("&Help"));
+    QAction *about = addAction(menu, QStringLiteral("about"), tr("&About Interception bench"));
+    connect(about, &QAction::triggered, this, &Workbench::showAbout);
+}
+
+void Workbench::buildStatusBar()
+{
+    QStatusBar *bar = m_window.statusBar();
+    const auto addLabel = [bar](const char *name) {
+        auto *label = new QLabel;
+        label->setObjectName(QLatin1String(name));
+        label->setTextFormat(Qt::PlainText);
+        bar->addWidget(label);
+        return label;
+    };
+    m_outcomesLabel = addLabel("outcomes");
+    m_rateLabel = addLabel("capture-rate");
+    m_medianLabel = addLabel("median-time");
+    m_distanceLabel = addLabel("distance");
+    m_tickLabel = addLabel("tick");
+    m_speedLabel = new QLabel;
+    m_speedLabel->setObjectName(QStringLiteral("speed"));
+    bar->addPermanentWidget(m_speedLabel);
+}
+
+void Workbench::setWindowIcon()
+{
+    QSvgRenderer renderer(QStringLiteral(":/icons/interception-bench.svg"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    m_window.setWindowIcon(icon);
+}
+
+void Workbench::tick()
+{
+    m_window.update_frame();
+    m_statistics.record(m_window.lastTick());
+}
+
+void Workbench::updateOverlayParts()
+{
+    OverlayItem::Parts parts;
+    for (int i = 0; i < m_overlayActions.size(); ++i) {
+        if (m_overlayActions.at(i)->isChecked())
+            parts |= OverlayItem::Part(1 << i);
+    }
+    if (!m_overlay && !parts)
+        return;
+    if (!m_overlay) {
+        m_overlay = new OverlayItem;
+        m_overlay->setZValue(OverlayZ);
+        m_window.scene->addItem(m_overlay);
+    }
+    m_overlay->setParts(parts);
+    m_overlay->setVisible(bool(parts));
+    updateOverlay();
+}
+
+void Workbench::updateOverlay()
+{
+    if (!m_overlay || !m_overlay->isVisible())
+        return;
+    OverlayItem::Geometry geometry;
+    geometry.target = m_window.current_pos_p;
+    geometry.interceptor = m_window.current_pos_x;
+    geometry.heading = m_window.angle_x;
+    // After a capture both points restart; the aim of the capturing tick
+    // belongs to the approach that ended.
+    if (m_run->ticksRun() > 0 && !m_window.lastTick().intercepted)
+        geometry.aim = m_window.lastTick().aim;
+    m_overlay->setGeometry(geometry);
+}
+
+QString Workbench::outcomesText() const
+{
+    return tr("captured %1, escaped %2").arg(m_statistics.captured()).arg(m_statistics.escaped());
+}
+
+QString Workbench::rateText() const
+{
+    const Pursuit::CaptureStatistics &outcomes = m_statistics.outcomes();
+    const auto interval = outcomes.captureRateInterval();
+    if (!interval)
+        return tr("capture rate %1").arg(Dash);
+    return tr("capture rate %1 [%2, %3]")
+            .arg(number(outcomes.captureRate(), 3), number(interval->low, 3),
+                 number(interval->high, 3));
+}
+
+QString Workbench::medianText() const
+{
+    const auto median = m_statistics.outcomes().medianTicks();
+    if (!median)
+        return tr("median time %1").arg(Dash);
+    return tr("median time %1 ticks (%2 s)")
+            .arg(QString::number(*median), number(*median * Pursuit::SecondsPerTick, 2));
+}
+
+QString Workbench::distanceText() const
+{
+    const auto distance = m_statistics.distance();
+    return tr("distance %1").arg(distance ? number(*distance, 1) : Dash);
+}
+
+QString Workbench::tickText() const
+{
+    return tr("tick %1 of the approach, %2 in all")
+            .arg(m_statistics.approachTicks())
+            .arg(m_statistics.ticksRun());
+}
+
+QString Workbench::speedText() const
+{
+    const QString speed = RunControl::speedText(m_run->speed());
+    return m_run->isPaused() ? tr("paused (%1)").arg(speed) : speed;
+}
+
+void Workbench::updateStatus()
+{
+    m_outcomesLabel->setText(outcomesText());
+    m_rateLabel->setText(rateText());
+    m_medianLabel->setText(medianText());
+    m_distanceLabel->setText(distanceText());
+    m_tickLabel->setText(tickText());
+    m_speedLabel->setText(speedText());
+}
+
+void Workbench::savePicture()
+{
+    QString filter;
+    QString path = QFileDialog::getSaveFileName(
+            &m_window, tr("Save picture"), QStringLiteral("interception-bench.png"),
+            tr("PNG image (*.png);;SVG image (*.svg)"), &filter);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
+        && !path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        path += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
+                                                       : QStringLiteral(".png");
+    const QString error = ScenePicture::save(*m_window.scene, path);
+    if (!error.isEmpty())
+        QMessageBox::warning(&m_window, tr("Save picture"),
+                             tr("%1 was not saved: %2").arg(path, error));
+}
+
+void Workbench::showAbout()
+{
+    QMessageBox::about(
+            &m_window, tr("About Interception bench"),
+            tr("<p><b>Interception bench</b> %1</p>"
+               "<p>A test bench for interception (pursuit-guidance) laws: target P drifts "
+               "across the scene, interceptor X steers for where it predicts P will be.</p>"
+               "<p>interception-sweep runs the same law over many engagements and settings; "
+               "interception-trace replays any one of them tick by tick.</p>")
+                    .arg(QStringLiteral(BENCH_VERSION)));
+}
