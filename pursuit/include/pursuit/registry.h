@@ -29,6 +29,7 @@ struct TargetParameter
     double defaultValue;
     double minimum;
     double maximum;
+    bool whole;       // only whole numbers
     const char *unit;
 };
 
