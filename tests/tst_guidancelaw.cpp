@@ -29,6 +29,9 @@ private slots:
     void capture_data();
     void capture();
     void restartOnRightEdge();
+    void navigationWithoutGain();
+    void navigationCaptures();
+    void navigationAcrossTheBackAxis();
 };
 
 void TestGuidanceLaw::flooredRemainder_data()
@@ -268,6 +271,74 @@ void TestGuidanceLaw::restartOnRightEdge()
     }
     QCOMPARE(random.log().size(), 3);
     QCOMPARE(random.pending(), 0);
+}
+
+namespace {
+
+// An engagement of proportional navigation with navigation constant `n`.
+struct NavigationRun
+{
+    NavigationRun(double n, double turnSpeed, Vec2 target, Vec2 interceptor,
+                  std::unique_ptr<RandomSource> fallback = nullptr)
+        : random(std::move(fallback)), run({1280, 880}, random, GuidanceParams{n, turnSpeed, 3.0})
+    {
+        run.setLaw(findLaw("pn")->id);
+        RunState state;
+        state.currentPosP = state.lastPosP = target;
+        state.currentPosX = state.lastPosX = interceptor;
+        state.angleX = 180;
+        run.setState(state);
+        run.startApproach();
+    }
+
+    ScriptedRandomSource random;
+    Engagement run;
+};
+
+} // namespace
+
+// With N = 0 the interceptor never turns, whatever the line of sight does.
+void TestGuidanceLaw::navigationWithoutGain()
+{
+    NavigationRun pn(0, 10, {50, 200}, {1280, 700});
+    for (int tick = 1; tick <= 100; ++tick) {
+        pn.random.step(0, 0); // no jitter: P on a straight line
+        const TickOutcome outcome = pn.run.tick();
+        QVERIFY(!outcome.intercepted && !outcome.wrapped);
+        QCOMPARE_EXACT(pn.run.state().angleX, 180.0);
+    }
+}
+
+// A large N with a turn speed of 180 captures a target on a straight line
+// from an offset start.
+void TestGuidanceLaw::navigationCaptures()
+{
+    // The capture's restart draws X's new height from the fallback.
+    NavigationRun pn(8, 180, {50, 200}, {1280, 700}, std::make_unique<EngineRandomSource>(1));
+    for (int tick = 1; tick <= 616; ++tick) {
+        pn.random.step(0, 0);
+        const TickOutcome outcome = pn.run.tick();
+        QVERIFY(!outcome.wrapped);
+        if (outcome.intercepted)
+            return;
+    }
+    QFAIL("no capture before P crossed the scene");
+}
+
+// The line of sight crossing +-180 degrees between two ticks is a turn of a
+// degree or so, not of almost a full circle.
+void TestGuidanceLaw::navigationAcrossTheBackAxis()
+{
+    NavigationRun pn(1, 10, {-2, 1}, {100, 0});
+    pn.random.step(0.5, 0).step(0.5, -4);
+    pn.run.tick(); // P at (0, 1): sight just below 180, the first tick does not turn
+    QCOMPARE_EXACT(pn.run.state().angleX, 180.0);
+    const Vec2 x = pn.run.state().currentPosX;
+    pn.run.tick(); // P at (2, -1): sight just above -180
+    const double before = std::atan2(1.0, -100.0) * 180 / Pi;
+    const double after = std::atan2(-1.0, 2 - x.x) * 180 / Pi;
+    QCOMPARE(pn.run.state().angleX, 180.0 + (after - before + 360));
+    QVERIFY(pn.run.state().angleX > 180 && pn.run.state().angleX < 182);
 }
 
 QTEST_APPLESS_MAIN(TestGuidanceLaw)

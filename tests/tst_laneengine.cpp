@@ -3,6 +3,7 @@
 // and the counter-based draws that make an engagement replayable alone.
 
 #include "pursuit/counterrandom.h"
+#include "pursuit/engagement.h"
 #include "pursuit/laneengine.h"
 
 #include <QRandomGenerator64>
@@ -138,12 +139,27 @@ void TestLaneEngine::enginesAgree_data()
     QTest::addColumn<double>("turnSpeed");
     QTest::addColumn<int>("engagements");
     QTest::addColumn<bool>("fixedStart");
+    QTest::addColumn<int>("law");
+    QTest::addColumn<int>("target");
 
-    QTest::newRow("starting gains") << 0.75 << 1.0 << 200 << false;
-    QTest::newRow("pure pursuit, slow turn") << 0.0 << 0.1 << 64 << false;
-    QTest::newRow("over-leading, fast turn") << 2.0 << 10.0 << 64 << false;
-    QTest::newRow("fewer engagements than lanes") << 1.2 << 3.5 << 3 << false;
-    QTest::newRow("fixed start heights") << 0.75 << 2.0 << 64 << true;
+    QTest::newRow("starting gains") << 0.75 << 1.0 << 200 << false << 0 << 0;
+    QTest::newRow("pure pursuit, slow turn") << 0.0 << 0.1 << 64 << false << 0 << 0;
+    QTest::newRow("over-leading, fast turn") << 2.0 << 10.0 << 64 << false << 0 << 0;
+    QTest::newRow("fewer engagements than lanes") << 1.2 << 3.5 << 3 << false << 0 << 0;
+    QTest::newRow("fixed start heights") << 0.75 << 2.0 << 64 << true << 0 << 0;
+    // Every law against every target, from random and from fixed starts.
+    for (const LawInfo &law : laws()) {
+        for (const TargetInfo &target : targets()) {
+            for (const bool fixed : {false, true}) {
+                const double gain = law.id == LeadLawId ? 0.9 : 3.5;
+                QTest::newRow(qPrintable(QStringLiteral("%1 against %2, %3")
+                                                 .arg(QLatin1String(law.name), QLatin1String(target.name),
+                                                      fixed ? QStringLiteral("fixed start")
+                                                            : QStringLiteral("random start"))))
+                        << gain << 1.5 << 75 << fixed << law.id << target.id;
+            }
+        }
+    }
 }
 
 void TestLaneEngine::enginesAgree()
@@ -152,8 +168,13 @@ void TestLaneEngine::enginesAgree()
     QFETCH(double, turnSpeed);
     QFETCH(int, engagements);
     QFETCH(bool, fixedStart);
+    QFETCH(int, law);
+    QFETCH(int, target);
 
     CellJob job;
+    job.law = law;
+    job.target = target;
+    job.targetParams = defaultParams(*targetInfo(target));
     job.params.gain = coefficient;
     job.params.turnSpeed = turnSpeed;
     job.seed = 0x0123456789abcdefULL;
@@ -173,6 +194,41 @@ void TestLaneEngine::enginesAgree()
     for (const EngagementOutcome &outcome : alone) {
         QVERIFY(outcome.ticks > 0);
         captures += outcome.captured;
+    }
+
+    // The window's engagement, fed the same counter streams through its
+    // RandomSource, ends each engagement on the same tick the same way.
+    for (int i = 0; i < engagements; ++i) {
+        CounterRandomSource random(job.streamOf(std::uint32_t(i)));
+        Engagement run(job.scene, random, job.params);
+        run.setLaw(law);
+        run.setTarget(target, job.targetParams);
+        if (fixedStart) {
+            RunState start = run.state();
+            start.currentPosP = start.lastPosP = {ResetTargetX, job.targetStartY};
+            start.currentPosX = start.lastPosX = {double(job.scene.width), job.interceptorStartY};
+            start.angleX = StartHeading;
+            run.setState(start);
+            run.startApproach();
+        } else {
+            run.reset();
+        }
+        double closest = std::numeric_limits<double>::infinity();
+        for (int tick = 1;; ++tick) {
+            const TickOutcome outcome = run.tick();
+            if (outcome.wrapped) {
+                QVERIFY(!alone[std::size_t(i)].captured);
+                QCOMPARE(alone[std::size_t(i)].ticks, tick);
+                break;
+            }
+            closest = std::min(closest, outcome.interceptor.distance);
+            if (outcome.intercepted) {
+                QVERIFY(alone[std::size_t(i)].captured);
+                QCOMPARE(alone[std::size_t(i)].ticks, tick);
+                break;
+            }
+        }
+        QVERIFY(sameBits(closest, alone[std::size_t(i)].closestApproach));
     }
 
     for (Engine engine : VectorEngines) {

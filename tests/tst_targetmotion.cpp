@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace Pursuit;
 
 namespace {
@@ -48,6 +50,8 @@ private slots:
     void wrapAround_data();
     void wrapAround();
     void wrapSeenByLaw();
+    void manoeuvringSteps_data();
+    void manoeuvringSteps();
 };
 
 void TestTargetMotion::step_data()
@@ -164,6 +168,79 @@ void TestTargetMotion::wrapSeenByLaw()
     QCOMPARE(ExactCompare::point(outcome.interceptor.to), QPointF(1275.2, 440));
     QCOMPARE_EXACT(engagement.state().lastPosX, QPointF(1280, 440));
     QCOMPARE_EXACT(engagement.state().lastPosP, QPointF(0, 440));
+}
+
+// The weaving and the jinking target's vertical steps against their
+// formulas, tick by tick over a scripted stream: the weave's phase drawn once
+// on the approach's first tick, the jink's velocity on its first tick and
+// again every `interval` ticks; each drawn before the tick's u and k.
+void TestTargetMotion::manoeuvringSteps_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QList<double>>("parameters");
+
+    QTest::newRow("weave, defaults") << "weave" << QList<double>{2, 120};
+    QTest::newRow("weave, short period") << "weave" << QList<double>{3, 7};
+    QTest::newRow("jink, defaults") << "jink" << QList<double>{2, 60};
+    QTest::newRow("jink, every third tick") << "jink" << QList<double>{1.5, 3};
+}
+
+void TestTargetMotion::manoeuvringSteps()
+{
+    QFETCH(QString, target);
+    QFETCH(QList<double>, parameters);
+    const TargetInfo *info = findTarget(target.toStdString());
+    QVERIFY(info);
+    TargetParams params;
+    for (int i = 0; i < parameters.size(); ++i)
+        params.values[i] = parameters.at(i);
+    const double amplitude = parameters.at(0);
+    const bool weave = target == QLatin1String("weave");
+
+    ScriptedRandomSource random;
+    Engagement run(Scene, random);
+    run.setTarget(info->id, params);
+    RunState state = run.state();
+    state.currentPosP = state.lastPosP = {100, 400};
+    state.currentPosX = state.lastPosX = {1280, 100}; // far away: no capture
+    run.setState(state);
+
+    const double phaseU = 0.3;
+    double phase = 0;
+    double velocity = 0;
+    int sinceDraw = 0;
+    for (int tick = 1; tick <= 130; ++tick) {
+        // The target's own draw, when it makes one, comes first.
+        const bool draws = weave ? tick == 1 : (tick == 1 || sinceDraw == int(parameters.at(1)));
+        const double own = 0.125 * (tick % 7);
+        if (draws) {
+            random.u(weave ? phaseU : own);
+            if (weave) {
+                phase = parameters.at(1) * phaseU;
+            } else {
+                velocity = -amplitude + 2 * amplitude * own;
+                sinceDraw = 0;
+            }
+        }
+        ++sinceDraw;
+        const double u = 0.25;
+        const int k = tick % 9 - 4;
+        random.step(u, k);
+        const double before = run.state().currentPosP.y;
+        const qsizetype logged = random.log().size();
+        run.advanceTarget();
+        QCOMPARE(random.log().size() - logged, 2 + qsizetype(draws));
+        const double expected = weave
+                ? u * k + amplitude * std::sin(2 * Pi * (tick + phase) / parameters.at(1))
+                : u * k + velocity;
+        QVERIFY2(std::abs(run.state().currentPosP.y - before - expected) < 1e-12,
+                 qPrintable(QStringLiteral("tick %1: %2, expected %3")
+                                    .arg(tick)
+                                    .arg(run.state().currentPosP.y - before, 0, 'g', 17)
+                                    .arg(expected, 0, 'g', 17)));
+        QCOMPARE(run.state().currentPosP.x, 100.0 + 2 * tick);
+    }
+    QCOMPARE(random.pending(), 0);
 }
 
 QTEST_APPLESS_MAIN(TestTargetMotion)
