@@ -7,7 +7,9 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace Sweep;
 using namespace Tool;
@@ -39,6 +41,8 @@ class TestSweepStatistics : public QObject
     Q_OBJECT
 
 private slots:
+    void manyMissesPrintExactly_data();
+    void manyMissesPrintExactly();
     void captureStatistics_data();
     void captureStatistics();
     void wilsonInterval_data();
@@ -263,6 +267,58 @@ void TestSweepStatistics::progressOnlyWhenEnabled()
     std::FILE *file = std::tmpfile();
     QVERIFY(!ProgressReporter::isTerminal(file));
     std::fclose(file);
+}
+
+// Past the escapes a cell keeps one by one, the miss distances go into bins;
+// the figures must still print as they do from every value: the median's two
+// middle values in one bin or straddling two, odd and even counts, values
+// that sit on a printed boundary.
+void TestSweepStatistics::manyMissesPrintExactly_data()
+{
+    QTest::addColumn<qint64>("escapes");
+    QTest::addColumn<double>("spread");
+
+    const qint64 many = qint64(CaptureStatistics::MissesKeptExactly);
+    QTest::newRow("odd, wide") << many * 3 + 1 << 500.0;
+    QTest::newRow("even, wide") << many * 3 << 500.0;
+    QTest::newRow("even, narrow: middle values share bins") << many * 2 + 2 << 0.01;
+    QTest::newRow("even, on the boundaries") << many * 2 << 0.0;
+}
+
+void TestSweepStatistics::manyMissesPrintExactly()
+{
+    QFETCH(qint64, escapes);
+    QFETCH(double, spread);
+
+    CaptureStatistics cell;
+    std::vector<double> all;
+    quint64 state = 2026;
+    for (qint64 i = 0; i < escapes; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double u = double(state >> 11) * 0x1.0p-53;
+        // With no spread, values sit on halves of a thousandth and beside them.
+        const double miss = spread > 0 ? 10 + spread * u
+                                       : 20.0005 + (i % 3 - 1) * 0x1p-40 + double(i % 4) / 1000;
+        all.push_back(miss);
+        Pursuit::EngagementOutcome outcome;
+        outcome.ticks = 616;
+        outcome.closestApproach = miss;
+        cell.add(outcome);
+    }
+    cell.finish();
+
+    double sum = 0;
+    for (double miss : all)
+        sum += miss;
+    std::sort(all.begin(), all.end());
+    const std::size_t count = all.size();
+    const std::size_t middle = (count - 1) / 2;
+    const double median = count % 2 ? all[middle] : (all[middle] + all[middle + 1]) / 2.0;
+    const double p90 = all[(90 * count + 99) / 100 - 1];
+    const auto printed = [](double value) { return QByteArray::number(value, 'f', 3); };
+    QCOMPARE(printed(*cell.missMean()), printed(sum / double(count)));
+    QCOMPARE(printed(*cell.missMedian()), printed(median));
+    QCOMPARE(printed(*cell.missP90()), printed(p90));
 }
 
 QTEST_MAIN(TestSweepStatistics)

@@ -1,10 +1,6 @@
 #include "runstatistics.h"
 
-RunStatistics::RunStatistics()
-{
-    // The status bar shows no miss distances: keeping them would only grow.
-    m_outcomes.setKeepsMisses(false);
-}
+RunStatistics::RunStatistics() = default;
 
 void RunStatistics::record(const TickReport &tick)
 {
@@ -42,6 +38,5 @@ void RunStatistics::restartAfterGainChange()
 void RunStatistics::forgetOutcomes()
 {
     m_outcomes = Pursuit::CaptureStatistics();
-    m_outcomes.setKeepsMisses(false);
     m_ticksRun = 0;
 }

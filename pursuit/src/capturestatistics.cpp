@@ -1,6 +1,7 @@
 #include "pursuit/capturestatistics.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace Pursuit {
@@ -12,8 +13,16 @@ void CaptureStatistics::add(const Pursuit::EngagementOutcome &outcome)
     if (!outcome.captured) {
         if (!m_firstEscape)
             m_firstEscape = index;
-        if (m_keepsMisses)
+        ++m_missCount;
+        m_missSum += outcome.closestApproach;
+        if (m_missBins.empty() && m_misses.size() < MissesKeptExactly) {
             m_misses.push_back(outcome.closestApproach);
+        } else {
+            for (double miss : m_misses)
+                binMiss(miss);
+            std::vector<double>().swap(m_misses);
+            binMiss(outcome.closestApproach);
+        }
         return;
     }
     ++m_captured;
@@ -23,21 +32,83 @@ void CaptureStatistics::add(const Pursuit::EngagementOutcome &outcome)
     ++m_histogram[std::size_t(outcome.ticks)];
 }
 
+namespace {
+
+// What `value` prints as with 3 decimals, as a whole number of thousandths.
+std::int64_t thousandths(double value)
+{
+    char text[64];
+    const std::to_chars_result printed =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    std::int64_t whole = 0;
+    bool negative = false;
+    for (const char *c = text; c != printed.ptr; ++c) {
+        if (*c == '-')
+            negative = true;
+        else if (*c >= '0' && *c <= '9')
+            whole = whole * 10 + (*c - '0');
+    }
+    return negative ? -whole : whole;
+}
+
+} // namespace
+
+void CaptureStatistics::binMiss(double miss)
+{
+    MissBin &bin = m_missBins[thousandths(miss)];
+    if (!bin.count || miss < bin.smallest)
+        bin.smallest = miss;
+    if (!bin.count || miss > bin.largest)
+        bin.largest = miss;
+    ++bin.count;
+}
+
 void CaptureStatistics::finish()
 {
-    if (m_misses.empty())
+    if (!m_missCount)
         return;
-    double sum = 0; // in engagement order, so the same bits every time
-    for (double miss : m_misses)
-        sum += miss;
+    m_missMean = m_missSum / double(m_missCount);
+    if (!m_missBins.empty()) {
+        finishFromBins();
+        return;
+    }
     const std::size_t count = m_misses.size();
-    m_missMean = sum / double(count);
     std::sort(m_misses.begin(), m_misses.end());
     const std::size_t middle = (count - 1) / 2;
     m_missMedian = count % 2 ? m_misses[middle] : (m_misses[middle] + m_misses[middle + 1]) / 2.0;
     const std::size_t rank = (90 * count + 99) / 100; // ceil(0.9 * count)
     m_missP90 = m_misses[std::max<std::size_t>(rank, 1) - 1];
     std::vector<double>().swap(m_misses);
+}
+
+// Every value of a bin prints alike, and so does the mean of any two of them;
+// two middle values in different bins are the largest of the one and the
+// smallest of the next, known exactly. So each figure prints as it would from
+// the values themselves.
+void CaptureStatistics::finishFromBins()
+{
+    const std::int64_t count = m_missCount;
+    const auto binAt = [this](std::int64_t rank) {
+        std::int64_t seen = 0;
+        for (const auto &[key, bin] : m_missBins) {
+            seen += bin.count;
+            if (seen >= rank)
+                return std::pair<const MissBin *, bool>(&bin, seen == rank);
+        }
+        return std::pair<const MissBin *, bool>(&m_missBins.rbegin()->second, true);
+    };
+    const std::int64_t middle = (count + 1) / 2;
+    const auto [lower, lowerIsLast] = binAt(middle);
+    if (count % 2 || !lowerIsLast) {
+        m_missMedian = lower->smallest;
+    } else {
+        const auto [upper, unused] = binAt(middle + 1);
+        (void)unused;
+        m_missMedian = (lower->largest + upper->smallest) / 2.0;
+    }
+    const std::int64_t rank = (90 * count + 99) / 100;
+    m_missP90 = binAt(std::max<std::int64_t>(rank, 1)).first->smallest;
+    m_missBins.clear();
 }
 
 std::optional<CaptureStatistics::Interval> CaptureStatistics::captureRateInterval() const

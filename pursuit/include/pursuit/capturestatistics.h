@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -14,15 +15,16 @@ namespace Pursuit {
 // The outcomes of the engagements of one cell, added in engagement order.
 // Capture times are kept as a histogram by tick count, so adding an outcome
 // never sorts and rarely allocates, and the statistics are exact. The miss
-// distances of the escapes are kept until finish(), which sums them up.
+// distances of the escapes are kept as they are up to MissesKeptExactly of
+// them; beyond, in bins of what they print as with 3 decimals (a count and the
+// smallest and largest value of each), so a cell takes bounded memory however
+// many engagements it has, and its miss figures still print exactly as they
+// would from every value.
 class CaptureStatistics
 {
 public:
     // Adds the next engagement's outcome, in engagement order.
     void add(const Pursuit::EngagementOutcome &outcome);
-    // Whether the escapes' miss distances are kept (the default); a
-    // benchmark turns it off to show what they cost.
-    void setKeepsMisses(bool keeps) { m_keepsMisses = keeps; }
 
     std::int64_t engagements() const { return m_engagements; }
     std::int64_t captured() const { return m_captured; }
@@ -52,6 +54,8 @@ public:
     // Sums up the miss distances and lets go of them; call once all
     // outcomes are in, before reading the miss statistics.
     void finish();
+    // Escapes whose miss distances are kept as they are; more go into bins.
+    static constexpr std::size_t MissesKeptExactly = std::size_t(1) << 16;
     // The escapes' closest approaches (their miss distances), in scene units:
     // the mean, the median (or the mean of the two middle values) and the
     // nearest-rank 90th percentile; empty when nothing escaped.
@@ -91,8 +95,20 @@ private:
     std::int64_t m_captured = 0;
     std::int64_t m_captureTicks = 0;
     std::int64_t m_ticksRun = 0;
-    bool m_keepsMisses = true;
-    std::vector<double> m_misses; // until finish()
+    // The miss distances in bins of their value printed with 3 decimals.
+    struct MissBin
+    {
+        std::int64_t count = 0;
+        double smallest = 0;
+        double largest = 0;
+    };
+    void binMiss(double miss);
+    void finishFromBins();
+
+    std::vector<double> m_misses; // until finish(), or until there are too many
+    std::map<std::int64_t, MissBin> m_missBins;
+    std::int64_t m_missCount = 0;
+    double m_missSum = 0; // in engagement order, so the same bits every time
     std::optional<double> m_missMean;
     std::optional<double> m_missMedian;
     std::optional<double> m_missP90;
