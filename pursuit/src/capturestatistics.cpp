@@ -55,7 +55,13 @@ std::int64_t thousandths(double value)
 
 void CaptureStatistics::binMiss(double miss)
 {
-    MissBin &bin = m_missBins[thousandths(miss)];
+    const std::int64_t key = thousandths(miss);
+    // Floor division, so that negative keys (never a distance) stay in order too.
+    const std::int64_t page = key >= 0 ? key / BinsPerPage : -((-key - 1) / BinsPerPage) - 1;
+    std::vector<MissBin> &bins = m_missBins[page];
+    if (bins.empty())
+        bins.resize(BinsPerPage);
+    MissBin &bin = bins[std::size_t(key - page * BinsPerPage)];
     if (!bin.count || miss < bin.smallest)
         bin.smallest = miss;
     if (!bin.count || miss > bin.largest)
@@ -90,12 +96,18 @@ void CaptureStatistics::finishFromBins()
     const std::int64_t count = m_missCount;
     const auto binAt = [this](std::int64_t rank) {
         std::int64_t seen = 0;
-        for (const auto &[key, bin] : m_missBins) {
-            seen += bin.count;
-            if (seen >= rank)
-                return std::pair<const MissBin *, bool>(&bin, seen == rank);
+        const MissBin *last = nullptr;
+        for (const auto &[page, bins] : m_missBins) {
+            for (const MissBin &bin : bins) {
+                if (!bin.count)
+                    continue;
+                seen += bin.count;
+                last = &bin;
+                if (seen >= rank)
+                    return std::pair<const MissBin *, bool>(&bin, seen == rank);
+            }
         }
-        return std::pair<const MissBin *, bool>(&m_missBins.rbegin()->second, true);
+        return std::pair<const MissBin *, bool>(last, true);
     };
     const std::int64_t middle = (count + 1) / 2;
     const auto [lower, lowerIsLast] = binAt(middle);

@@ -102,11 +102,13 @@ private:
         double smallest = 0;
         double largest = 0;
     };
+    // Bins in pages of consecutive printed values, made as values reach them.
+    static constexpr int BinsPerPage = 512;
     void binMiss(double miss);
     void finishFromBins();
 
     std::vector<double> m_misses; // until finish(), or until there are too many
-    std::map<std::int64_t, MissBin> m_missBins;
+    std::map<std::int64_t, std::vector<MissBin>> m_missBins; // pages of BinsPerPage
     std::int64_t m_missCount = 0;
     double m_missSum = 0; // in engagement order, so the same bits every time
     std::optional<double> m_missMean;
