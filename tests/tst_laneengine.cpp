@@ -85,6 +85,10 @@ void TestLaneEngine::mathAgrees_data()
     QTest::newRow("sin, awkward") << MathFunction::Sin << radians << ones;
     QTest::newRow("cos, awkward") << MathFunction::Cos << radians << ones;
     QTest::newRow("sin, random") << MathFunction::Sin << wide << pairedWith;
+    QTest::newRow("sincos's sin, awkward") << MathFunction::SincosSin << radians << ones;
+    QTest::newRow("sincos's cos, awkward") << MathFunction::SincosCos << radians << ones;
+    QTest::newRow("sincos's sin, random") << MathFunction::SincosSin << wide << pairedWith;
+    QTest::newRow("sincos's cos, random") << MathFunction::SincosCos << wide << pairedWith;
     QTest::newRow("cos, random") << MathFunction::Cos << wide << pairedWith;
 
     // atan2(y, x): the axes both ways, signed zeros, tiny against huge.

@@ -32,6 +32,12 @@ struct Avx2Lanes
     static D atan2(D y, D x) { return Sleef_cinz_atan2d4_u10avx(y, x); }
     static D sin(D a) { return Sleef_cinz_sind4_u10avx(a); }
     static D cos(D a) { return Sleef_cinz_cosd4_u10avx(a); }
+    static void sincos(D a, D &sine, D &cosine)
+    {
+        const Sleef___m256d_2 both = Sleef_cinz_sincosd4_u10avx(a);
+        sine = both.x;
+        cosine = both.y;
+    }
     static D fmod(D a, D b) { return Sleef_cinz_fmodd4_avx(a, b); }
 
     static M less(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }

@@ -32,6 +32,12 @@ struct Avx512Lanes
     static D atan2(D y, D x) { return Sleef_cinz_atan2d8_u10avx512fnofma(y, x); }
     static D sin(D a) { return Sleef_cinz_sind8_u10avx512fnofma(a); }
     static D cos(D a) { return Sleef_cinz_cosd8_u10avx512fnofma(a); }
+    static void sincos(D a, D &sine, D &cosine)
+    {
+        const Sleef___m512d_2 both = Sleef_cinz_sincosd8_u10avx512fnofma(a);
+        sine = both.x;
+        cosine = both.y;
+    }
     static D fmod(D a, D b) { return Sleef_cinz_fmodd8_avx512fnofma(a, b); }
 
     static M less(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }

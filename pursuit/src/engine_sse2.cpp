@@ -28,6 +28,12 @@ struct Sse2Lanes
     static D atan2(D y, D x) { return Sleef_cinz_atan2d2_u10sse2(y, x); }
     static D sin(D a) { return Sleef_cinz_sind2_u10sse2(a); }
     static D cos(D a) { return Sleef_cinz_cosd2_u10sse2(a); }
+    static void sincos(D a, D &sine, D &cosine)
+    {
+        const Sleef___m128d_2 both = Sleef_cinz_sincosd2_u10sse2(a);
+        sine = both.x;
+        cosine = both.y;
+    }
     static D fmod(D a, D b) { return Sleef_cinz_fmodd2_sse2(a, b); }
 
     static M less(D a, D b) { return _mm_cmplt_pd(a, b); }

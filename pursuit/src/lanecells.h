@@ -307,6 +307,8 @@ void evaluateLanes(int function, const double *a, const double *b, double *out, 
         case 3: result = V::fmod(va, vb); break;
         case 4: result = V::sqrt(va); break;
         case 5: result = remainder360<V>(va); break;
+        case 6: { typename V::D c; V::sincos(va, result, c); break; }
+        case 7: { typename V::D s; V::sincos(va, s, result); break; }
         }
         V::store(r, result);
         for (int lane = 0; lane < N && first + lane < count; ++lane)

@@ -32,6 +32,13 @@ struct ScalarLanes
     static D atan2(D y, D x) { return Sleef_cinz_atan2d1_u10purec(y, x); }
     static D sin(D a) { return Sleef_cinz_sind1_u10purec(a); }
     static D cos(D a) { return Sleef_cinz_cosd1_u10purec(a); }
+    // Both from one argument reduction.
+    static void sincos(D a, D &sine, D &cosine)
+    {
+        const Sleef_double_2 both = Sleef_cinz_sincosd1_u10purec(a);
+        sine = both.x;
+        cosine = both.y;
+    }
     static D fmod(D a, D b) { return Sleef_cinz_fmodd1_purec(a, b); }
 
     static M less(D a, D b) { return a < b; }

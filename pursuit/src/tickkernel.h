@@ -125,8 +125,10 @@ InterceptorResult<V> advanceInterceptor(Points<V> &s, typename Law::template Sta
     const D rad = V::mul(s.heading, V::set1(RadiansPerDegree));
     const D range = V::div(distance, V::set1(BoostRange));
     const D boost = V::select(V::less(V::set1(1.0), range), range, V::set1(1.0));
-    s.xx = V::add(s.xx, V::mul(V::mul(V::cos(rad), speed), boost));
-    s.xy = V::add(s.xy, V::mul(V::mul(V::sin(rad), speed), boost));
+    D sine, cosine;
+    V::sincos(rad, sine, cosine);
+    s.xx = V::add(s.xx, V::mul(V::mul(cosine, speed), boost));
+    s.xy = V::add(s.xy, V::mul(V::mul(sine, speed), boost));
     return {distance, steer.aimX, steer.aimY, steer.idealAngle,
             V::less(distance, V::set1(CaptureDistance))};
 }

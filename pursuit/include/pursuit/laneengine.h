@@ -41,8 +41,8 @@ EngagementOutcome runEngagement(const CellJob &job, std::uint32_t engagement,
 // The law's elementary functions, evaluated on `engine`'s lanes: out[i] =
 // f(a[i], b[i]) for i < count, with b unused by the functions of one
 // argument; Remainder360 is the exact truncated remainder by 360 the laws
-// use. It lets tests compare the lane widths bit for bit.
-enum class MathFunction { Atan2, Sin, Cos, Fmod, Sqrt, Remainder360 };
+// use, SincosSin and SincosCos the two halves of the sincos X steps by. It lets tests compare the lane widths bit for bit.
+enum class MathFunction { Atan2, Sin, Cos, Fmod, Sqrt, Remainder360, SincosSin, SincosCos };
 void evaluate(MathFunction function, Engine engine, const double *a, const double *b, double *out,
               int count);
 
