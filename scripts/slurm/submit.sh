@@ -15,7 +15,7 @@ max_shards=1000000
 usage() {
     cat <<EOF
 Usage: $me [OPTIONS] [--] [SWEEP OPTIONS]
-       $me --resubmit RUN [TASK...]
+  or:  $me --resubmit RUN [TASK...]
 
 Submits interception-sweep to Slurm as an array job of N tasks, task K writing
 shard K of N to RUN/parts/part-K-of-N.part, and a merge job that starts when
