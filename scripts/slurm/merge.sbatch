@@ -33,7 +33,8 @@ echo "merge of $shards parts on $(hostname -s), job ${SLURM_JOB_ID:-?}"
 
 status=0
 TIMEFORMAT="merge: %3R s elapsed, %3U s user, %3S s system"
-if "$program" --help 2>/dev/null | grep -q -e '--merge-list'; then
+help=$("$program" --help 2>/dev/null) || true
+if [[ $help == *--merge-list* ]]; then
     list=run/merge-parts
     for ((task = 0; task < shards; task++)); do
         echo "parts/part-$task-of-$shards.part"
