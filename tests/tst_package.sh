@@ -250,7 +250,9 @@ EOF
 # lintian: no errors; its warnings and notes are shown.
 if command -v lintian >/dev/null; then
     for deb in "$bench_deb" "$tools_deb"; do
-        lintian "$deb" >"$scratch/lintian.log" 2>&1
+        # lintian leaves temporary files behind: in the scratch folder, they go with it.
+        mkdir -p "$scratch/lintian-tmp"
+        TMPDIR=$scratch/lintian-tmp lintian "$deb" >"$scratch/lintian.log" 2>&1
         if grep -q '^E: ' "$scratch/lintian.log"; then
             fail "lintian reports errors in $(basename "$deb"):"
             grep '^E: ' "$scratch/lintian.log" >&2
