@@ -215,8 +215,16 @@ check_tools() {
             --picture trace.svg && test -s trace.svg' >"$cache/run.log" 2>&1; then
         fail "interception-trace with a picture, headless in the clean system: $(tail -n 5 "$cache/run.log")"
     fi
-    in_chroot interception-sweep-slurm --help >"$cache/run.log" 2>&1 \
-        || fail "interception-sweep-slurm --help: $(tail -n 5 "$cache/run.log")"
+    # The Slurm script from PATH, with a stand-in sbatch: it finds its batch
+    # scripts through the link and copies them into the run's record.
+    printf '#!/bin/sh\necho 7\n' >"$work/usr/local/bin/sbatch"
+    chmod +x "$work/usr/local/bin/sbatch"
+    if ! in_chroot sh -c 'cd /root && PATH=/usr/local/bin:$PATH \
+            && interception-sweep-slurm --shards 2 --out run -- -c 0.5 -t 1.0 -n 5 \
+            && test -f run/run/sweep.sbatch && test -f run/run/merge.sbatch' >"$cache/run.log" 2>&1; then
+        fail "interception-sweep-slurm in the clean system: $(tail -n 5 "$cache/run.log")"
+    fi
+    rm -f "$work/usr/local/bin/sbatch"
 }
 
 check_bench() {
