@@ -31,7 +31,9 @@ PACKAGES=(
 # (BENCH_TEST_TOOLS=1, as scripts/test.sh and scripts/screenshot.sh set it).
 TEST_PACKAGES=(
     xvfb xauth x11-utils                 # a real X server for the window's tests
-    dpkg-dev file                        # the Debian package's dependencies
+    dpkg-dev file lintian                # the Debian packages' dependencies and checks
+    desktop-file-utils                   # the desktop entry's check
+    debootstrap                          # a clean Debian 12 to install the packages in
     qemu-user                            # the sweep on other x86-64 CPUs, emulated
     slurm-wlm munge                      # the sweep on Slurm: a private test cluster
 )

@@ -203,10 +203,11 @@ else
 fi
 
 # --- failing tasks: no merge -------------------------------------------------
-# A program that passes submit.sh's check of the options and then fails in
-# every task, as a lost node or a full disk would make it.
+# A program that passes submit.sh's checks of the options and then fails in
+# every task (those write RUN/parts/part-K-of-N.part), as a lost node or a
+# full disk would make it.
 failing=$work/failing-sweep
-printf '#!/bin/bash\n[[ " $* " == *" --shard 999999/1000000 "* ]] && exec %q "$@"\nexit 2\n' \
+printf '#!/bin/bash\n[[ " $* " != *"/parts/part-"* ]] && exec %q "$@"\nexit 2\n' \
     "$program" >"$failing"
 chmod +x "$failing"
 failed=$work/failed

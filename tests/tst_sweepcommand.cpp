@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -603,6 +604,9 @@ void TestSweepCommand::fileNameBytesKept()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    // QTemporaryDir cannot remove a name that is not UTF-8: the file goes by its bytes.
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    const auto removeFile = qScopeGuard([&path] { ::unlink(path.constData()); });
     const Run run = sweepEndingWithBytes(SmallGrid + QStringList{option}, name, dir.path());
     if (!error.isEmpty()) {
         QCOMPARE(run.exitCode, 2);
@@ -612,7 +616,6 @@ void TestSweepCommand::fileNameBytesKept()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(entryBytes(dir.path()), QByteArrayList{name});
     struct stat status;
-    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
     QCOMPARE(::stat(path.constData(), &status), 0);
     QVERIFY(S_ISREG(status.st_mode) && status.st_size > 0);
 }

@@ -4,13 +4,18 @@
 # that one machine would have written. See usage() below.
 set -euo pipefail
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-me=submit.sh
+# The batch scripts are beside this one, also when it is started through a
+# link (as interception-sweep-slurm on PATH).
+here=$(dirname -- "$(readlink -f -- "${BASH_SOURCE[0]}")")
+me=${BASH_SOURCE[0]##*/}
+
+# The most shards interception-sweep --shard takes.
+max_shards=1000000
 
 usage() {
-    cat <<'EOF'
-Usage: submit.sh [OPTIONS] [--] [SWEEP OPTIONS]
-       submit.sh --resubmit RUN [TASK...]
+    cat <<EOF
+Usage: $me [OPTIONS] [--] [SWEEP OPTIONS]
+  or:  $me --resubmit RUN [TASK...]
 
 Submits interception-sweep to Slurm as an array job of N tasks, task K writing
 shard K of N to RUN/parts/part-K-of-N.part, and a merge job that starts when
@@ -20,12 +25,13 @@ seed, both job ids and where the result will be.
 
 Options (anywhere before a "--"):
   --shards N           number of shards, one array task each (default 8; at
-                       most the cluster's MaxArraySize, often 1001)
+                       most $max_shards, and the cluster's MaxArraySize,
+                       often 1001)
   --out RUN            the run's folder, on a file system every node sees; it
                        must not exist or be empty (default: a new folder
                        sweep-DATE-TIME-XXXX in the current directory)
   --program PATH       the interception-sweep to run, at the same path on every
-                       node (default: $SWEEP if set, else the one on PATH)
+                       node (default: \$SWEEP if set, else the one on PATH)
   --partition NAME     partition of every job
   --account NAME       account of every job
   --qos NAME           quality of service of every job
@@ -50,9 +56,10 @@ Sweep options are interception-sweep's (see interception-sweep --help), e.g.
 -c 0:2:0.01 -t 0.1:10:0.1 -n 1000 --seed 42 --heatmap map.png. The tasks get
 the grid options; -o/--output FILE (default RUN/sweep.csv), --heatmap FILE and
 --heatmap-metric M go to the merge, relative names taken from the current
-directory. Every task runs with one seed: --seed's, or one drawn here and
-printed. The options reach the program as given, never through a shell; they
-are recorded in RUN/run/ with the program and the seed.
+directory; they are checked here with a merge of a one-cell run. Every task
+runs with one seed: --seed's, or one drawn here and printed. The options reach
+the program as given, never through a shell; they are recorded in RUN/run/
+with the program and the seed, and read back as data.
 
 In RUN: parts/ (the parts), logs/ (one log per task and per merge, with the
 time each took), resubmit.sh, commands.txt (the commands the jobs run, and the
@@ -88,12 +95,37 @@ read_record() {
     IFS= read -r -d '' "$1" <"$2"
 }
 
+# Sets the variable named $1 to the name $2 made absolute, from the current
+# directory. Through printf -v, not $( ): a name may end in a newline.
 absolute() {
-    if [[ $1 == /* ]]; then
-        echo "$1"
+    if [[ $2 == /* ]]; then
+        printf -v "$1" '%s' "$2"
     else
-        echo "$PWD/$1"
+        printf -v "$1" '%s' "$PWD/$2"
     fi
+}
+
+# Sets the variable named $1 to the physical path of the folder $2, trailing
+# newlines kept, and never taking "-" for cd's previous folder.
+physical_dir() {
+    local dir=$2 path
+    [[ $dir == /* ]] || dir=./$dir
+    path=$(cd -- "$dir" && pwd -P && echo .) || return 1
+    printf -v "$1" '%s' "${path%$'\n.'}"
+}
+
+# A shard count read back from a run's record, checked as data: bash would
+# evaluate anything else in arithmetic, command substitutions included.
+read_shards() {
+    read_record shards "$1/run/shards" && valid_shards "$shards" \
+        || fail "'$1/run/shards' does not hold a shard count; is this a run of $me?"
+    shards=$((10#$shards))
+}
+
+# Whether $1 is a count of shards the sweep takes: 1 to max_shards, in
+# decimal digits (leading zeros allowed), checked before any arithmetic.
+valid_shards() {
+    [[ $1 =~ ^0*([1-9][0-9]{0,6})$ ]] && ((10#${BASH_REMATCH[1]} <= max_shards))
 }
 
 # The job id from sbatch --parsable (which may add ";cluster").
@@ -126,9 +158,9 @@ resubmit() {
     local run=$1
     shift
     [[ -d $run/run ]] || fail "--resubmit: '$run' is not a run folder of $me (no run/ in it)"
-    run=$(cd "$run" && pwd)
+    physical_dir run "$run" || fail "--resubmit: cannot enter '$run'"
     local shards task name
-    read_record shards "$run/run/shards"
+    read_shards "$run"
     local tasks=()
     if (($#)); then
         local -A seen=()
@@ -258,7 +290,7 @@ while (($#)); do
     esac
 done
 
-[[ $shards =~ ^[0-9]+$ ]] && ((10#$shards >= 1)) || fail "--shards: '$shards' is not a count of 1 or more"
+valid_shards "$shards" || fail "--shards: '$shards' is not a count from 1 to $max_shards"
 shards=$((10#$shards))
 [[ $cpus =~ ^[1-9][0-9]*$ ]] || fail "--cpus-per-task: '$cpus' is not a count of 1 or more"
 if [[ -n $max_running ]]; then
@@ -272,7 +304,7 @@ if [[ -z $program ]]; then
 elif [[ $program != */* ]]; then
     program=$(command -v -- "$program") || fail "--program: '$program' not found on PATH"
 fi
-program=$(absolute "$program")
+absolute program "$program"
 [[ -f $program && -x $program ]] || fail "--program: '$program' is not an executable file"
 
 # Sorts the sweep's options: the seed, the merge's outputs, the tasks' grid.
@@ -312,12 +344,13 @@ while ((i < ${#sweep_args[@]})); do
         take_value "$key"
         [[ -n $value && $value != - ]] \
             || fail "$key: the result must go to a file (default RUN/sweep.csv), not '$value'"
-        csv=$(absolute "$value")
+        absolute csv "$value"
         ;;
     --heatmap)
         take_value "$key"
         [[ -n $value && $value != - ]] || fail "--heatmap: not '$value': give a file"
-        merge_outputs+=(--heatmap "$(absolute "$value")")
+        absolute value "$value"
+        merge_outputs+=(--heatmap "$value")
         ;;
     --heatmap-metric)
         take_value "$key"
@@ -359,19 +392,75 @@ rm -f -- "$check"
 # The run's folder: new, or empty. Slurm reads a backslash in a log's name as
 # "no patterns here", so the folder's name must not have one.
 created=1
-[[ $(absolute "${out:-$PWD}") != *\\* ]] \
+absolute out_path "${out:-$PWD}"
+[[ $out_path != *\\* ]] \
     || fail "--out: '${out:-$PWD}' has a backslash, which Slurm's log names cannot take"
+
+# The merge's outputs, checked before anything is made: the program's own
+# check of the merge options, on a one-cell run's part and with the outputs'
+# names in a scratch folder; then where the outputs really go: into an
+# existing folder, two different files, neither of them a part.
+check_merge_outputs() {
+    local scratch status=0 outputs=() options=() i name path paths=()
+    [[ -z $csv ]] || outputs+=(-o "$csv")
+    outputs+=("${merge_outputs[@]}")
+    scratch=$(mktemp -d) || fail "cannot make a scratch folder to check the merge options"
+    mkdir "$scratch/outputs"
+    for ((i = 0; i < ${#outputs[@]}; i++)); do
+        options+=("${outputs[i]}")
+        case ${outputs[i]} in
+        -o | --heatmap)
+            i=$((i + 1))
+            name=${outputs[i]##*/}
+            mkdir "$scratch/outputs/$i"
+            options+=("$scratch/outputs/$i/${name:-x}")
+            paths+=("${outputs[i - 1]}" "${outputs[i]}")
+            ;;
+        esac
+    done
+    if ! "$program" -c 0 -t 1.0 -n 1 --seed 0 --shard 0/1 -o "$scratch/check.part" \
+        >/dev/null 2>"$scratch/err" \
+        || ! "$program" --merge "$scratch/check.part" "${options[@]}" >/dev/null 2>"$scratch/err"; then
+        status=1
+        sed "s|$scratch/outputs/[0-9]*/||g" "$scratch/err" >&2
+    fi
+    rm -rf -- "$scratch"
+    ((status == 0)) || fail "the merge options above would fail the merge; nothing submitted"
+
+    # The run's folder and its parts/ are made below; outputs may go into the
+    # former, not the latter.
+    local run_dir= seen=()
+    [[ -z $out ]] || run_dir=$(realpath -m -- "$out_path" && echo .)
+    run_dir=${run_dir%$'\n.'}
+    for ((i = 0; i < ${#paths[@]}; i += 2)); do
+        path=$(realpath -m -- "${paths[i + 1]}" && echo .)
+        path=${path%$'\n.'}
+        if [[ -n $run_dir && ${path%/*} == "$run_dir/parts" ]]; then
+            fail "${paths[i]}: '${paths[i + 1]}' is in the parts' folder, which the merge reads"
+        elif [[ ${path%/*} != "$run_dir" ]]; then
+            [[ -d ${path%/*} ]] || fail "${paths[i]}: the folder of '${paths[i + 1]}' does not exist"
+            [[ -w ${path%/*} || (-e $path && -w $path) ]] \
+                || fail "${paths[i]}: cannot write '${paths[i + 1]}'"
+        fi
+        for name in "${seen[@]}"; do
+            [[ $name != "$path" && ! ($name -ef $path) ]] \
+                || fail "${paths[i]}: '${paths[i + 1]}' is also another output of the merge"
+        done
+        seen+=("$path")
+    done
+}
+check_merge_outputs
 if [[ -z $out ]]; then
     out=$(mktemp -d "$PWD/sweep-$(date +%Y%m%d-%H%M%S)-XXXX")
 else
-    if [[ -e $out && ! -d $out ]]; then
+    if [[ -e $out_path && ! -d $out_path ]]; then
         fail "--out: '$out' exists and is not a folder"
     fi
-    [[ -e $out ]] && created=0
-    mkdir -p -- "$out" || fail "--out: cannot make the folder '$out'"
-    [[ -z $(ls -A -- "$out") ]] || fail "--out: '$out' is not empty (a run needs a folder of its own)"
+    [[ -e $out_path ]] && created=0
+    mkdir -p -- "$out_path" || fail "--out: cannot make the folder '$out'"
+    [[ -z $(ls -A -- "$out_path") ]] || fail "--out: '$out' is not empty (a run needs a folder of its own)"
 fi
-run=$(cd -- "$out" && pwd)
+physical_dir run "$out" || fail "--out: cannot enter '$out'"
 csv=${csv:-$run/sweep.csv}
 merge_outputs=(-o "$csv" "${merge_outputs[@]}")
 mkdir -p "$run"/{run,parts,logs}

@@ -14,9 +14,17 @@ set -euo pipefail
 run=${1:?usage: sweep.sbatch RUN_FOLDER}
 task=${SLURM_ARRAY_TASK_ID:?not an array task}
 
+# The most shards interception-sweep --shard takes.
+max_shards=1000000
+
+# The records are data: the shard count is checked, not evaluated.
 IFS= read -r -d '' program <"$run/run/program"
 IFS= read -r -d '' seed <"$run/run/seed"
-IFS= read -r -d '' shards <"$run/run/shards"
+IFS= read -r -d '' shards <"$run/run/shards" || true
+if [[ ! $shards =~ ^0*([1-9][0-9]{0,6})$ ]] || ((10#${BASH_REMATCH[1]} > max_shards)); then
+    echo "sweep.sbatch: '$run/run/shards' does not hold a shard count" >&2
+    exit 2
+fi
 mapfile -t -d '' options <"$run/run/sweep-options"
 
 threads=${SLURM_CPUS_PER_TASK:-${SLURM_CPUS_ON_NODE:-1}}

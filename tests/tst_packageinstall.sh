@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# Installs each of the build's two Debian packages into a clean Debian 12
+# (debootstrap --variant=minbase bookworm) with apt-get install ./PACKAGE.deb,
+# as a user would, runs its programs there, removes it again with everything
+# it pulled in, and prints the installed footprint of each. Checks that
+#  - each package installs and its programs run (the headless one without a
+#    display: a sweep with its PNG heatmap, a trace with an SVG picture, the
+#    Slurm script's help);
+#  - the headless package pulls in no Qt Widgets, platform plugins or CJK
+#    font; X libraries pulled in through Qt GUI are listed;
+#  - purging it and what it pulled in leaves the system's package list and
+#    files as they were.
+#
+#   tst_packageinstall.sh BUILD_DIR VERSION
+#
+# The clean system is made once, from the machine's configured Debian mirror,
+# and kept in BUILD_DIR/debian-chroot/base with the packages apt downloaded,
+# so that a second run neither rebuilds nor downloads it. Each run works on a
+# copy. CPACK names the build's own cpack (default: from PATH). As root with
+# debootstrap (scripts/setup.sh's test tools); exits with 77 (skipped)
+# otherwise.
+set -uo pipefail
+
+build=$(realpath -- "${1:?usage: tst_packageinstall.sh BUILD_DIR VERSION}")
+version=${2:?usage: tst_packageinstall.sh BUILD_DIR VERSION}
+cpack=${CPACK:-cpack}
+bench_package=interception-bench
+tools_package=interception-bench-tools
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+[[ $(id -u) -eq 0 ]] || skip "needs root: debootstrap and chroot"
+for program in debootstrap chroot dpkg-deb; do
+    command -v "$program" >/dev/null || skip "$program not found (scripts/setup.sh's test tools)"
+done
+
+cache=$build/debian-chroot
+base=$cache/base
+archives=$cache/archives
+work=$cache/work
+mkdir -p "$cache" "$archives"
+cleanup() {
+    rm -rf "$work" "$cache/package"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+# The Debian mirror and the security mirror of this machine's apt sources
+# (one-line and deb822 formats), for bookworm.
+mirror_for() {
+    local suite=$1 file
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [[ -f $file ]] || continue
+        awk -v suite="$suite" '$1 == "deb" { i = 2; if ($i ~ /^\[/) while ($i !~ /\]$/) i++; if ($i ~ /^\[/) i++
+            if ($(i + 1) == suite) { print $i; exit } }' "$file"
+    done
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [[ -f $file ]] || continue
+        awk -v suite="$suite" 'BEGIN { RS = ""; FS = "\n" }
+            { uri = ""; ok = 0
+              for (i = 1; i <= NF; i++) {
+                  if ($i ~ /^URIs:/) { split($i, u, " "); uri = u[2] }
+                  if ($i ~ /^Suites:/) { n = split($i, s, " "); for (j = 2; j <= n; j++) if (s[j] == suite) ok = 1 }
+              }
+              if (ok && uri != "") { print uri; exit } }' "$file"
+    done
+}
+
+in_chroot() {
+    chroot "$work" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
+        DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+# --- the clean system, made once -------------------------------------------------
+if [[ ! -f $base/.bench-ready ]]; then
+    rm -rf "$base"
+    mirror=$(mirror_for bookworm | head -n 1)
+    security=$(mirror_for bookworm-security | head -n 1)
+    mirror=${mirror:-http://deb.debian.org/debian}
+    echo "making a clean Debian 12 in $base from $mirror (once)"
+    if ! debootstrap --variant=minbase bookworm "$base" "$mirror" >"$cache/debootstrap.log" 2>&1; then
+        tail -n 20 "$cache/debootstrap.log" >&2
+        rm -rf "$base"
+        fail "debootstrap failed"
+        exit 1
+    fi
+    {
+        echo "deb $mirror bookworm main"
+        echo "deb $mirror bookworm-updates main"
+        [[ -z $security ]] || echo "deb $security bookworm-security main"
+    } >"$base/etc/apt/sources.list"
+    # The newest packages of every suite, as an administrator would have them.
+    if ! chroot "$base" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+            sh -c 'apt-get update -qq && apt-get upgrade -y -qq && apt-get clean' \
+            >"$cache/update.log" 2>&1; then
+        tail -n 20 "$cache/update.log" >&2
+        rm -rf "$base"
+        fail "apt-get update in the clean system failed"
+        exit 1
+    fi
+    touch "$base/.bench-ready"
+fi
+
+# --- the packages ------------------------------------------------------------------
+rm -rf "$cache/package"
+if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$cache/package" >"$cache/cpack.log" 2>&1; then
+    cat "$cache/cpack.log" >&2
+    fail "cpack failed"
+    exit 1
+fi
+arch=$(dpkg --print-architecture)
+
+# Kilobytes in the system's files, apt's download cache left out.
+footprint() {
+    echo $(($(du -sxk "$work" | cut -f1) - $(du -sxk "$work/var/cache/apt/archives" | cut -f1)))
+}
+packages() {
+    in_chroot dpkg-query -W -f '${Package}\n' | sort
+}
+
+# install PACKAGE: into a fresh copy of the clean system; sets pulled (the
+# packages it brought) and prints its footprint. Then runs CHECK (a function).
+install_and_remove() {
+    local package=$1 check=$2 deb before after files apt_line size lean left audit
+    closure=()
+    deb=$cache/package/${package}_${version}_$arch.deb
+    [[ -f $deb ]] || { fail "cpack wrote no $(basename "$deb")"; return; }
+    rm -rf "$work"
+    cp -a "$base" "$work"
+    # A throwaway system: dpkg need not sync every file it writes.
+    echo force-unsafe-io >"$work/etc/dpkg/dpkg.cfg.d/bench-unsafe-io"
+    cp "$archives"/*.deb "$work/var/cache/apt/archives/" 2>/dev/null
+    cp "$deb" "$work/root/"
+    packages >"$cache/before.list"
+    before=$(footprint)
+    find "$work/usr" -xdev ! -type d -printf '%P\n' | sort >"$cache/before.files"
+
+    # What the package depends on, without anything merely recommended, and
+    # apt's estimate of its size.
+    in_chroot apt-get install -s --no-install-recommends "/root/${deb##*/}" >"$cache/closure.log" 2>&1
+    mapfile -t closure < <(awk '$1 == "Inst" { print $2 }' "$cache/closure.log")
+    lean=$(in_chroot apt-get install --assume-no --no-install-recommends "/root/${deb##*/}" 2>&1 \
+        | sed -n 's/^After this operation, \(.*\) of additional disk space will be used\./\1/p')
+    if ! in_chroot apt-get install -y "/root/${deb##*/}" >"$cache/install.log" 2>&1; then
+        tail -n 30 "$cache/install.log" >&2
+        fail "apt-get install ./${deb##*/} failed in a clean Debian 12"
+        return
+    fi
+    cp -n "$work"/var/cache/apt/archives/*.deb "$archives/" 2>/dev/null
+    after=$(footprint)
+    apt_line=$(grep -m1 'After this operation' "$cache/install.log")
+    mapfile -t pulled < <(comm -13 "$cache/before.list" <(packages))
+    size=$(((after - before + 512) / 1024))
+    echo "$package: ${#pulled[@]} packages, $size MB installed in a clean Debian 12 (apt: ${apt_line:-?})"
+    printf '%s\n' "$package: $size MB, ${#pulled[@]} packages (apt's estimate without recommends: ${lean:-?})" \
+        >>"$cache/footprints"
+
+    "$check"
+
+    if ! in_chroot apt-get purge -y --autoremove "$package" >"$cache/remove.log" 2>&1; then
+        tail -n 30 "$cache/remove.log" >&2
+        fail "apt-get purge --autoremove $package failed"
+        return
+    fi
+    # What apt-get install marked as pulled in automatically goes again.
+    left=$(comm -13 "$cache/before.list" <(packages))
+    [[ -z $left ]] || fail "after removing $package these stay: $(echo $left)"
+    audit=$(in_chroot dpkg --audit)
+    [[ -z $audit ]] || fail "dpkg --audit after removing $package: $audit"
+    # Under /usr nothing new stays. (Elsewhere the packages pulled in leave
+    # what Debian keeps after a purge: /etc/machine-id, the passwd backups.)
+    files=$(comm -13 "$cache/before.files" <(find "$work/usr" -xdev ! -type d -printf '%P\n' | sort))
+    [[ -z $files ]] || fail "files left in /usr after removing $package: $(head -n 10 <<<"$files" | tr '\n' ' ')"
+    echo "$package: removed cleanly"
+}
+
+# Prints those of the packages named that a headless machine does without:
+# with $1 = desktop, Qt Widgets, platform plugins, CJK fonts and GTK; with
+# $1 = x, X libraries.
+unwanted() {
+    local kind=$1 package
+    shift
+    for package in "$@"; do
+        case $kind:$package in
+        desktop:libqt6widgets6 | desktop:qt6-qpa-plugins | desktop:fonts-noto-cjk* | \
+            desktop:qt6-gtk-platformtheme | desktop:libgtk*) echo "$package" ;;
+        x:libx11-* | x:libxcb* | x:libxkbcommon-x11* | x:libxext* | x:libxrender*) echo "$package" ;;
+        esac
+    done
+}
+
+check_tools() {
+    local desktop
+    # What the package depends on must bring none; what Qt GUI merely
+    # recommends, and X libraries that it needs, are listed.
+    desktop=$(unwanted desktop "${closure[@]}")
+    [[ -z $desktop ]] || fail "$tools_package depends on $(echo $desktop)"
+    desktop=$(unwanted desktop "${pulled[@]}")
+    [[ -z $desktop ]] || echo "$tools_package: recommended by its libraries and installed: $(echo $desktop)"
+    desktop=$(unwanted x "${closure[@]}")
+    [[ -z $desktop ]] || echo "$tools_package: X libraries it depends on through Qt GUI: $(echo $desktop)"
+    if ! in_chroot sh -c 'cd /root && interception-sweep -c 0:1:0.5 -t 1.0 -n 20 --seed 1 -o sweep.csv \
+            --heatmap map.png && test -s map.png && test -s sweep.csv' >"$cache/run.log" 2>&1; then
+        fail "interception-sweep with a heatmap, headless in the clean system: $(tail -n 5 "$cache/run.log")"
+    fi
+    if ! in_chroot sh -c 'cd /root && interception-trace -c 1.2 -t 1.0 --seed 1 -o trace.csv \
+            --picture trace.svg && test -s trace.svg' >"$cache/run.log" 2>&1; then
+        fail "interception-trace with a picture, headless in the clean system: $(tail -n 5 "$cache/run.log")"
+    fi
+    # The Slurm script from PATH, with a stand-in sbatch: it finds its batch
+    # scripts through the link and copies them into the run's record.
+    printf '#!/bin/sh\necho 7\n' >"$work/usr/local/bin/sbatch"
+    chmod +x "$work/usr/local/bin/sbatch"
+    if ! in_chroot sh -c 'cd /root && PATH=/usr/local/bin:$PATH \
+            && interception-sweep-slurm --shards 2 --out run -- -c 0.5 -t 1.0 -n 5 \
+            && test -f run/run/sweep.sbatch && test -f run/run/merge.sbatch' >"$cache/run.log" 2>&1; then
+        fail "interception-sweep-slurm in the clean system: $(tail -n 5 "$cache/run.log")"
+    fi
+    rm -f "$work/usr/local/bin/sbatch"
+}
+
+check_bench() {
+    local missing
+    missing=$(in_chroot ldd /usr/bin/interception-bench | grep 'not found')
+    [[ -z $missing ]] || fail "interception-bench: unresolved libraries: $missing"
+    # A second of the window on the offscreen platform, without a display.
+    in_chroot timeout 2 interception-bench -platform offscreen >"$cache/run.log" 2>&1
+    (($? == 124)) || fail "interception-bench did not run: $(tail -n 5 "$cache/run.log")"
+}
+
+: >"$cache/footprints"
+install_and_remove "$tools_package" check_tools
+install_and_remove "$bench_package" check_bench
+echo "installed footprints in a clean Debian 12 (apt-get install ./PACKAGE.deb):"
+cat "$cache/footprints"
+
+if ((failures)); then
+    exit 1
+fi
+echo "PASS"

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# The Slurm scripts (scripts/slurm/) on their own, without a cluster: sbatch,
+# squeue and scancel are stand-ins that record what would be submitted.
+# Checks that
+#  - submit.sh refuses, before submitting anything, merge options that would
+#    fail the merge, shard counts the sweep does not take (also ones that wrap
+#    around in bash's arithmetic), and that --out never lands in another
+#    folder than the one named ("NAME\n" is not NAME, "-" is not "cd -");
+#  - merge.sbatch hands a run of 200,000 parts to the program in a list
+#    file, not on a command line too long for exec;
+#  - the run's records in RUN/run/ are read as data: a shard count that is an
+#    arithmetic expression is refused, never evaluated.
+#
+#   tst_slurmscripts.sh SWEEP_EXECUTABLE
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+program=$(realpath -- "${1:?usage: tst_slurmscripts.sh SWEEP_EXECUTABLE}")
+submit=$root/scripts/slurm/submit.sh
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# sbatch, squeue and scancel: each call of sbatch is a line in $work/sbatch.calls.
+mkdir -p "$work/bin"
+cat >"$work/bin/sbatch" <<'EOF'
+#!/usr/bin/env bash
+echo "$*" >>"$STANDIN_CALLS"
+wc -l <"$STANDIN_CALLS"
+EOF
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/squeue"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/scancel"
+chmod +x "$work/bin"/*
+export PATH=$work/bin:$PATH
+export STANDIN_CALLS=$work/sbatch.calls
+: >"$STANDIN_CALLS"
+
+grid=(-c 0:1:0.5 -t 1.0 -n 5)
+mkdir -p "$work/here"
+cd "$work/here" || exit 1
+
+# submit.sh ARGS... must exit 2 and submit nothing; LABEL names the case.
+refused() {
+    local label=$1 output status
+    shift
+    local before
+    before=$(wc -l <"$STANDIN_CALLS")
+    output=$(bash "$submit" --program "$program" "$@" 2>&1)
+    status=$?
+    if ((status != 2)); then
+        fail "$label: exit status $status, not 2: $output"
+    elif (($(wc -l <"$STANDIN_CALLS") != before)); then
+        fail "$label: refused, but submitted: $output"
+    else
+        echo "refused, nothing submitted: $label: ${output##*$'\n'}"
+    fi
+}
+
+# --- merge options that would fail the merge ---------------------------------
+mkdir -p "$work/outputs"
+refused "--heatmap-metric without --heatmap" \
+    --out "$work/r1" -- "${grid[@]}" --heatmap-metric median-time
+refused "an unknown --heatmap-metric" \
+    --out "$work/r2" -- "${grid[@]}" --heatmap "$work/outputs/m.png" --heatmap-metric bogus
+refused "-o into a folder that does not exist" \
+    --out "$work/r3" -- "${grid[@]}" -o "$work/missing/sweep.csv"
+refused "the CSV and the heatmap one file" \
+    --out "$work/r4" -- "${grid[@]}" -o "$work/outputs/same" --heatmap "$work/outputs/./same"
+refused "-o onto a part the merge reads" \
+    --shards 2 --out "$work/r5" -- "${grid[@]}" -o "$work/r5/parts/part-1-of-2.part"
+for run in r1 r2 r3 r4 r5; do
+    [[ -z $(ls -A "$work/$run" 2>/dev/null) ]] || fail "a refused run left files in $run"
+done
+# The run's own folder, still to be made, may take the CSV.
+if output=$(bash "$submit" --program "$program" --out "$work/r6" -- "${grid[@]}" \
+        -o "$work/r6/result.csv" 2>&1); then
+    echo "-o into the run's folder, still to be made: submitted"
+else
+    fail "-o into the run's folder, still to be made: $output"
+fi
+
+# --- shard counts --------------------------------------------------------------
+refused "--shards beyond the sweep's 1000000" --out "$work/s1" --shards 1000001 -- "${grid[@]}"
+refused "--shards 99999999999999999999" --out "$work/s2" --shards 99999999999999999999 -- "${grid[@]}"
+refused "--shards 2^64 + 1, 1 when wrapped" --out "$work/s3" --shards 18446744073709551617 -- "${grid[@]}"
+refused "--shards 0" --out "$work/s4" --shards 0 -- "${grid[@]}"
+
+# --- --out names only its own folder -----------------------------------------
+# The run lands in the folder named, never in another that a name's trailing
+# newline or a leading "-" would reach.
+mkdir -p "$work/here/full" "$work/elsewhere"
+echo keep >"$work/here/full/mine"
+for out in $'full\n' - --; do
+    rm -rf "$work/elsewhere" && mkdir "$work/elsewhere"
+    before=$(wc -l <"$STANDIN_CALLS")
+    output=$(OLDPWD=$work/elsewhere bash "$submit" --program "$program" --shards 2 --out "$out" \
+        -- "${grid[@]}" 2>&1)
+    status=$?
+    shown=$(printf '%q' "$out")
+    if [[ $(ls -A "$work/here/full") != mine || -n $(ls -A "$work/elsewhere") ]]; then
+        fail "--out $shown wrote into another folder: $output"
+    elif ((status == 0)) && [[ ! -d $work/here/$out/run ]]; then
+        fail "--out $shown: submitted, but not into $shown: $output"
+    elif ((status != 0 && $(wc -l <"$STANDIN_CALLS") != before)); then
+        fail "--out $shown: failed after submitting: $output"
+    else
+        echo "--out $shown: the run in its own folder (exit status $status)"
+    fi
+done
+
+# A run folder made by hand, as submit.sh records one: RECORD VALUE pairs.
+make_run() {
+    local dir=$1
+    shift
+    mkdir -p "$dir/run" "$dir/parts" "$dir/logs"
+    while (($#)); do
+        printf '%s\0' "$2" >"$dir/run/$1"
+        shift 2
+    done
+}
+
+# --- a merge of 200,000 parts ---------------------------------------------------
+# The stand-in program joins parts named in --merge-list FILE, one a line, or
+# as arguments, and writes how many it got and the first and last.
+lister=$work/bin/list-sweep
+cat >"$lister" <<'EOF'
+#!/usr/bin/env bash
+if [[ $1 == --help ]]; then echo "  --merge-list <file>  Join the part files named in this file."; exit 0; fi
+parts=() out=
+while (($#)); do
+    case $1 in
+    --merge) shift ;;
+    --merge-list) mapfile -t listed <"$2"; parts+=("${listed[@]}"); shift 2 ;;
+    -o) out=$2; shift 2 ;;
+    *) parts+=("$1"); shift ;;
+    esac
+done
+printf '%s\n' "${#parts[@]}" "${parts[0]}" "${parts[-1]}" >"$out"
+EOF
+chmod +x "$lister"
+big=$work/big-run
+make_run "$big" program "$lister" shards 200000
+printf '%s\0' -o "$work/merged.csv" >"$big/run/merge-outputs"
+if ! output=$(cd "$big" && bash "$root/scripts/slurm/merge.sbatch" "$big" 2>&1); then
+    fail "merge.sbatch of 200000 parts: $(tail -c 300 <<<"$output")"
+else
+    mapfile -t got <"$work/merged.csv"
+    # Names relative to the run's folder, or absolute ones in it.
+    if [[ ${got[0]} == 200000 && ${got[1]} == *parts/part-0-of-200000.part \
+        && ${got[2]} == *parts/part-199999-of-200000.part ]]; then
+        echo "merge.sbatch: 200000 parts through a list"
+    else
+        fail "merge.sbatch of 200000 parts gave the program: ${got[*]}"
+    fi
+fi
+
+# --- records are data ------------------------------------------------------------
+# bash evaluates an array subscript inside arithmetic, command substitution
+# included: a record read into (( )) would run this.
+evil=$work/evil-run
+make_run "$evil" program "$program" seed 1 job-name x sweep-options "" merge-outputs "" \
+    shards "BASH_VERSINFO[\$(touch $work/pwned)]"
+: >"$evil/run/task-sbatch-options"
+: >"$evil/run/merge-sbatch-options"
+: >"$evil/run/jobs"
+cp "$root/scripts/slurm/submit.sh" "$evil/run/"
+checks=(
+    "merge.sbatch|bash $root/scripts/slurm/merge.sbatch $evil"
+    "sweep.sbatch|env SLURM_ARRAY_TASK_ID=0 bash $root/scripts/slurm/sweep.sbatch $evil"
+    "--resubmit RUN 0|bash $submit --resubmit $evil 0"
+    "--resubmit RUN|bash $submit --resubmit $evil"
+)
+for check in "${checks[@]}"; do
+    label=${check%%|*}
+    read -r -a command <<<"${check#*|}"
+    before=$(wc -l <"$STANDIN_CALLS")
+    if output=$("${command[@]}" 2>&1); then
+        fail "$label accepted a shard count that is code: $output"
+    elif [[ -e $work/pwned ]]; then
+        fail "$label evaluated the shard count record as code"
+        rm -f "$work/pwned"
+    elif (($(wc -l <"$STANDIN_CALLS") != before)); then
+        fail "$label submitted jobs for a run with a bad record"
+    else
+        echo "$label: a shard count record that is code is refused: ${output##*$'\n'}"
+    fi
+done
+
+if ((failures)); then
+    exit 1
+fi
+echo "PASS"
