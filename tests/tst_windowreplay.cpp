@@ -492,19 +492,33 @@ void TestWindowReplay::replayRunsToItsEndAndPauses()
     QTRY_VERIFY(run.isPaused());
     QCOMPARE_EXACT(w.current_pos_x, ended);
 
-    // The dialog offers the last answer again.
+    // The dialog offers the last answer again; another engagement of the
+    // same cell replays straight after, without a reset.
     bool offered = false;
     QTimer::singleShot(0, &w, [&] {
         auto *dialog = qobject_cast<ReplayDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("seed"))->text(),
                  QStringLiteral("42"));
+        type(dialog, "engagement", QStringLiteral("3"));
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
         offered = true;
-        dialog->reject();
     });
     bench.action(QStringLiteral("replay"))->trigger();
     QVERIFY(offered);
     QVERIFY(w.isReplaying());
+    QCOMPARE(w.replayedEngagement(), 3u);
+    QVERIFY(w.path_items_x.isEmpty());
+    QVERIFY(bench.showActive());
+    QTest::keyClick(&w, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(run.isPaused(), 20000);
+    records.clear();
+    const Pursuit::EngagementOutcome escape = Pursuit::runEngagement(
+            *w.replayedJob(), 3, [&](const Pursuit::TickRecord &r) { records.append(r); });
+    QVERIFY(!escape.captured);
+    QCOMPARE(w.replayOutcome()->ticks, escape.ticks);
+    QCOMPARE_EXACT(w.current_pos_p, records.last().target);
+    QCOMPARE_EXACT(w.current_pos_x, records.last().interceptor);
 }
 
 void TestWindowReplay::replayDialogRefuses_data()

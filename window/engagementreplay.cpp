@@ -19,8 +19,10 @@ void MovingPointWindow::startReplay(const Pursuit::CellJob &job, std::uint32_t i
 {
     if (job.law != law() || job.target != target())
         throw std::invalid_argument("a replay runs the window's own law and target motion");
-    m_replayRandom = std::make_unique<Pursuit::CounterRandomSource>(job.streamOf(index));
-    drawFrom(*m_replayRandom);
+    // The engagement moves to the new stream before an earlier replay's goes.
+    auto stream = std::make_unique<Pursuit::CounterRandomSource>(job.streamOf(index));
+    drawFrom(*stream);
+    m_replayRandom = std::move(stream);
     m_engagement->setTarget(job.target, job.targetParams);
     m_replay = Replay{job, index, 0, __builtin_huge_val(), std::nullopt};
 
