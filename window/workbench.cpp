@@ -188,7 +188,7 @@ void Workbench::buildLawMenu()
     auto *laws = new QActionGroup(this);
     for (const Pursuit::LawInfo &law : Pursuit::laws()) {
         QAction *action = addAction(menu, QStringLiteral("law-%1").arg(QLatin1String(law.name)),
-                                    QLatin1Char('&') + tr(law.title));
+                                    QLatin1Char('&') + QString::fromUtf8(law.title));
         action->setCheckable(true);
         action->setChecked(law.id == m_window.law());
         laws->addAction(action);
@@ -202,7 +202,7 @@ void Workbench::buildLawMenu()
     for (const Pursuit::TargetInfo &target : Pursuit::targets()) {
         QAction *action = addAction(targetMenu,
                                     QStringLiteral("target-%1").arg(QLatin1String(target.name)),
-                                    QLatin1Char('&') + tr(target.title));
+                                    QLatin1Char('&') + QString::fromUtf8(target.title));
         action->setCheckable(true);
         action->setChecked(target.id == m_window.target());
         targets->addAction(action);
@@ -414,7 +414,9 @@ QString Workbench::replayText() const
     const Pursuit::CellJob *job = m_window.replayedJob();
     if (!job)
         return QString();
-    QString text = tr("replay: seed %1, engagement %2").arg(job->seed).arg(m_window.replayedEngagement());
+    QString text = tr("replay: seed %1, engagement %2")
+                           .arg(job->seed)
+                           .arg(m_window.replayedEngagement());
     if (job->fixedStart)
         text += tr(", starts P %1, X %2").arg(job->targetStartY).arg(job->interceptorStartY);
     const auto outcome = m_window.replayOutcome();
