@@ -26,8 +26,17 @@ void MovingPointWindow::move_point_p()
 
     if (advance.wrapped)
         clear_path_x();
-    m_recentPathItemsP.append(
-            scene->addLine(advance.from.x, advance.from.y, advance.to.x, advance.to.y, path_pen_p));
+    drawTargetStep(advance.from, advance.to);
+    placeTargetMarker();
+}
+
+void MovingPointWindow::drawTargetStep(const Pursuit::Vec2 &from, const Pursuit::Vec2 &to)
+{
+    m_recentPathItemsP.append(scene->addLine(from.x, from.y, to.x, to.y, path_pen_p));
+}
+
+void MovingPointWindow::placeTargetMarker()
+{
     const double half = WindowSettings::TargetMarkerSize / 2.0;
     point_p->setPos(current_pos_p.x() - half, current_pos_p.y() - half);
 }

@@ -23,14 +23,23 @@ void MovingPointWindow::intercept_point_p()
     m_lastTick.distance = advance.distance;
     m_lastTick.aim = QPointF(advance.aim.x, advance.aim.y);
 
-    path_items_x.append(
-            scene->addLine(advance.from.x, advance.from.y, advance.to.x, advance.to.y, path_pen_x));
+    drawInterceptorStep(advance.from, advance.to);
     if (advance.intercepted) {
         // Flushed at once: a terminal or a pipe sees each capture as it happens.
         std::cout << "Intercepted!" << std::endl;
         clear_path_x();
     }
 
+    placeInterceptorMarker();
+}
+
+void MovingPointWindow::drawInterceptorStep(const Pursuit::Vec2 &from, const Pursuit::Vec2 &to)
+{
+    path_items_x.append(scene->addLine(from.x, from.y, to.x, to.y, path_pen_x));
+}
+
+void MovingPointWindow::placeInterceptorMarker()
+{
     const double half = WindowSettings::InterceptorMarkerSize / 2.0;
     point_x->setPos(current_pos_x.x() - half, current_pos_x.y() - half);
 }

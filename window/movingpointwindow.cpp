@@ -1,8 +1,10 @@
 #include "movingpointwindow.h"
 
 #include "pursuit/benchsettings.h"
-#include "pursuit/randomsource.h"
+#include "pursuit/counterrandom.h"
 #include "pursuit/engagement.h"
+#include "pursuit/randomsource.h"
+#include "pursuit/streamcell.h"
 #include "windowsettings.h"
 
 #include <QGraphicsScene>
@@ -11,11 +13,33 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 using Pursuit::EngineRandomSource;
+
+namespace {
+
+// The first slider's caption with the bench's own law.
+const QString LeadGainCaption = QStringLiteral("追尾係数: ");
+
+// Another law's caption: its gain's title, capitalised, as the lead law's
+// caption is written ("Navigation constant: ").
+QString gainCaption(const Pursuit::LawInfo &law)
+{
+    if (law.id == Pursuit::LeadLawId)
+        return LeadGainCaption;
+    QString title = QString::fromUtf8(law.gainTitle);
+    if (!title.isEmpty())
+        title[0] = title[0].toUpper();
+    return title + QStringLiteral(": ");
+}
+
+} // namespace
 
 MovingPointWindow::MovingPointWindow()
     : MovingPointWindow(std::make_unique<EngineRandomSource>(EngineRandomSource::systemSeed()))
@@ -49,7 +73,8 @@ MovingPointWindow::MovingPointWindow(std::unique_ptr<Pursuit::RandomSource> rand
     connect(reset_btn, &QPushButton::clicked, this, &MovingPointWindow::reset_all_positions);
     controls->addWidget(reset_btn);
 
-    controls->addWidget(new QLabel(QStringLiteral("追尾係数: ")));
+    m_coeffCaption = new QLabel(LeadGainCaption);
+    controls->addWidget(m_coeffCaption);
     coeff_label = new QLabel(QString::fromStdString(Pursuit::CoefficientSlider.valueText(p_coeff)));
     controls->addWidget(coeff_label);
     coeff_slider = new QSlider(Qt::Horizontal);
@@ -123,7 +148,97 @@ void MovingPointWindow::setRunState(const Pursuit::RunState &state)
 
 Pursuit::Engagement &MovingPointWindow::engagement()
 {
-    m_engagement->setParams(guidanceParams());
+    m_engagement->setParams(m_replay ? m_replay->job.params : guidanceParams());
     m_engagement->setState(runState());
     return *m_engagement;
+}
+
+void MovingPointWindow::drawFrom(Pursuit::RandomSource &random)
+{
+    const int law = m_engagement->law();
+    const int target = m_engagement->target();
+    const Pursuit::TargetParams params = m_engagement->targetParams();
+    m_engagement = std::make_unique<Pursuit::Engagement>(sceneSize(), random, guidanceParams());
+    m_engagement->setLaw(law);
+    m_engagement->setTarget(target, params);
+}
+
+Pursuit::RandomSource &MovingPointWindow::randomSource() const
+{
+    return m_replayRandom ? *m_replayRandom : *m_random;
+}
+
+int MovingPointWindow::law() const
+{
+    return m_engagement->law();
+}
+
+int MovingPointWindow::target() const
+{
+    return m_engagement->target();
+}
+
+const Pursuit::TargetParams &MovingPointWindow::targetParams() const
+{
+    return m_engagement->targetParams();
+}
+
+const Pursuit::SliderScale &MovingPointWindow::gainScale() const
+{
+    return Pursuit::lawInfo(law())->gainScale;
+}
+
+void MovingPointWindow::setLaw(int law)
+{
+    const Pursuit::LawInfo *info = Pursuit::lawInfo(law);
+    if (!info)
+        throw std::invalid_argument("no such law");
+    m_gainPositions.insert(this->law(), coeff_slider->value());
+    m_engagement->setLaw(law);
+
+    const Pursuit::SliderScale &scale = info->gainScale;
+    m_coeffCaption->setText(gainCaption(*info));
+    {
+        // Relabelled once, below, not at each step of the range's change.
+        const QSignalBlocker blocker(coeff_slider);
+        coeff_slider->setRange(scale.minimum, scale.maximum);
+        coeff_slider->setValue(m_gainPositions.value(law, scale.position(info->startGain)));
+    }
+    update_params();
+}
+
+void MovingPointWindow::setTarget(int target, const Pursuit::TargetParams &params)
+{
+    m_engagement->setTarget(target, params);
+}
+
+Pursuit::CellJob MovingPointWindow::replayJob(std::uint64_t seed, std::uint32_t engagement,
+                                              const std::optional<StartHeights> &start) const
+{
+    Pursuit::CellJob job;
+    job.law = law();
+    job.target = target();
+    job.targetParams = targetParams();
+    job.params.gain = gainScale().value(coeff_slider->value());
+    job.params.turnSpeed = Pursuit::TurnSpeedSlider.value(turn_slider->value());
+    job.params.speed = speed_x;
+    job.scene = sceneSize();
+    job.seed = seed;
+    job.firstEngagement = 0;
+    job.engagements = int(engagement) + 1;
+    std::optional<std::uint32_t> cell;
+    if (start) {
+        job.domain = Pursuit::StreamKey::EnvelopeCell;
+        cell = Pursuit::StreamCell::of(start->target, start->interceptor);
+        job.fixedStart = true;
+        job.targetStartY = start->target;
+        job.interceptorStartY = start->interceptor;
+    } else {
+        job.domain = Pursuit::StreamKey::SweepCell;
+        cell = Pursuit::StreamCell::of(coeff_slider->value(), turn_slider->value());
+    }
+    if (!cell)
+        throw std::invalid_argument("a starting height below 0 or too large for a stream's cell");
+    job.cell = *cell;
+    return job;
 }

@@ -1,15 +1,20 @@
 #ifndef MOVINGPOINTWINDOW_H
 #define MOVINGPOINTWINDOW_H
 
+#include "pursuit/celljob.h"
 #include "pursuit/guidancelaw.h"
+#include "pursuit/registry.h"
 #include "tickreport.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPen>
 #include <QPointF>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QGraphicsEllipseItem;
@@ -63,7 +68,55 @@ public:
     void clear_path_x();
     void intercept_point_p();
 
-    Pursuit::RandomSource &randomSource() const { return *m_random; }
+    // The source every draw comes from now: the program's, or a replay's stream.
+    Pursuit::RandomSource &randomSource() const;
+
+    // The law X steers by and the motion P follows, by their numbers in the
+    // core's registry; the lead law and the drift at start. Another law gives
+    // the first slider its gain's scale and caption and the position it had
+    // when that law was last chosen (its starting gain the first time), and
+    // sets the gain from it. The points stay where they are; the law and the
+    // target start afresh, as on a new approach.
+    int law() const;
+    void setLaw(int law);
+    int target() const;
+    const Pursuit::TargetParams &targetParams() const;
+    void setTarget(int target, const Pursuit::TargetParams &params);
+    // The first slider's caption: "追尾係数: " with the lead law.
+    QLabel *coeffCaption() const { return m_coeffCaption; }
+
+    // A headless engagement's starting heights, whole scene units: an
+    // envelope's cell.
+    struct StartHeights
+    {
+        int target = 0;
+        int interceptor = 0;
+    };
+    // The engagements 0 to `engagement` of the headless cell that the
+    // present law, target and slider positions make with `seed`, as the
+    // sweep and the trace build it: a sweep's cell keyed by the two slider
+    // positions or, with `start`, an envelope's cell keyed by the two heights.
+    Pursuit::CellJob replayJob(std::uint64_t seed, std::uint32_t engagement,
+                               const std::optional<StartHeights> &start = std::nullopt) const;
+
+    // Shows engagement `engagement` of `job` from its start: X's trail is
+    // cleared and every draw comes from that engagement's own stream until
+    // endReplay(), so replayFrame() runs the headless engagement's ticks.
+    void startReplay(const Pursuit::CellJob &job, std::uint32_t engagement);
+    // One tick of the replay. The tick that captures or lets P escape ends
+    // it and restarts nothing: both points stay where that tick left them
+    // (an escaping P just past the right edge, X where it stood) with X's
+    // trail, and the outcome is returned; later calls do nothing.
+    std::optional<Pursuit::EngagementOutcome> replayFrame();
+    bool isReplaying() const { return m_replay.has_value(); }
+    // The replay's engagement and job, while one is shown.
+    std::uint32_t replayedEngagement() const;
+    const Pursuit::CellJob *replayedJob() const;
+    // How the replayed engagement ended; none while it runs.
+    std::optional<Pursuit::EngagementOutcome> replayOutcome() const;
+    // Draws from the program's source again; the points stay where they
+    // are. The reset button ends a replay first.
+    void endReplay();
 
     // What the latest tick did; all defaults before the first.
     const TickReport &lastTick() const { return m_lastTick; }
@@ -120,9 +173,31 @@ private:
     // The core's engagement over the present fields: the law's tick of this
     // window, with its draws from the window's random source.
     Pursuit::Engagement &engagement();
+    // The engagement rebuilt to draw from `random`, with the same law and target.
+    void drawFrom(Pursuit::RandomSource &random);
+    const Pursuit::SliderScale &gainScale() const;
+    // A tick's trail segment of P or X.
+    void drawTargetStep(const Pursuit::Vec2 &from, const Pursuit::Vec2 &to);
+    void drawInterceptorStep(const Pursuit::Vec2 &from, const Pursuit::Vec2 &to);
+    // A marker centred on its point.
+    void placeTargetMarker();
+    void placeInterceptorMarker();
+
+    struct Replay
+    {
+        Pursuit::CellJob job;
+        std::uint32_t engagement = 0;
+        std::uint32_t ticks = 0;
+        double closest = __builtin_huge_val(); // the law's distances before a wrap
+        std::optional<Pursuit::EngagementOutcome> outcome;
+    };
 
     std::unique_ptr<Pursuit::RandomSource> m_random;
+    std::unique_ptr<Pursuit::RandomSource> m_replayRandom; // while a replay runs
     std::unique_ptr<Pursuit::Engagement> m_engagement;
+    std::optional<Replay> m_replay;
+    QLabel *m_coeffCaption = nullptr;
+    QHash<int, int> m_gainPositions; // each law's slider position when another was chosen
     TrailLayer *m_trailLayer = nullptr;
     QList<QGraphicsLineItem *> m_recentPathItemsP;
     TickReport m_lastTick;

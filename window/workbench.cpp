@@ -2,10 +2,12 @@
 
 #include "movingpointwindow.h"
 #include "overlayitem.h"
+#include "replaydialog.h"
 #include "runcontrol.h"
 #include "scenepicture.h"
 
 #include "pursuit/benchsettings.h"
+#include "pursuit/registry.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -54,10 +56,7 @@ Workbench::Workbench(MovingPointWindow &window)
 
     // A new approach, or new gains: the figures start again. The reset
     // button's own handler runs first, as it was connected first.
-    connect(m_window.reset_btn, &QPushButton::clicked, this, [this] {
-        m_statistics.restartAfterReset();
-        updateStatus();
-    });
+    connect(m_window.reset_btn, &QPushButton::clicked, this, &Workbench::approachRestarted);
     for (QSlider *slider : {m_window.coeff_slider, m_window.turn_slider}) {
         connect(slider, &QSlider::valueChanged, this, [this] {
             m_statistics.restartAfterGainChange();
@@ -114,6 +113,11 @@ void Workbench::buildRunMenu()
     connect(m_stepAction, &QAction::triggered, m_run, &RunControl::step);
     connect(m_run, &RunControl::pausedChanged, m_stepAction, &QAction::setEnabled);
     connect(m_run, &RunControl::pausedChanged, this, &Workbench::updateStatus);
+
+    menu->addSeparator();
+    QAction *replay = addAction(menu, QStringLiteral("replay"), tr("&Replay engagement…"),
+                                QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(replay, &QAction::triggered, this, &Workbench::replayEngagement);
 
     menu->addSeparator();
     QMenu *speeds = menu->addMenu(tr("&Speed"));
@@ -182,10 +186,95 @@ void Workbench::buildLawMenu()
 {
     QMenu *menu = m_window.menuBar()->addMenu(tr("&Law"));
     auto *laws = new QActionGroup(this);
-    QAction *lead = addAction(menu, QStringLiteral("law-lead"), tr("&Lead"));
-    lead->setCheckable(true);
-    lead->setChecked(true);
-    laws->addAction(lead);
+    for (const Pursuit::LawInfo &law : Pursuit::laws()) {
+        QAction *action = addAction(menu, QStringLiteral("law-%1").arg(QLatin1String(law.name)),
+                                    QLatin1Char('&') + QString::fromUtf8(law.title));
+        action->setCheckable(true);
+        action->setChecked(law.id == m_window.law());
+        laws->addAction(action);
+        const int id = law.id;
+        connect(action, &QAction::triggered, this, [this, id] { chooseLaw(id); });
+    }
+
+    menu->addSeparator();
+    QMenu *targetMenu = menu->addMenu(tr("&Target"));
+    auto *targets = new QActionGroup(this);
+    for (const Pursuit::TargetInfo &target : Pursuit::targets()) {
+        QAction *action = addAction(targetMenu,
+                                    QStringLiteral("target-%1").arg(QLatin1String(target.name)),
+                                    QLatin1Char('&') + QString::fromUtf8(target.title));
+        action->setCheckable(true);
+        action->setChecked(target.id == m_window.target());
+        targets->addAction(action);
+        const int id = target.id;
+        connect(action, &QAction::triggered, this, [this, id] { chooseTarget(id); });
+    }
+}
+
+void Workbench::chooseLaw(int law)
+{
+    if (law == m_window.law())
+        return;
+    m_window.setLaw(law);
+    restart();
+}
+
+void Workbench::chooseTarget(int target)
+{
+    if (target == m_window.target())
+        return;
+    m_window.setTarget(target, Pursuit::defaultParams(*Pursuit::targetInfo(target)));
+    restart();
+}
+
+void Workbench::restart()
+{
+    m_window.reset_all_positions();
+    approachRestarted();
+}
+
+void Workbench::approachRestarted()
+{
+    // The reset has ended any replay; the window's own tick runs again.
+    m_run->setTick([this] { tick(); });
+    m_window.coeff_slider->setEnabled(true);
+    m_window.turn_slider->setEnabled(true);
+    m_statistics.restartAfterReset();
+    updateStatus();
+}
+
+void Workbench::replayEngagement()
+{
+    ReplayDialog dialog(&m_window);
+    if (m_lastReplay)
+        dialog.setAnswer(m_lastReplay->seed, m_lastReplay->engagement, m_lastReplay->start);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_lastReplay = ReplayRequest{dialog.seed(), dialog.engagement(), dialog.start()};
+
+    m_window.startReplay(m_window.replayJob(dialog.seed(), dialog.engagement(), dialog.start()),
+                         dialog.engagement());
+    // The replay is of the sliders' present positions; they hold them until
+    // the reset button (or another law or target) returns to random runs.
+    m_window.coeff_slider->setEnabled(false);
+    m_window.turn_slider->setEnabled(false);
+    m_run->setTick([this] { replayTick(); });
+    m_statistics.restartAfterReset();
+    updateOverlay();
+    updateStatus();
+}
+
+void Workbench::replayTick()
+{
+    // An ended replay runs no more ticks; resumed, it pauses again.
+    if (m_window.replayOutcome()) {
+        m_run->setPaused(true);
+        return;
+    }
+    const bool ended = m_window.replayFrame().has_value();
+    m_statistics.record(m_window.lastTick());
+    if (ended)
+        m_run->setPaused(true);
 }
 
 void Workbench::buildHelpMenu()
@@ -210,6 +299,8 @@ void Workbench::buildStatusBar()
     m_medianLabel = addLabel("median-time");
     m_distanceLabel = addLabel("distance");
     m_tickLabel = addLabel("tick");
+    m_replayLabel = addLabel("replay");
+    m_replayLabel->hide();
     m_speedLabel = new QLabel;
     m_speedLabel->setObjectName(QStringLiteral("speed"));
     bar->addPermanentWidget(m_speedLabel);
@@ -264,8 +355,12 @@ void Workbench::updateOverlay()
     geometry.interceptor = m_window.current_pos_x;
     geometry.heading = m_window.angle_x;
     // After a capture both points restart; the aim of the capturing tick
-    // belongs to the approach that ended.
-    if (m_run->ticksRun() > 0 && !m_window.lastTick().intercepted)
+    // belongs to the approach that ended. A replay restarts nothing: its
+    // aim shows from its first tick to its last.
+    const bool aimShown = m_window.isReplaying()
+            ? m_statistics.ticksRun() > 0
+            : m_run->ticksRun() > 0 && !m_window.lastTick().intercepted;
+    if (aimShown)
         geometry.aim = m_window.lastTick().aim;
     m_overlay->setGeometry(geometry);
 }
@@ -314,6 +409,31 @@ QString Workbench::speedText() const
     return m_run->isPaused() ? tr("paused (%1)").arg(speed) : speed;
 }
 
+QString Workbench::replayText() const
+{
+    const Pursuit::CellJob *job = m_window.replayedJob();
+    if (!job)
+        return QString();
+    QString text = tr("replay: seed %1, engagement %2")
+                           .arg(job->seed)
+                           .arg(m_window.replayedEngagement());
+    if (job->fixedStart)
+        text += tr(", starts P %1, X %2").arg(job->targetStartY).arg(job->interceptorStartY);
+    const auto outcome = m_window.replayOutcome();
+    if (!outcome)
+        return text;
+    if (outcome->captured) {
+        return tr("%1: captured at tick %2 (%3 s)")
+                .arg(text)
+                .arg(outcome->ticks)
+                .arg(number(outcome->ticks * Pursuit::SecondsPerTick, 2));
+    }
+    return tr("%1: escaped after %2 ticks; closest approach %3")
+            .arg(text)
+            .arg(outcome->ticks)
+            .arg(number(outcome->closestApproach, 3));
+}
+
 void Workbench::updateStatus()
 {
     m_outcomesLabel->setText(outcomesText());
@@ -322,6 +442,8 @@ void Workbench::updateStatus()
     m_distanceLabel->setText(distanceText());
     m_tickLabel->setText(tickText());
     m_speedLabel->setText(speedText());
+    m_replayLabel->setText(replayText());
+    m_replayLabel->setVisible(m_window.isReplaying());
 }
 
 void Workbench::savePicture()

@@ -1,10 +1,14 @@
 #ifndef WORKBENCH_H
 #define WORKBENCH_H
 
+#include "movingpointwindow.h"
 #include "runstatistics.h"
 
 #include <QKeySequence>
 #include <QObject>
+
+#include <cstdint>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QAction;
@@ -13,13 +17,13 @@ class QLabel;
 class QMenu;
 QT_END_NAMESPACE
 
-class MovingPointWindow;
 class OverlayItem;
 class RunControl;
 
 // What the program adds around the bench's window for a user who studies the
 // law: a menu bar (File, Run, View, Law, Help), pause, single steps and
-// speeds, overlays of what the law sees, live statistics in a status bar,
+// speeds, the replay of one headless engagement, overlays of what the law
+// sees, another law or target motion, live statistics in a status bar,
 // saving the scene as a picture, and the window's icon.
 //
 // With every addition at its default (running at 1x, every overlay off) the
@@ -27,7 +31,8 @@ class RunControl;
 // the same items in the same stacking.
 //
 // The actions have object names ("pause", "step", "speed-8x", "aim-point",
-// ...) by which tests find and trigger them as a user does.
+// "law-pn", "target-weave", "replay", ...) by which tests find and trigger
+// them as a user does.
 class Workbench : public QObject
 {
     Q_OBJECT
@@ -50,6 +55,8 @@ public:
     QString distanceText() const;
     QString tickText() const;
     QString speedText() const;
+    // The replayed engagement and how far it got; empty when none is replayed.
+    QString replayText() const;
 
 private:
     void buildFileMenu();
@@ -63,6 +70,15 @@ private:
     QAction *addAction(QMenu *menu, const QString &name, const QString &text,
                        const QKeySequence &shortcut = QKeySequence());
     void tick();
+    void replayTick();
+    void chooseLaw(int law);
+    void chooseTarget(int target);
+    // A new approach, started as the reset button starts one.
+    void restart();
+    // The reset button's (or restart's) new approach has begun: the figures
+    // start again and a replay is over.
+    void approachRestarted();
+    void replayEngagement();
     void updateOverlay();
     void updateOverlayParts();
     void updateStatus();
@@ -79,12 +95,22 @@ private:
     QList<QAction *> m_overlayActions; // in OverlayItem::Part order
     QAction *m_markersOnTopAction = nullptr;
 
+    // The last replay asked for, offered again by the dialog.
+    struct ReplayRequest
+    {
+        std::uint64_t seed = 0;
+        std::uint32_t engagement = 0;
+        std::optional<MovingPointWindow::StartHeights> start;
+    };
+    std::optional<ReplayRequest> m_lastReplay;
+
     QLabel *m_outcomesLabel = nullptr;
     QLabel *m_rateLabel = nullptr;
     QLabel *m_medianLabel = nullptr;
     QLabel *m_distanceLabel = nullptr;
     QLabel *m_tickLabel = nullptr;
     QLabel *m_speedLabel = nullptr;
+    QLabel *m_replayLabel = nullptr;
 };
 
 #endif // WORKBENCH_H

@@ -1,0 +1,125 @@
+// A headless engagement shown in the window: the window's own tick with the
+// draws of that engagement's stream, ended where the headless run ends it.
+
+#include "movingpointwindow.h"
+
+#include "pursuit/counterrandom.h"
+#include "pursuit/engagement.h"
+
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+void MovingPointWindow::startReplay(const Pursuit::CellJob &job, std::uint32_t index)
+{
+    if (job.law != law() || job.target != target())
+        throw std::invalid_argument("a replay runs the window's own law and target motion");
+    // The engagement moves to the new stream before an earlier replay's goes.
+    auto stream = std::make_unique<Pursuit::CounterRandomSource>(job.streamOf(index));
+    drawFrom(*stream);
+    m_replayRandom = std::move(stream);
+    m_engagement->setTarget(job.target, job.targetParams);
+    m_replay = Replay{job, index, 0, __builtin_huge_val(), std::nullopt};
+
+    clear_path_x();
+    Pursuit::Engagement &run = engagement();
+    if (job.fixedStart) {
+        Pursuit::RunState start;
+        start.currentPosP = start.lastPosP = {Pursuit::ResetTargetX, job.targetStartY};
+        start.currentPosX = start.lastPosX = {double(job.scene.width), job.interceptorStartY};
+        start.angleX = Pursuit::StartHeading;
+        run.setState(start);
+        run.startApproach();
+    } else {
+        run.reset();
+    }
+    setRunState(run.state());
+    // Shown at once where the engagement starts, paused or not.
+    placeTargetMarker();
+    placeInterceptorMarker();
+    m_lastTick = TickReport();
+}
+
+std::optional<Pursuit::EngagementOutcome> MovingPointWindow::replayFrame()
+{
+    if (!m_replay || m_replay->outcome)
+        return std::nullopt;
+    Replay &replay = *m_replay;
+    ++replay.ticks;
+    const Pursuit::Vec2 targetBefore{current_pos_p.x(), current_pos_p.y()};
+    Pursuit::Engagement &run = engagement();
+    const Pursuit::TargetAdvance target = run.advanceTarget();
+    m_lastTick = TickReport();
+
+    if (target.wrapped) {
+        // P has left the scene: the engagement escaped. The headless run
+        // stops here, with P just past the edge and X where it stood, before
+        // the restart that the window's own tick would show.
+        const Pursuit::Vec2 escaped{targetBefore.x + Pursuit::TargetStepX, target.to.y};
+        last_pos_p = QPointF(targetBefore.x, targetBefore.y);
+        current_pos_p = QPointF(escaped.x, escaped.y);
+        last_pos_x = current_pos_x;
+        drawTargetStep(targetBefore, escaped);
+        placeTargetMarker();
+        const Pursuit::Vec2 apart = escaped - Pursuit::Vec2{current_pos_x.x(), current_pos_x.y()};
+        m_lastTick.wrapped = true;
+        m_lastTick.distance = std::sqrt(apart.x * apart.x + apart.y * apart.y);
+        m_lastTick.aim = current_pos_p;
+        replay.outcome = Pursuit::EngagementOutcome{std::int32_t(replay.ticks), false, replay.closest};
+        return replay.outcome;
+    }
+    setRunState(run.state());
+    drawTargetStep(target.from, target.to);
+    placeTargetMarker();
+
+    const Pursuit::InterceptorAdvance step = run.advanceInterceptor();
+    m_lastTick.distance = step.distance;
+    m_lastTick.aim = QPointF(step.aim.x, step.aim.y);
+    replay.closest = std::min(replay.closest, step.distance);
+    if (step.intercepted) {
+        // Captured: the points stay as the capturing tick left them, X's
+        // trail with them; nothing restarts.
+        last_pos_x = QPointF(step.from.x, step.from.y);
+        current_pos_x = QPointF(step.to.x, step.to.y);
+        angle_x = step.heading;
+        drawInterceptorStep(step.from, step.to);
+        placeInterceptorMarker();
+        std::cout << "Intercepted!" << std::endl;
+        m_lastTick.intercepted = true;
+        replay.outcome = Pursuit::EngagementOutcome{std::int32_t(replay.ticks), true, replay.closest};
+        return replay.outcome;
+    }
+    setRunState(run.state());
+    drawInterceptorStep(step.from, step.to);
+    placeInterceptorMarker();
+    return std::nullopt;
+}
+
+std::uint32_t MovingPointWindow::replayedEngagement() const
+{
+    return m_replay ? m_replay->engagement : 0;
+}
+
+const Pursuit::CellJob *MovingPointWindow::replayedJob() const
+{
+    return m_replay ? &m_replay->job : nullptr;
+}
+
+std::optional<Pursuit::EngagementOutcome> MovingPointWindow::replayOutcome() const
+{
+    return m_replay ? m_replay->outcome : std::nullopt;
+}
+
+void MovingPointWindow::endReplay()
+{
+    if (!m_replay)
+        return;
+    drawFrom(*m_random);
+    m_replayRandom.reset();
+    m_replay.reset();
+}
