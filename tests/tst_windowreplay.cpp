@@ -5,6 +5,7 @@
 
 #include "exactcompare.h"
 #include "movingpointwindow.h"
+#include "stdoutcapture.h"
 #include "replaydialog.h"
 #include "runcontrol.h"
 #include "scriptedrandomsource.h"
@@ -123,19 +124,6 @@ void replay(Bench &bench, const Answer &answer,
     if (bench.window->isVisible())
         QVERIFY(bench.showActive());
 }
-
-// Keeps the capture lines off the test's output.
-class StdoutCapture
-{
-public:
-    StdoutCapture() : m_previous(std::cout.rdbuf(m_buffer.rdbuf())) {}
-    ~StdoutCapture() { std::cout.rdbuf(m_previous); }
-    QByteArray text() const { return QByteArray::fromStdString(m_buffer.str()); }
-
-private:
-    std::ostringstream m_buffer;
-    std::streambuf *m_previous;
-};
 
 int lawId(const char *name)
 {

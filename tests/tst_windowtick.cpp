@@ -6,6 +6,7 @@
 #include "pursuit/engagement.h"
 #include "exactcompare.h"
 #include "movingpointwindow.h"
+#include "stdoutcapture.h"
 #include "scriptedrandomsource.h"
 
 #include <QApplication>
@@ -43,20 +44,6 @@ struct Bench
 
     ScriptedRandomSource *random = nullptr;
     std::unique_ptr<MovingPointWindow> window;
-};
-
-// Redirects std::cout for as long as it lives.
-class StdoutCapture
-{
-public:
-    StdoutCapture() : m_previous(std::cout.rdbuf(m_buffer.rdbuf())) {}
-    ~StdoutCapture() { std::cout.rdbuf(m_previous); }
-
-    QByteArray text() const { return QByteArray::fromStdString(m_buffer.str()); }
-
-private:
-    std::ostringstream m_buffer;
-    std::streambuf *m_previous;
 };
 
 // The line items of the scene drawn with `pen`: one point's trail segments.

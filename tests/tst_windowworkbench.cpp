@@ -7,6 +7,7 @@
 
 #include "exactcompare.h"
 #include "movingpointwindow.h"
+#include "stdoutcapture.h"
 #include "overlayitem.h"
 #include "runcontrol.h"
 #include "scenepicture.h"
@@ -102,19 +103,6 @@ struct Bench
     ScriptedRandomSource *random = nullptr;
     std::unique_ptr<MovingPointWindow> window;
     Workbench *workbench = nullptr; // the window's child
-};
-
-// Keeps the capture lines off the test's output.
-class StdoutCapture
-{
-public:
-    StdoutCapture() : m_previous(std::cout.rdbuf(m_buffer.rdbuf())) {}
-    ~StdoutCapture() { std::cout.rdbuf(m_previous); }
-    QByteArray text() const { return QByteArray::fromStdString(m_buffer.str()); }
-
-private:
-    std::ostringstream m_buffer;
-    std::streambuf *m_previous;
 };
 
 void compareState(const Pursuit::RunState &actual, const Pursuit::RunState &expected)

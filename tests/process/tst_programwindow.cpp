@@ -3,6 +3,8 @@
 // window manager does ends the program with status 0, whatever unknown
 // arguments it was given.
 
+#include "xvfbserver.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -13,46 +15,6 @@ namespace {
 constexpr int StartSeconds = 60;
 constexpr int ExitMilliseconds = 30000;
 const QString WindowTitle = QStringLiteral("Vantorel - Control Panel");
-
-// A private Xvfb on the first free display, ended with the fixture.
-class XvfbServer
-{
-public:
-    ~XvfbServer() { stop(); }
-
-    // Starts the server; returns its display name (":N"), empty on failure.
-    QString start()
-    {
-        // -displayfd picks a free display number and reports it once the server accepts clients.
-        m_process.start(QStringLiteral("Xvfb"),
-                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                         QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
-        QDeadlineTimer deadline(StartSeconds * 1000);
-        while (!m_process.canReadLine() && !deadline.hasExpired()
-               && m_process.state() != QProcess::NotRunning)
-            m_process.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 1000)));
-        const QByteArray number = m_process.readLine().trimmed();
-        return number.isEmpty() ? QString() : QLatin1Char(':') + QString::fromLatin1(number);
-    }
-
-    void stop()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000)) {
-                m_process.kill();
-                m_process.waitForFinished(5000);
-            }
-        }
-    }
-
-    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
-
-private:
-    QProcess m_process;
-};
 
 } // namespace
 
@@ -78,7 +40,7 @@ private:
 
 void TestProgramWindow::initTestCase()
 {
-    m_display = m_server.start();
+    m_display = m_server.start(StartSeconds * 1000);
     QVERIFY2(!m_display.isEmpty(), qPrintable("Xvfb did not start: " + m_server.errors()));
 }
 
