@@ -40,40 +40,38 @@ const std::vector<TargetInfo> &targets()
     return all;
 }
 
-const LawInfo *findLaw(std::string_view name)
+namespace {
+
+template<typename Info, typename Matches>
+const Info *findIn(const std::vector<Info> &all, Matches &&matches)
 {
-    for (const LawInfo &law : laws()) {
-        if (name == law.name)
-            return &law;
+    for (const Info &info : all) {
+        if (matches(info))
+            return &info;
     }
     return nullptr;
+}
+
+} // namespace
+
+const LawInfo *findLaw(std::string_view name)
+{
+    return findIn(laws(), [name](const LawInfo &law) { return name == law.name; });
 }
 
 const LawInfo *lawInfo(int id)
 {
-    for (const LawInfo &law : laws()) {
-        if (law.id == id)
-            return &law;
-    }
-    return nullptr;
+    return findIn(laws(), [id](const LawInfo &law) { return law.id == id; });
 }
 
 const TargetInfo *findTarget(std::string_view name)
 {
-    for (const TargetInfo &target : targets()) {
-        if (name == target.name)
-            return &target;
-    }
-    return nullptr;
+    return findIn(targets(), [name](const TargetInfo &target) { return name == target.name; });
 }
 
 const TargetInfo *targetInfo(int id)
 {
-    for (const TargetInfo &target : targets()) {
-        if (target.id == id)
-            return &target;
-    }
-    return nullptr;
+    return findIn(targets(), [id](const TargetInfo &target) { return target.id == id; });
 }
 
 TargetParams defaultParams(const TargetInfo &target)

@@ -140,7 +140,7 @@ Gains<V> gainsOf(const GuidanceParams &params)
     return {V::set1(params.gain), V::set1(params.turnSpeed), V::set1(divisor)};
 }
 
-// Calls f(Law()) for the law numbered `id`; false when there is none.
+// Whether ById<Id> names a registered type.
 template<typename T, typename = void>
 struct Registered : std::false_type
 {
@@ -152,36 +152,34 @@ struct Registered<T, std::void_t<decltype(sizeof(T))>> : std::true_type
 
 constexpr int MaxRegistered = 16;
 
-template<int Id = 0, typename F>
-bool withLaw(int id, F &&f)
+// Calls f(Type()) for the type registered as ById<id>; false when there is none.
+template<template<int> class ById, int Id = 0, typename F>
+bool withRegistered(int id, F &&f)
 {
     if constexpr (Id < MaxRegistered) {
-        if constexpr (Registered<LawById<Id>>::value) {
+        if constexpr (Registered<ById<Id>>::value) {
             if (id == Id) {
-                f(typename LawById<Id>::type());
+                f(typename ById<Id>::type());
                 return true;
             }
         }
-        return withLaw<Id + 1>(id, f);
+        return withRegistered<ById, Id + 1>(id, f);
     } else {
         return false;
     }
 }
 
-template<int Id = 0, typename F>
+// Calls f(Law()) for the law numbered `id`, f(Target()) for the target motion.
+template<typename F>
+bool withLaw(int id, F &&f)
+{
+    return withRegistered<LawById>(id, f);
+}
+
+template<typename F>
 bool withTarget(int id, F &&f)
 {
-    if constexpr (Id < MaxRegistered) {
-        if constexpr (Registered<TargetById<Id>>::value) {
-            if (id == Id) {
-                f(typename TargetById<Id>::type());
-                return true;
-            }
-        }
-        return withTarget<Id + 1>(id, f);
-    } else {
-        return false;
-    }
+    return withRegistered<TargetById>(id, f);
 }
 
 } // namespace Pursuit::Kernel
