@@ -44,9 +44,9 @@ void TestSweepOptions::defaults()
     SweepOptionParser parser;
     QCOMPARE(parser.parse(command({})), SweepOptionParser::Result::Run);
     const SweepOptions &options = parser.options();
-    QCOMPARE(options.coefficients.count(), 21);
-    QCOMPARE(options.coefficients.text(0), QStringLiteral("0.00"));
-    QCOMPARE(options.coefficients.text(20), QStringLiteral("2.00"));
+    QCOMPARE(options.gains.count(), 21);
+    QCOMPARE(options.gains.text(0), QStringLiteral("0.00"));
+    QCOMPARE(options.gains.text(20), QStringLiteral("2.00"));
     QCOMPARE(options.turnSpeeds.count(), 20);
     QCOMPARE(options.turnSpeeds.text(0), QStringLiteral("0.5"));
     QCOMPARE(options.turnSpeeds.text(19), QStringLiteral("10.0"));
@@ -92,7 +92,7 @@ void TestSweepOptions::accepted()
 
     SweepOptionParser parser;
     QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Run);
-    const GridAxis &c = parser.options().coefficients;
+    const GridAxis &c = parser.options().gains;
     const GridAxis &t = parser.options().turnSpeeds;
     QCOMPARE((QList<int>{c.position(0), c.position(c.count() - 1), c.step()}), coefficients);
     QCOMPARE((QList<int>{t.position(0), t.position(t.count() - 1), t.step()}), turns);
@@ -314,8 +314,8 @@ void TestSweepOptions::envelope()
     QCOMPARE(parser.parse(command({"--envelope"})), SweepOptionParser::Result::Run);
     const SweepOptions &options = parser.options();
     QVERIFY(options.envelope);
-    QCOMPARE(options.coefficients.count(), 1);
-    QCOMPARE(options.coefficients.position(0), 75);
+    QCOMPARE(options.gains.count(), 1);
+    QCOMPARE(options.gains.position(0), 75);
     QCOMPARE(options.turnSpeeds.count(), 1);
     QCOMPARE(options.turnSpeeds.position(0), 10);
     QCOMPARE(options.heights.position(0), 50);
@@ -324,7 +324,7 @@ void TestSweepOptions::envelope()
 
     QCOMPARE(parser.parse(command({"--envelope", "-c", "1.60", "-t", "3.0", "--heights", "0:880:440"})),
              SweepOptionParser::Result::Run);
-    QCOMPARE(parser.options().coefficients.position(0), 160);
+    QCOMPARE(parser.options().gains.position(0), 160);
     QCOMPARE(parser.options().turnSpeeds.position(0), 30);
     QCOMPARE(parser.options().heights.count(), 3);
     QCOMPARE(parser.options().heights.text(2), QStringLiteral("880"));

@@ -163,7 +163,7 @@ void TestSweepShards::damagedPartsRefused_data()
     QTest::newRow("truncated") << QByteArray("@half") << QByteArray() << false << "is truncated";
     QTest::newRow("bit flipped") << QByteArray("seed 5") << QByteArray("seed 7") << false
                                  << "is damaged";
-    QTest::newRow("other format") << QByteArray("format 1") << QByteArray("format 2") << true
+    QTest::newRow("other format") << QByteArray("format 1") << QByteArray("format 3") << true
                                   << "is of a format";
     // "@cell0": the first cell's line, replaced whole.
     QTest::newRow("more captures than engagements")
