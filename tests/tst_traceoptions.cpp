@@ -89,9 +89,9 @@ void TestTraceOptions::accepted()
     TraceOptionParser parser;
     QCOMPARE(parser.parse(command(arguments)), TraceOptionParser::Result::Run);
     const TraceOptions &options = parser.options();
-    QCOMPARE(options.coefficient.count(), 1);
+    QCOMPARE(options.gain.count(), 1);
     QCOMPARE(options.turnSpeed.count(), 1);
-    QCOMPARE(QList<int>({options.coefficient.first(), options.turnSpeed.first()}), gains);
+    QCOMPARE(QList<int>({options.gain.first(), options.turnSpeed.first()}), gains);
     QCOMPARE(options.start.has_value(), !start.isEmpty());
     if (options.start)
         QCOMPARE(QList<int>({options.start->target, options.start->interceptor}), start);
@@ -136,7 +136,7 @@ void TestTraceOptions::cellJobIsTheSweeps()
     const TraceOptions &options = parser.options();
     const int engagements = int(options.engagement) + 1;
     const SweepResult grid = envelope
-            ? SweepResult::envelope(options.coefficient, options.turnSpeed,
+            ? SweepResult::envelope(options.gain, options.turnSpeed,
                                     axis(Tool::Quantities::targetStartHeight(), 100, 800, 20), engagements,
                                     options.seed)
             : SweepResult(axis(Tool::Quantities::coefficient(), 0, 200, 10),
