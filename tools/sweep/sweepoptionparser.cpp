@@ -92,10 +92,11 @@ SweepOptionParser::SweepOptionParser()
                                "below); -n defaults to %1.")
                         .arg(SweepOptions::DefaultCompareEngagements)),
       m_envelope(QStringLiteral("envelope"),
-                 QStringLiteral("Run the engagement envelope instead: at one tracking "
-                                "coefficient and one turn speed (default %1 and %2), a cell "
-                                "for every pair of starting heights of P and X.")
+                 QStringLiteral("Run the engagement envelope instead: at one gain and one "
+                                "turn speed (default the law's starting gain, %1 for %2, and "
+                                "%3), a cell for every pair of starting heights of P and X.")
                          .arg(SweepOptions::startGain(Matchup::standardLaw()).text(0),
+                              QLatin1String(Matchup::standardLaw().name),
                               SweepOptions::startTurnSpeed().text(0))),
       m_heights(QStringLiteral("heights"),
                 QStringLiteral("With --envelope: the starting heights, whole scene units from %1 "
