@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's figures of the headless tools from fixed seeds:
-# the default sweep's heatmaps, the envelope at two settings and one traced
-# escape. Every figure is reproducible bit for bit, on any x86-64 machine.
+# the default sweep's heatmaps, the envelope at two settings, one traced
+# escape and the default comparison of laws and targets. Every figure is reproducible bit for bit, on any x86-64 machine.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -33,4 +33,7 @@ escape=$(awk -F, '$1 == "1.60" && $2 == "3.0" { print $NF }' "$work/sweep.csv")
 echo "figures.sh: the first escape of cell (1.60, 3.0) is engagement $escape" >&2
 "$trace" -c 1.60 -t 3.0 --seed "$seed" --engagement "$escape" -o /dev/null \
     --picture "$docs/trace-escape.png"
+# Which law, against which target: the default comparison, its CSV kept
+# beside the picture; its report of the 0.99 turn speeds goes to standard error.
+"$sweep" --compare --seed "$seed" -o "$docs/compare.csv" --heatmap "$docs/compare.png"
 echo "figures.sh: figures written to $docs" >&2

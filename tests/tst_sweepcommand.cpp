@@ -169,6 +169,14 @@ void TestSweepCommand::badInput_data()
                                          << QByteArray("--turn-speeds: '0.05'");
     QTest::newRow("step 0") << QStringList{"-t", "1:2:0"} << QByteArray("--turn-speeds: step '0'");
     QTest::newRow("no engagements") << QStringList{"-n", "0"} << QByteArray("--engagements: '0'");
+    // Refused before the run starts: no seed line, no output.
+    QTest::newRow("unknown law") << QStringList{"--law", "lqr", "-o", "out.csv"}
+                                 << QByteArray("--law: 'lqr'");
+    QTest::newRow("unknown target") << QStringList{"--compare", "--target", "zigzag"}
+                                    << QByteArray("--target: 'zigzag'");
+    QTest::newRow("bad target parameter")
+            << QStringList{"--target", "weave:amplitude=51", "--heatmap", "map.png"}
+            << QByteArray("--target: weave's amplitude '51'");
     QTest::newRow("unwritable CSV") << QStringList{"-o", "/nonexistent/dir/out.csv"}
                                     << QByteArray("--output: cannot write '/nonexistent/dir/out.csv'");
     QTest::newRow("heatmap to standard output") << QStringList{"-n", "1", "--heatmap", "-"}
@@ -193,9 +201,11 @@ void TestSweepCommand::badInput()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, named);
 
-    const Run run = sweep(arguments);
+    QTemporaryDir dir;
+    const Run run = sweep(arguments, dir.path());
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     QVERIFY2(run.err.startsWith("interception-sweep: ") && run.err.endsWith('\n')
                      && run.err.count('\n') == 1,
              run.err.constData());

@@ -23,6 +23,9 @@ private slots:
     void refused();
     void engines();
     void envelope();
+    void lawsAndTargets_data();
+    void lawsAndTargets();
+    void compare();
     void help();
     void axisCreation_data();
     void axisCreation();
@@ -44,9 +47,9 @@ void TestSweepOptions::defaults()
     SweepOptionParser parser;
     QCOMPARE(parser.parse(command({})), SweepOptionParser::Result::Run);
     const SweepOptions &options = parser.options();
-    QCOMPARE(options.coefficients.count(), 21);
-    QCOMPARE(options.coefficients.text(0), QStringLiteral("0.00"));
-    QCOMPARE(options.coefficients.text(20), QStringLiteral("2.00"));
+    QCOMPARE(options.gains.count(), 21);
+    QCOMPARE(options.gains.text(0), QStringLiteral("0.00"));
+    QCOMPARE(options.gains.text(20), QStringLiteral("2.00"));
     QCOMPARE(options.turnSpeeds.count(), 20);
     QCOMPARE(options.turnSpeeds.text(0), QStringLiteral("0.5"));
     QCOMPARE(options.turnSpeeds.text(19), QStringLiteral("10.0"));
@@ -92,7 +95,7 @@ void TestSweepOptions::accepted()
 
     SweepOptionParser parser;
     QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Run);
-    const GridAxis &c = parser.options().coefficients;
+    const GridAxis &c = parser.options().gains;
     const GridAxis &t = parser.options().turnSpeeds;
     QCOMPARE((QList<int>{c.position(0), c.position(c.count() - 1), c.step()}), coefficients);
     QCOMPARE((QList<int>{t.position(0), t.position(t.count() - 1), t.step()}), turns);
@@ -209,6 +212,65 @@ void TestSweepOptions::refused_data()
     QTest::newRow("seed beyond 64 bits") << QStringList{"-s", "18446744073709551616"}
                                          << "--seed: '18446744073709551616' is not a whole "
                                             "number from 0 to 18446744073709551615";
+    QTest::newRow("unknown law") << QStringList{"--law", "lqr"}
+                                 << "--law: 'lqr' is not a law (lead or pn)";
+    QTest::newRow("law twice") << QStringList{"--compare", "--law", "pn,pn"}
+                               << "--law: 'pn' given twice";
+    QTest::newRow("two laws without --compare")
+            << QStringList{"--law", "lead", "--law", "pn"}
+            << "--law: 'lead,pn' names more than one law; --compare runs several";
+    QTest::newRow("unknown target") << QStringList{"--target", "spiral:radius=3"}
+                                    << "--target: 'spiral' is not a target motion (drift, "
+                                       "weave or jink)";
+    QTest::newRow("unknown parameter") << QStringList{"--target", "weave:amp=3"}
+                                       << "--target: 'amp' is not a parameter of weave (weave "
+                                          "takes amplitude or period)";
+    QTest::newRow("parameter of a target without any") << QStringList{"--target", "drift:k=1"}
+                                                       << "--target: 'k' is not a parameter of "
+                                                          "drift (drift takes none)";
+    QTest::newRow("parameter without a value") << QStringList{"--target", "jink:interval"}
+                                               << "--target: 'interval' is not NAME=VALUE (jink "
+                                                  "takes amplitude or interval)";
+    QTest::newRow("parameter beyond its range")
+            << QStringList{"--target", "weave:period=1.5"}
+            << "--target: weave's period '1.5' is not a number from 2 to 100000";
+    QTest::newRow("negative parameter") << QStringList{"--target", "jink:amplitude=-1"}
+                                        << "--target: jink's amplitude '-1' is not a number "
+                                           "from 0 to 50";
+    QTest::newRow("fractional whole parameter")
+            << QStringList{"--target", "jink:interval=2.5"}
+            << "--target: jink's interval '2.5' is not a whole number from 1 to 100000";
+    QTest::newRow("parameter with an exponent") << QStringList{"--target", "weave:amplitude=1e1"}
+                                                << "--target: weave's amplitude '1e1' is not a "
+                                                   "number from 0 to 50";
+    QTest::newRow("parameter twice") << QStringList{"--target", "weave:period=9,period=10"}
+                                     << "--target: 'period' given twice";
+    QTest::newRow("two targets without --compare") << QStringList{"--target", "weave,jink"}
+                                                   << "--target: 'weave,jink' names more than "
+                                                      "one target; --compare runs several";
+    QTest::newRow("coefficients of another law")
+            << QStringList{"--law", "pn", "-c", "0.5"}
+            << "--coefficients: tracking coefficients are the lead law's gains; give pn's "
+               "navigation constants with --gains";
+    QTest::newRow("coefficients and gains") << QStringList{"-c", "0.5", "-g", "0.5"}
+                                            << "--gains: -c gives the gains already; give one "
+                                               "of them";
+    QTest::newRow("gain off the law's slider")
+            << QStringList{"--law", "pn", "-g", "0:8.5:0.5"}
+            << "--gains: '8.5' is not a navigation constant the slider can take (0.0 to 8.0 in "
+               "steps of 0.1)";
+    QTest::newRow("gains of several laws") << QStringList{"--compare", "-g", "1:2"}
+                                           << "--gains: gives one law's gains; --compare of "
+                                              "several laws runs each over its default gains";
+    QTest::newRow("envelope beside --compare") << QStringList{"--compare", "--envelope"}
+                                               << "--envelope: has no place beside --compare";
+    QTest::newRow("metric beside --compare")
+            << QStringList{"--compare", "--heatmap", "a.png", "--heatmap-metric", "median-time"}
+            << "--heatmap-metric: has no place beside --compare";
+    QTest::newRow("law beside --merge") << QStringList{"--merge", "--law", "pn", "a.part"}
+                                        << "--law: --merge takes the run from its parts";
+    QTest::newRow("compare beside --merge") << QStringList{"--merge", "--compare", "a.part"}
+                                            << "--compare: --merge takes the run from its parts";
     QTest::newRow("empty output") << QStringList{"-o", ""} << "--output: empty file name";
     QTest::newRow("empty heatmap") << QStringList{"--heatmap="} << "--heatmap: empty file name";
     QTest::newRow("heatmap to standard output")
@@ -314,8 +376,8 @@ void TestSweepOptions::envelope()
     QCOMPARE(parser.parse(command({"--envelope"})), SweepOptionParser::Result::Run);
     const SweepOptions &options = parser.options();
     QVERIFY(options.envelope);
-    QCOMPARE(options.coefficients.count(), 1);
-    QCOMPARE(options.coefficients.position(0), 75);
+    QCOMPARE(options.gains.count(), 1);
+    QCOMPARE(options.gains.position(0), 75);
     QCOMPARE(options.turnSpeeds.count(), 1);
     QCOMPARE(options.turnSpeeds.position(0), 10);
     QCOMPARE(options.heights.position(0), 50);
@@ -324,10 +386,85 @@ void TestSweepOptions::envelope()
 
     QCOMPARE(parser.parse(command({"--envelope", "-c", "1.60", "-t", "3.0", "--heights", "0:880:440"})),
              SweepOptionParser::Result::Run);
-    QCOMPARE(parser.options().coefficients.position(0), 160);
+    QCOMPARE(parser.options().gains.position(0), 160);
     QCOMPARE(parser.options().turnSpeeds.position(0), 30);
     QCOMPARE(parser.options().heights.count(), 3);
     QCOMPARE(parser.options().heights.text(2), QStringLiteral("880"));
+}
+
+// The law names the gain axis and its defaults; the target keeps its
+// defaults unless a parameter is given.
+void TestSweepOptions::lawsAndTargets_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("gainName");
+    QTest::addColumn<QString>("gains");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("defaults") << QStringList{} << "coefficient" << "0.00:2.00:0.10" << "drift";
+    QTest::newRow("pn's default gains") << QStringList{"--law", "pn"} << "navigation_constant"
+                                        << "0.0:8.0:0.5" << "drift";
+    QTest::newRow("pn with -g") << QStringList{"--law=pn", "-g", "2:5"} << "navigation_constant"
+                                << "2.0:5.0:0.1" << "drift";
+    QTest::newRow("lead with -g") << QStringList{"-g", "0.5:1"} << "coefficient"
+                                  << "0.50:1.00:0.01" << "drift";
+    QTest::newRow("pn's envelope") << QStringList{"--law", "pn", "--envelope"}
+                                   << "navigation_constant" << "3.0:3.0:0.1" << "drift";
+    QTest::newRow("target at its defaults") << QStringList{"--target", "weave"} << "coefficient"
+                                            << "0.00:2.00:0.10" << "weave";
+    QTest::newRow("one parameter given") << QStringList{"--target", "weave:period=90"}
+                                         << "coefficient" << "0.00:2.00:0.10"
+                                         << "weave:amplitude=2,period=90";
+    QTest::newRow("parameters at their defaults, leading zeros")
+            << QStringList{"--target", "jink:interval=060,amplitude=2.0"} << "coefficient"
+            << "0.00:2.00:0.10" << "jink";
+}
+
+void TestSweepOptions::lawsAndTargets()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, gainName);
+    QFETCH(QString, gains);
+    QFETCH(QString, target);
+
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Run);
+    const SweepOptions &options = parser.options();
+    QCOMPARE(options.gains.quantity().name, gainName);
+    QCOMPARE(&options.gains.quantity(), &Quantities::gain(*options.matchup.law));
+    QCOMPARE(options.gains.rangeText(), gains);
+    QCOMPARE(options.matchup.targetName(), target);
+}
+
+// Every law against every target by default, each law over its own gains;
+// -g for a single law; targets by name, or one with parameters per option.
+void TestSweepOptions::compare()
+{
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command({"--compare"})), SweepOptionParser::Result::Run);
+    SweepOptions options = parser.options();
+    QVERIFY(options.compare);
+    QCOMPARE(options.engagements, SweepOptions::DefaultCompareEngagements);
+    QCOMPARE(options.laws.size(), Pursuit::laws().size());
+    QCOMPARE(options.targets.size(), Pursuit::targets().size());
+    QCOMPARE(options.compareGains.size(), options.laws.size());
+    for (std::size_t l = 0; l < options.laws.size(); ++l)
+        QCOMPARE(options.compareGains[l].rangeText(),
+                 SweepOptions::defaultGains(*options.laws[l]).rangeText());
+    QCOMPARE(options.turnSpeeds.rangeText(), SweepOptions::defaultTurnSpeeds().rangeText());
+
+    QCOMPARE(parser.parse(command({"--compare", "--law", "pn", "-g", "1:3:1", "--target",
+                                   "jink,drift", "--target", "weave:amplitude=3,period=90",
+                                   "-n", "7"})),
+             SweepOptionParser::Result::Run);
+    options = parser.options();
+    QCOMPARE(options.laws.size(), std::size_t(1));
+    QCOMPARE(options.compareGains.front().rangeText(), QStringLiteral("1.0:3.0:1.0"));
+    QCOMPARE(options.engagements, 7);
+    QStringList targets;
+    for (const TargetSpec::Target &target : options.targets)
+        targets.append(Matchup{options.laws.front(), target.target, target.params}.targetName());
+    QCOMPARE(targets, QStringList({"jink", "drift", "weave:amplitude=3,period=90"}));
 }
 
 // Every engine this CPU has can be chosen; the default is the widest.

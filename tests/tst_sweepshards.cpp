@@ -113,6 +113,21 @@ void TestSweepShards::mergeEqualsSingleRun_data()
             << QStringList{"--envelope", "-c", "1.6", "-t", "3", "--heights", "100:700:300",
                            "-n", "30"}
             << 4 << "miss-distance";
+    QTest::newRow("pn against a weave, three shards")
+            << QStringList{"--law", "pn", "--target", "weave:amplitude=3,period=90", "-g",
+                           "1:7:3", "-t", "1:7:3", "-n", "40"}
+            << 3 << "capture-rate";
+    QTest::newRow("pn's envelope against a jink, two shards")
+            << QStringList{"--law", "pn", "--target", "jink", "--envelope", "--heights",
+                           "100:700:300", "-n", "30"}
+            << 2 << "median-time";
+    // A comparison paints no metric; its merge reports as the run does.
+    QTest::newRow("comparison, five shards")
+            << QStringList{"--compare", "-t", "1:7:3", "-n", "20"} << 5 << "";
+    QTest::newRow("comparison of one law and target, two shards")
+            << QStringList{"--compare", "--law", "pn", "-g", "2:6:2", "--target",
+                           "weave:period=60", "-t", "1:3:2", "-n", "20"}
+            << 2 << "";
 }
 
 void TestSweepShards::mergeEqualsSingleRun()
@@ -123,8 +138,10 @@ void TestSweepShards::mergeEqualsSingleRun()
 
     QTemporaryDir dir;
     const QStringList seed{"--seed", "99"};
-    const Run whole = sweep(grid + seed + QStringList{"-o", "whole.csv", "--heatmap", "whole.png",
-                                                        "--heatmap-metric", metric},
+    const QStringList metricOption =
+            metric.isEmpty() ? QStringList() : QStringList{"--heatmap-metric", metric};
+    const Run whole = sweep(grid + seed + QStringList{"-o", "whole.csv", "--heatmap", "whole.png"}
+                                    + metricOption,
                             dir.path());
     QCOMPARE(whole.exitCode, 0);
 
@@ -139,10 +156,11 @@ void TestSweepShards::mergeEqualsSingleRun()
         parts.append(part);
     }
     const Run merge = sweep(QStringList{"--merge"} + parts
-                                    + QStringList{"-o", "merged.csv", "--heatmap", "merged.png",
-                                                  "--heatmap-metric", metric},
+                                    + QStringList{"-o", "merged.csv", "--heatmap", "merged.png"}
+                                    + metricOption,
                             dir.path());
-    QCOMPARE(merge.err, QByteArray());
+    // All the run reports but its seed, which the merge takes from the parts.
+    QCOMPARE(merge.err, whole.err.mid(whole.err.indexOf('\n') + 1));
     QCOMPARE(merge.exitCode, 0);
     QCOMPARE(readFile(dir.filePath("merged.csv")), readFile(dir.filePath("whole.csv")));
     QCOMPARE(readFile(dir.filePath("merged.png")), readFile(dir.filePath("whole.png")));
@@ -163,8 +181,15 @@ void TestSweepShards::damagedPartsRefused_data()
     QTest::newRow("truncated") << QByteArray("@half") << QByteArray() << false << "is truncated";
     QTest::newRow("bit flipped") << QByteArray("seed 5") << QByteArray("seed 7") << false
                                  << "is damaged";
-    QTest::newRow("other format") << QByteArray("format 1") << QByteArray("format 2") << true
+    QTest::newRow("other format") << QByteArray("format 1") << QByteArray("format 3") << true
                                   << "is of a format";
+    // Format 2 names the law and the target; format 1 names neither.
+    QTest::newRow("format 2 without its law") << QByteArray("format 1") << QByteArray("format 2")
+                                              << true << "has no law line where one belongs";
+    QTest::newRow("law unknown") << QByteArray("format 1\nversion " BENCH_VERSION "\nkind gains\n")
+                                 << QByteArray("format 2\nversion " BENCH_VERSION
+                                               "\nkind gains\nlaw lqr\ntarget drift\n")
+                                 << true << "names a law this program does not know";
     // "@cell0": the first cell's line, replaced whole.
     QTest::newRow("more captures than engagements")
             << QByteArray("@cell0") << QByteArray("cell 0 40 20000 1:41 - - - -") << true
@@ -281,6 +306,23 @@ void TestSweepShards::mergesRefused_data()
     QTest::newRow("another split") << QStringList{"a0.part", "c1.part", "a2.part"}
                                    << "--merge: 'c1.part' is part of another run than 'a0.part' "
                                       "(one of 3 shards against one of 2)";
+    QTest::newRow("another law") << QStringList{"a0.part", "pn1.part", "a2.part"}
+                                 << "--merge: 'pn1.part' is part of another run than 'a0.part' "
+                                    "(law pn, target drift against law lead, target drift)";
+    QTest::newRow("another target") << QStringList{"a0.part", "w1.part", "a2.part"}
+                                    << "--merge: 'w1.part' is part of another run than 'a0.part' "
+                                       "(law lead, target weave against law lead, target drift)";
+    QTest::newRow("another parameter of the target")
+            << QStringList{"w0.part", "w1.part", "v2.part"}
+            << "--merge: 'v2.part' is part of another run than 'w0.part' (law lead, target "
+               "weave:amplitude=2,period=90 against law lead, target weave)";
+    QTest::newRow("a comparison among a sweep's parts")
+            << QStringList{"a0.part", "x1.part", "a2.part"}
+            << "--merge: 'x1.part' is part of another run than 'a0.part' (a comparison "
+               "against law lead, target drift)";
+    QTest::newRow("comparisons of other laws") << QStringList{"x0.part", "y1.part", "x2.part"}
+                                               << "--merge: 'y1.part' is part of another run "
+                                                  "than 'x0.part' (laws pn against laws lead pn)";
     QTest::newRow("no such file") << QStringList{"a0.part", "nowhere.part"}
                                   << "--merge: 'nowhere.part' cannot be read: No such file or "
                                      "directory";
@@ -292,8 +334,9 @@ void TestSweepShards::mergesRefused()
     QFETCH(QString, error);
 
     QTemporaryDir dir;
-    const auto shard = [&](const QString &name, const QString &seed, const QString &plan) {
-        QCOMPARE(sweep(SmallGrid + QStringList{"--seed", seed, "--shard", plan, "-o", name},
+    const auto shard = [&](const QString &name, const QString &seed, const QString &plan,
+                           const QStringList &run = SmallGrid) {
+        QCOMPARE(sweep(run + QStringList{"--seed", seed, "--shard", plan, "-o", name},
                        dir.path())
                          .exitCode,
                  0);
@@ -302,6 +345,16 @@ void TestSweepShards::mergesRefused()
         shard(QStringLiteral("a%1.part").arg(k), "7", QStringLiteral("%1/3").arg(k));
     shard("b1.part", "8", "1/3");
     shard("c1.part", "7", "1/2");
+    // The same grid of the same seed, another law or target.
+    shard("pn1.part", "7", "1/3", QStringList{"--law", "pn", "-g", "0.5:1.7:0.3", "-t", "1:7:3", "-n", "40"});
+    shard("w0.part", "7", "0/3", SmallGrid + QStringList{"--target", "weave"});
+    shard("w1.part", "7", "1/3", SmallGrid + QStringList{"--target", "weave"});
+    shard("v2.part", "7", "2/3", SmallGrid + QStringList{"--target", "weave:period=90"});
+    const QStringList comparison{"--compare", "-t", "1:7:3", "-n", "2"};
+    shard("x0.part", "7", "0/3", comparison);
+    shard("x1.part", "7", "1/3", comparison);
+    shard("x2.part", "7", "2/3", comparison);
+    shard("y1.part", "7", "1/3", comparison + QStringList{"--law", "pn"});
 
     const Run run = sweep(QStringList{"--merge"} + parts + QStringList{"-o", "out.csv"}, dir.path());
     QCOMPARE(run.exitCode, 2);

@@ -226,6 +226,22 @@ void TestTraceCommand::badInput_data()
                                              << "--output: cannot write 'missing/t.csv'"_ba;
     QTest::newRow("long value") << seed + QStringList{"--start", QString(100, '7')}
                                 << "--start: '" + QByteArray(60, '7') + "\xe2\x80\xa6' (100 characters)";
+    QTest::newRow("unknown law") << seed + QStringList{"--law", "pursuit", "-o", "t.csv"}
+                                 << "--law: 'pursuit' is not a law (lead or pn)"_ba;
+    QTest::newRow("two laws") << seed + QStringList{"--law", "lead,pn"}
+                              << "--law: 'lead,pn' is not a law"_ba;
+    QTest::newRow("unknown target") << seed + QStringList{"--target", "loop", "-o", "t.csv"}
+                                    << "--target: 'loop' is not a target motion"_ba;
+    QTest::newRow("unknown target parameter") << seed + QStringList{"--target", "jink:every=3"}
+                                              << "--target: 'every' is not a parameter of jink"_ba;
+    QTest::newRow("target parameter off its range")
+            << seed + QStringList{"--target", "jink:interval=0", "--picture", "t.png"}
+            << "--target: jink's interval '0' is not a whole number from 1"_ba;
+    QTest::newRow("coefficient of pn") << seed + QStringList{"--law", "pn", "-c", "0.5"}
+                                       << "--coefficient: the tracking coefficient is the lead "
+                                          "law's gain; give pn's navigation constant"_ba;
+    QTest::newRow("gain off pn's slider") << seed + QStringList{"--law", "pn", "-g", "8.1"}
+                                          << "--gain: '8.1' is not a navigation constant"_ba;
     QTest::newRow("unknown option") << seed + QStringList{"--engagements", "3"}
                                     << "unknown option '--engagements'"_ba;
 }

@@ -2,6 +2,7 @@
 // the envelope) runs for that cell, inside a grid of any size.
 
 #include "exactcompare.h"
+#include "sweepoptions.h"
 #include "sweepresult.h"
 #include "traceoptionparser.h"
 
@@ -89,9 +90,9 @@ void TestTraceOptions::accepted()
     TraceOptionParser parser;
     QCOMPARE(parser.parse(command(arguments)), TraceOptionParser::Result::Run);
     const TraceOptions &options = parser.options();
-    QCOMPARE(options.coefficient.count(), 1);
+    QCOMPARE(options.gain.count(), 1);
     QCOMPARE(options.turnSpeed.count(), 1);
-    QCOMPARE(QList<int>({options.coefficient.first(), options.turnSpeed.first()}), gains);
+    QCOMPARE(QList<int>({options.gain.first(), options.turnSpeed.first()}), gains);
     QCOMPARE(options.start.has_value(), !start.isEmpty());
     if (options.start)
         QCOMPARE(QList<int>({options.start->target, options.start->interceptor}), start);
@@ -122,6 +123,15 @@ void TestTraceOptions::cellJobIsTheSweeps_data()
             << QStringList{"--start", "120,700", "--seed", "3"} << true << 1 << 30;
     QTest::newRow("envelope cell, equal heights")
             << QStringList{"--start", "500,500", "--seed", "3"} << true << 20 << 20;
+    // Another law and target: pn's default gains 0.0:8.0:0.5.
+    QTest::newRow("pn against a jink")
+            << QStringList{"--law", "pn", "--target", "jink:interval=30", "-g", "2.5", "-t",
+                           "3.5", "--seed", "9"}
+            << false << 5 << 6;
+    QTest::newRow("pn's envelope against a weave")
+            << QStringList{"--law", "pn", "--target", "weave", "--start", "700,120", "--seed",
+                           "3"}
+            << true << 30 << 1;
 }
 
 void TestTraceOptions::cellJobIsTheSweeps()
@@ -136,14 +146,19 @@ void TestTraceOptions::cellJobIsTheSweeps()
     const TraceOptions &options = parser.options();
     const int engagements = int(options.engagement) + 1;
     const SweepResult grid = envelope
-            ? SweepResult::envelope(options.coefficient, options.turnSpeed,
+            ? SweepResult::envelope(options.gain, options.turnSpeed,
                                     axis(Tool::Quantities::targetStartHeight(), 100, 800, 20), engagements,
-                                    options.seed)
-            : SweepResult(axis(Tool::Quantities::coefficient(), 0, 200, 10),
-                          axis(Tool::Quantities::turnSpeed(), 5, 100, 5), engagements, options.seed);
+                                    options.seed, options.matchup)
+            : SweepResult(Sweep::SweepOptions::defaultGains(*options.matchup.law),
+                          axis(Tool::Quantities::turnSpeed(), 5, 100, 5), engagements, options.seed,
+                          options.matchup);
     const Pursuit::CellJob expected = grid.cellJob(grid.cellIndex(outer, inner));
     const Pursuit::CellJob job = options.cellJob();
 
+    QCOMPARE(job.law, expected.law);
+    QCOMPARE(job.target, expected.target);
+    for (int i = 0; i < Pursuit::MaxTargetParameters; ++i)
+        QCOMPARE_EXACT(job.targetParams.values[i], expected.targetParams.values[i]);
     QCOMPARE_EXACT(job.params.gain, expected.params.gain);
     QCOMPARE_EXACT(job.params.turnSpeed, expected.params.turnSpeed);
     QCOMPARE_EXACT(job.params.speed, expected.params.speed);

@@ -335,22 +335,21 @@ void TestWindowReplay::replayIsTheTrace()
     // The cell the trace builds from the same settings: its stream key
     // (seed, domain, the slider positions or the heights, the engagement),
     // with the chosen law and target.
+    const Pursuit::LawInfo &lawInfo = *Pursuit::findLaw(law.toStdString());
+    const Pursuit::TargetInfo &targetInfo = *Pursuit::findTarget(target.toStdString());
     Trace::TraceOptions options;
-    options.coefficient = *Tool::GridAxis::create(Tool::Quantities::coefficient(), gainPosition,
-                                                  gainPosition, 1);
+    options.matchup.law = &lawInfo;
+    options.matchup.target = &targetInfo;
+    options.matchup.params = Pursuit::defaultParams(targetInfo);
+    options.gain = *Tool::GridAxis::create(Tool::Quantities::gain(lawInfo), gainPosition,
+                                           gainPosition, 1);
     options.turnSpeed = *Tool::GridAxis::create(Tool::Quantities::turnSpeed(), turnPosition,
                                                 turnPosition, 1);
     options.seed = seed;
     options.engagement = engagement;
     if (envelope)
         options.start = Trace::TraceOptions::StartHeights{targetHeight, interceptorHeight};
-    Pursuit::CellJob expected = options.cellJob();
-    const Pursuit::LawInfo &lawInfo = *Pursuit::findLaw(law.toStdString());
-    expected.law = lawInfo.id;
-    expected.params.gain = lawInfo.gainScale.value(gainPosition);
-    const Pursuit::TargetInfo &targetInfo = *Pursuit::findTarget(target.toStdString());
-    expected.target = targetInfo.id;
-    expected.targetParams = Pursuit::defaultParams(targetInfo);
+    const Pursuit::CellJob expected = options.cellJob();
 
     const Pursuit::CellJob &job = *w.replayedJob();
     QCOMPARE(w.replayedEngagement(), engagement);

@@ -113,11 +113,11 @@ int main(int argc, char *argv[])
     const quint64 seed = 20260101;
     const int cores = SweepRunner::defaultThreadCount();
     const SweepOptions defaults;
-    const SweepResult grid(defaults.coefficients, defaults.turnSpeeds, engagements, seed);
+    const SweepResult grid(defaults.gains, defaults.turnSpeeds, engagements, seed);
 
     std::printf("cores: %d, load average before: %.2f\n", cores, loadAverage());
     std::printf("default sweep: %d x %d cells x %d engagements, seed %llu\n\n",
-                defaults.coefficients.count(), defaults.turnSpeeds.count(), engagements,
+                defaults.gains.count(), defaults.turnSpeeds.count(), engagements,
                 static_cast<unsigned long long>(seed));
     const QList<PeerRun::PeerResult> peers = PeerRun::runPeers(engagements, smoke ? 4 : 0);
     std::printf("| engine | lanes | 1 thread (M ticks/s) | all cores (M ticks/s) "

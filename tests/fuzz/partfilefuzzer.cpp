@@ -21,13 +21,16 @@ void check(const QByteArray &bytes)
     if (!part)
         return;
     const QByteArray version = part->run.split('\n').value(2).mid(8); // "version X"
-    const Sweep::SweepResult result = part->result();
+    const Sweep::Comparison result = part->result();
     const QByteArray written = Sweep::PartFile::write(result, part->shard, version);
     const Tool::Checked<Sweep::PartFile::Part> again = Sweep::PartFile::read(written);
     const Sweep::PartFile::Part *reread = again ? &*again : nullptr;
     if (!reread || Sweep::PartFile::write(reread->result(), reread->shard, version) != written)
         std::abort(); // what the program writes, it must read back unchanged
-    Sweep::CsvWriter::format(result);
+    if (result.isComparison())
+        Sweep::CsvWriter::format(result);
+    else
+        Sweep::CsvWriter::format(result.sections().front());
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 void apply(Pursuit::CellJob &job, Role role, double value)
 {
     switch (role) {
-    case Role::Coefficient:
+    case Role::Gain:
         job.params.gain = value;
         return;
     case Role::TurnSpeed:
@@ -30,7 +30,7 @@ void apply(Pursuit::CellJob &job, Role role, double value)
 } // namespace
 
 Checked<Grid> Grid::create(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings,
-                           Pursuit::StreamKey::Domain domain)
+                           Pursuit::StreamKey::Domain domain, Matchup matchup)
 {
     for (const GridAxis *axis : {&outer, &inner}) {
         if (!Pursuit::StreamCell::fits(axis->first()) || !Pursuit::StreamCell::fits(axis->last())) {
@@ -39,28 +39,31 @@ Checked<Grid> Grid::create(GridAxis outer, GridAxis inner, std::vector<GridAxis>
                             .arg(axis->quantity().name));
         }
     }
-    return Grid(std::move(outer), std::move(inner), std::move(settings), domain);
+    return Grid(std::move(outer), std::move(inner), std::move(settings), domain, matchup);
 }
 
-Grid Grid::gains(const GridAxis &coefficients, const GridAxis &turnSpeeds)
+Grid Grid::gains(const GridAxis &gains, const GridAxis &turnSpeeds, Matchup matchup)
 {
-    return *create(coefficients, turnSpeeds, {}, Pursuit::StreamKey::SweepCell);
+    Q_ASSERT(&gains.quantity() == &Quantities::gain(*matchup.law));
+    return *create(gains, turnSpeeds, {}, Pursuit::StreamKey::SweepCell, matchup);
 }
 
-Grid Grid::envelope(const GridAxis &coefficient, const GridAxis &turnSpeed,
-                    const GridAxis &heights)
+Grid Grid::envelope(const GridAxis &gain, const GridAxis &turnSpeed, const GridAxis &heights,
+                    Matchup matchup)
 {
+    Q_ASSERT(&gain.quantity() == &Quantities::gain(*matchup.law));
     return *create(heights.as(Quantities::targetStartHeight()),
-                   heights.as(Quantities::interceptorStartHeight()), {coefficient, turnSpeed},
-                   Pursuit::StreamKey::EnvelopeCell);
+                   heights.as(Quantities::interceptorStartHeight()), {gain, turnSpeed},
+                   Pursuit::StreamKey::EnvelopeCell, matchup);
 }
 
 Grid::Grid(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings,
-           Pursuit::StreamKey::Domain domain)
+           Pursuit::StreamKey::Domain domain, Matchup matchup)
     : m_outer(std::move(outer)),
       m_inner(std::move(inner)),
       m_settings(std::move(settings)),
-      m_domain(domain)
+      m_domain(domain),
+      m_matchup(matchup)
 {
 }
 
@@ -85,6 +88,9 @@ Pursuit::CellJob Grid::cellJob(int index, quint64 seed, int engagements) const
     job.seed = seed;
     job.engagements = engagements;
     job.domain = m_domain;
+    job.law = m_matchup.law->id;
+    job.target = m_matchup.target->id;
+    job.targetParams = m_matchup.params;
     // create() checked that every position fits.
     job.cell = *Pursuit::StreamCell::of(m_outer.position(outer), m_inner.position(inner));
     for (const GridAxis &setting : m_settings)

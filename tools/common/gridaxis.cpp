@@ -1,5 +1,7 @@
 #include "gridaxis.h"
 
+#include <vector>
+
 namespace Tool {
 
 QString Quantity::axisTitle() const
@@ -9,16 +11,36 @@ QString Quantity::axisTitle() const
 
 namespace Quantities {
 
+// Every law's gain, in the order of Pursuit::laws(), from what the law says
+// of it: the part file's key is the CSV's name in the plural with dashes
+// ("coefficients", "navigation-constants").
+const Quantity &gain(const Pursuit::LawInfo &law)
+{
+    static const std::vector<Quantity> gains = [] {
+        std::vector<Quantity> all;
+        for (const Pursuit::LawInfo &each : Pursuit::laws()) {
+            const QString name = QLatin1String(each.gainName);
+            QString title = QLatin1String(each.gainTitle);
+            title[0] = title.at(0).toUpper();
+            all.push_back({name, title, QLatin1String(each.gainUnit),
+                           QString(name).replace(QLatin1Char('_'), QLatin1Char('-'))
+                                   + QLatin1Char('s'),
+                           QLatin1String(each.gainTitle) + QStringLiteral(" the slider can take"),
+                           each.gainScale, Role::Gain});
+        }
+        return all;
+    }();
+    const std::vector<Pursuit::LawInfo> &laws = Pursuit::laws();
+    for (std::size_t i = 0; i < laws.size(); ++i) {
+        if (laws[i].id == law.id)
+            return gains[i];
+    }
+    Q_UNREACHABLE();
+}
+
 const Quantity &coefficient()
 {
-    static const Quantity quantity{QStringLiteral("coefficient"),
-                                   QStringLiteral("Tracking coefficient"),
-                                   QString(),
-                                   QStringLiteral("coefficients"),
-                                   QStringLiteral("tracking coefficient the slider can take"),
-                                   Pursuit::CoefficientSlider,
-                                   Role::Coefficient};
-    return quantity;
+    return gain(*Pursuit::lawInfo(Pursuit::LeadLawId));
 }
 
 const Quantity &turnSpeed()

@@ -2,6 +2,7 @@
 #define GRIDAXIS_H
 
 #include "pursuit/benchsettings.h"
+#include "pursuit/registry.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@ using Pursuit::SliderScale;
 
 // What a setting of the law or of an engagement's start sets in the
 // engagements of a cell.
-enum class Role { Coefficient, TurnSpeed, TargetStartY, InterceptorStartY };
+enum class Role { Gain, TurnSpeed, TargetStartY, InterceptorStartY };
 
 // What one axis of a grid measures: its name in the CSV's header, its title
 // on a heatmap, its unit, the key of its line in a part file, and the slider
@@ -35,8 +36,12 @@ struct Quantity
     QString axisTitle() const;
 };
 
-// The quantities of today's law and of the envelope's starts.
+// The quantities of the laws and of the envelope's starts.
 namespace Quantities {
+// A law's gain, named by the law: "coefficient" for the lead law (the
+// tracking coefficient), "navigation_constant" for proportional navigation.
+const Quantity &gain(const Pursuit::LawInfo &law);
+// The lead law's gain.
 const Quantity &coefficient();
 const Quantity &turnSpeed();
 const Quantity &targetStartHeight();

@@ -1,5 +1,6 @@
 #include "csvwriter.h"
 
+#include "comparison.h"
 #include "sweepresult.h"
 
 #include <QByteArrayList>
@@ -37,16 +38,31 @@ QByteArray timeFields(const CaptureStatistics &cell, double scale, int decimals)
             + optionalNumber(cell.percentileTicks(90), scale, decimals);
 }
 
+// A field as CSV writes it: in double quotes, each quote doubled, when it
+// holds a comma or a quote (a target's parameters do).
+QByteArray field(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    if (!bytes.contains(',') && !bytes.contains('"'))
+        return bytes;
+    return '"' + bytes.replace('"', "\"\"") + '"';
+}
+
+// The capture rate's interval, its ends rounded outward so that the written
+// one holds the true one; two empty fields without any engagement.
+QByteArray interval(const CaptureStatistics &cell)
+{
+    const std::optional<CaptureStatistics::Interval> interval = cell.captureRateInterval();
+    return interval ? boundNumber(interval->low, 4, false) + ','
+                    + boundNumber(interval->high, 4, true)
+                    : QByteArray(",");
+}
+
 // The capture rate's interval, the miss distances and the first escape.
 QByteArray statisticsFields(const CaptureStatistics &cell)
 {
-    const std::optional<CaptureStatistics::Interval> interval = cell.captureRateInterval();
     const std::optional<qint64> firstEscape = cell.firstEscape();
-    // The interval's ends rounded outward, so that the written one holds the true one.
-    return (interval ? boundNumber(interval->low, 4, false) + ','
-                             + boundNumber(interval->high, 4, true)
-                     : QByteArray(","))
-            + ',' + optionalNumber(cell.missMean(), 1.0, 3) + ','
+    return interval(cell) + ',' + optionalNumber(cell.missMean(), 1.0, 3) + ','
             + optionalNumber(cell.missMedian(), 1.0, 3) + ','
             + optionalNumber(cell.missP90(), 1.0, 3) + ','
             + (firstEscape ? QByteArray::number(*firstEscape) : QByteArray());
@@ -77,6 +93,43 @@ QByteArray header(const Tool::Grid &grid)
                              "mean_seconds,median_seconds,p90_seconds,"
                              "capture_rate_low,capture_rate_high,"
                              "miss_mean,miss_median,miss_p90,first_escape\n");
+}
+
+QByteArray comparisonHeader()
+{
+    return QByteArrayLiteral("law,target,turn_speed,gain_name,best_gain,engagements,captured,"
+                             "capture_rate,capture_rate_low,capture_rate_high,median_ticks,"
+                             "median_seconds,miss_median,tied_gains\n");
+}
+
+QByteArray format(const Comparison &run)
+{
+    QByteArray csv = comparisonHeader();
+    for (const SweepResult &section : run.sections()) {
+        const GridAxis &gains = section.outerAxis();
+        const GridAxis &turnSpeeds = section.innerAxis();
+        for (int t = 0; t < turnSpeeds.count(); ++t) {
+            const BestGain best = BestGain::of(section, t);
+            const CaptureStatistics &cell = section.cell(best.gainIndex, t);
+            const QByteArrayList fields = {
+                section.matchup().law->name,
+                field(section.matchup().targetName()),
+                turnSpeeds.text(t).toLatin1(),
+                gains.quantity().name.toLatin1(),
+                gains.text(best.gainIndex).toLatin1(),
+                QByteArray::number(cell.engagements()),
+                QByteArray::number(cell.captured()),
+                number(cell.captureRate(), 4),
+                interval(cell),
+                optionalNumber(cell.medianTicks(), 1.0, 2),
+                optionalNumber(cell.medianTicks(), Pursuit::SecondsPerTick, 4),
+                optionalNumber(cell.missMedian(), 1.0, 3),
+                QByteArray::number(best.tied),
+            };
+            csv += fields.join(',') + '\n';
+        }
+    }
+    return csv;
 }
 
 QByteArray format(const SweepResult &result)

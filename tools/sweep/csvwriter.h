@@ -3,6 +3,10 @@
 
 #include "sweepresult.h"
 
+namespace Sweep {
+class Comparison;
+}
+
 #include <QByteArray>
 
 // The run as CSV: a header line, then one line per cell, the grid's outer
@@ -15,6 +19,15 @@ namespace Sweep::CsvWriter {
 
 QByteArray header(const Tool::Grid &grid);
 QByteArray format(const SweepResult &result);
+
+// A comparison as CSV: one row per law, target and turn speed, in the order
+// of its sections and then of the turn speeds, with the best gain at that
+// turn speed (BestGain), its capture rate and interval as a sweep writes
+// them, its median time to capture and median miss distance, and how many
+// other gains are tied with it. The target is its name alone at its
+// defaults, its spec otherwise (quoted, since it holds commas).
+QByteArray comparisonHeader();
+QByteArray format(const Comparison &run);
 
 } // namespace Sweep::CsvWriter
 

@@ -245,10 +245,14 @@ void HeatmapPainter::drawTitle(QPainter &painter, const SweepResult &result) con
                                .arg(result.engagementsPerCell())
                                .arg(result.seed());
     if (result.kind() == SweepResult::Kind::Envelope) {
-        subtitle = QStringLiteral("Envelope at tracking coefficient %1, turn speed %2; ")
-                           .arg(result.coefficients().text(0), result.turnSpeeds().text(0))
+        subtitle = QStringLiteral("Envelope at %1 %2, turn speed %3; ")
+                           .arg(QLatin1String(result.matchup().law->gainTitle),
+                                result.gains().text(0), result.turnSpeeds().text(0))
                 + subtitle;
     }
+    // The bench's own law and target go unnamed, as they always did.
+    if (!result.matchup().isStandard())
+        subtitle = result.matchup().title() + QStringLiteral("; ") + subtitle;
     painter.setPen(TextColour);
     painter.setFont(font(20, true));
     painter.drawText(QRectF(0, 12, Width, 28), Qt::AlignCenter, title);

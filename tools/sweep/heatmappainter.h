@@ -21,8 +21,8 @@ namespace Sweep {
 using Pursuit::CaptureStatistics;
 class SweepResult;
 
-// Paints a run as a heatmap: for a sweep, turn speed across and tracking
-// coefficient up; for an envelope, X's starting height across and P's down,
+// Paints a run as a heatmap: for a sweep, turn speed across and the law's gain
+// up; for an envelope, X's starting height across and P's down,
 // as in the scene. One coloured cell per cell of the grid, with a title, both
 // axes with their tick labels and a colour scale. Cells without a value (a
 // median time where nothing was captured, a miss distance where nothing

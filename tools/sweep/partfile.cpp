@@ -2,10 +2,13 @@
 
 #include "pursuit/benchsettings.h"
 
+#include "matchup.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -23,7 +26,8 @@ namespace Quantities = Tool::Quantities;
 namespace {
 
 const QByteArray Magic("interception-sweep part");
-const QByteArray Format("format 1");
+const QByteArray FormatOne("format 1");
+const QByteArray FormatTwo("format 2");
 const QByteArray ChecksumKey("sha256 ");
 const QByteArray None("-");
 
@@ -265,15 +269,13 @@ std::optional<CaptureStatistics> readCell(LineReader &reader, int expectedIndex,
 }
 
 
-// The lines that name a run, from the grid's axes and settings: its kind,
-// then each of its quantities' FROM:TO:STEP as positions. The format names
-// the heights of a sweep of the gains too, which has none: the default
-// ones, as every version wrote them.
-QByteArray runAxes(const SweepResult &result)
+// The lines that name a grid, from its axes and settings: each of its
+// quantities' FROM:TO:STEP as positions. The format names the heights of a
+// sweep of the gains too, which has none: the default ones, as every version
+// wrote them.
+QByteArray gridAxes(const Grid &grid)
 {
-    const Grid &grid = result.grid();
-    const bool envelope = result.kind() == SweepResult::Kind::Envelope;
-    QByteArray text = QByteArray("kind ") + (envelope ? "envelope" : "gains") + '\n';
+    QByteArray text;
     QList<QString> written;
     const auto line = [&text, &written](const GridAxis &axis) {
         const QString &key = axis.quantity().partKey;
@@ -290,16 +292,61 @@ QByteArray runAxes(const SweepResult &result)
     return text;
 }
 
+// The format and the lines that name a run. A run of the lead law against
+// the drift keeps format 1, which names neither, so that its parts read the
+// same in every version; any other run is format 2, which an older program
+// refuses as a format it does not read:
+//   a sweep or an envelope: its kind, "law NAME", "target SPEC", then its axes
+//     as format 1 writes them, the gain's line keyed by the law's gain;
+//   a comparison: "kind compare", "laws NAME ...", each law's gains in that
+//     order, "targets SPEC ..." and the turn speeds.
+QByteArray runLines(const Comparison &run)
+{
+    const SweepResult &first = run.sections().front();
+    if (!run.isComparison()) {
+        const bool envelope = first.kind() == SweepResult::Kind::Envelope;
+        const QByteArray kind = QByteArray("kind ") + (envelope ? "envelope" : "gains") + '\n';
+        const Tool::Matchup &matchup = first.matchup();
+        if (matchup.isStandard())
+            return FormatOne + '\n' + kind + gridAxes(first.grid());
+        return FormatTwo + '\n' + kind + "law " + matchup.law->name + '\n' + "target "
+                + matchup.targetSpec().toLatin1() + '\n' + gridAxes(first.grid());
+    }
+    QByteArray text = FormatTwo + '\n' + "kind compare\n" + "laws";
+    const std::vector<const Pursuit::LawInfo *> laws = run.laws();
+    for (const Pursuit::LawInfo *law : laws)
+        text += QByteArray(" ") + law->name;
+    text += '\n';
+    for (std::size_t l = 0; l < laws.size(); ++l) {
+        const GridAxis &gains = run.gains(int(l));
+        text += gains.quantity().partKey.toLatin1() + ' ' + axisText(gains) + '\n';
+    }
+    text += "targets";
+    for (const Tool::Matchup &target : run.targets())
+        text += ' ' + target.targetSpec().toLatin1();
+    text += '\n';
+    const GridAxis &turnSpeeds = run.turnSpeeds();
+    return text + turnSpeeds.quantity().partKey.toLatin1() + ' ' + axisText(turnSpeeds) + '\n';
+}
+
 } // namespace
 
 QByteArray write(const SweepResult &result, const ShardPlan &shard, const QByteArray &version)
 {
-    QByteArray text = Magic + '\n' + Format + '\n' + "version " + version + '\n'
-            + runAxes(result) + "engagements " + QByteArray::number(result.engagementsPerCell())
-            + '\n' + "seed " + QByteArray::number(result.seed()) + '\n' + "shard "
-            + shard.text().toLatin1() + '\n';
-    for (const int index : shard.cells(result.cellCount())) {
-        const CaptureStatistics::Saved saved = result.cell(index).saved();
+    return write(Comparison(result), shard, version);
+}
+
+QByteArray write(const Comparison &run, const ShardPlan &shard, const QByteArray &version)
+{
+    const QByteArray lines = runLines(run);
+    // The format's line comes before the version's.
+    const qsizetype formatEnd = lines.indexOf('\n') + 1;
+    QByteArray text = Magic + '\n' + lines.left(formatEnd) + "version " + version + '\n'
+            + lines.mid(formatEnd) + "engagements "
+            + QByteArray::number(run.engagementsPerCell()) + '\n' + "seed "
+            + QByteArray::number(run.seed()) + '\n' + "shard " + shard.text().toLatin1() + '\n';
+    for (const int index : shard.cells(run.cellCount())) {
+        const CaptureStatistics::Saved saved = run.cell(index).saved();
         QByteArray captures;
         for (const auto &[ticks, count] : saved.captures) {
             if (!captures.isEmpty())
@@ -345,6 +392,118 @@ Checked<QByteArray> verify(QIODevice &device)
     return sum;
 }
 
+// The grid of a sweep or an envelope of `matchup` from the lines after
+// its kind; the gain's line is keyed by the matchup's law.
+std::optional<std::vector<Grid>> readGrid(LineReader &reader, const QByteArray &kind,
+                                          const Tool::Matchup &matchup)
+{
+    const std::optional<GridAxis> gains = readAxis(reader, Quantities::gain(*matchup.law));
+    const std::optional<GridAxis> turnSpeeds = readAxis(reader, Quantities::turnSpeed());
+    const std::optional<GridAxis> heights = readAxis(reader, Quantities::targetStartHeight());
+    if (!reader.problem().isEmpty())
+        return std::nullopt;
+    const bool envelope = kind == "envelope";
+    if (!envelope && kind != "gains")
+        return reader.fail("has a kind of grid this program does not know");
+    if (envelope && (gains->count() != 1 || turnSpeeds->count() != 1))
+        return reader.fail("is an envelope with more than one setting of the gains");
+    const qint64 cellCount = envelope ? qint64(heights->count()) * heights->count()
+                                      : qint64(gains->count()) * turnSpeeds->count();
+    if (cellCount > MaxCells)
+        return reader.fail("has a grid larger than any run's");
+    return std::vector<Grid>{envelope ? Grid::envelope(*gains, *turnSpeeds, *heights, matchup)
+                                      : Grid::gains(*gains, *turnSpeeds, matchup)};
+}
+
+std::optional<const Pursuit::LawInfo *> readLaw(LineReader &reader, const QByteArray &name)
+{
+    const Checked<const Pursuit::LawInfo *> law = Tool::LawText::parse(QString::fromLatin1(name));
+    if (!law)
+        return reader.fail("names a law this program does not know");
+    return *law;
+}
+
+std::optional<Tool::Matchup> readTarget(LineReader &reader, const Pursuit::LawInfo *law,
+                                        const QByteArray &spec)
+{
+    const Checked<Tool::TargetSpec::Target> target =
+            Tool::TargetSpec::parse(QString::fromLatin1(spec));
+    if (!target)
+        return reader.fail("names a target motion this program does not know or cannot run");
+    return Tool::Matchup{law, target->target, target->params};
+}
+
+// Format 2's sweep or envelope: the law's and the target's lines, then the grid.
+std::optional<std::vector<Grid>> readMatchupGrid(LineReader &reader, const QByteArray &kind)
+{
+    const std::optional<QByteArray> lawName = reader.value("law");
+    const std::optional<QByteArray> spec = reader.value("target");
+    if (!reader.problem().isEmpty())
+        return std::nullopt;
+    const std::optional<const Pursuit::LawInfo *> law = readLaw(reader, *lawName);
+    if (!law)
+        return std::nullopt;
+    const std::optional<Tool::Matchup> matchup = readTarget(reader, *law, *spec);
+    if (!matchup)
+        return std::nullopt;
+    return readGrid(reader, kind, *matchup);
+}
+
+// A comparison: its laws, their gains, its targets and its turn speeds; a
+// section for every law with every target.
+std::optional<std::vector<Grid>> readComparison(LineReader &reader)
+{
+    const std::optional<QByteArray> lawNames = reader.value("laws");
+    if (!lawNames)
+        return std::nullopt;
+    std::vector<const Pursuit::LawInfo *> laws;
+    for (const QByteArray &name : lawNames->split(' ')) {
+        const std::optional<const Pursuit::LawInfo *> law = readLaw(reader, name);
+        if (!law)
+            return std::nullopt;
+        if (std::find(laws.begin(), laws.end(), *law) != laws.end())
+            return reader.fail("names a law twice");
+        laws.push_back(*law);
+    }
+    std::vector<GridAxis> gains;
+    for (const Pursuit::LawInfo *law : laws) {
+        const std::optional<GridAxis> axis = readAxis(reader, Quantities::gain(*law));
+        if (!axis)
+            return std::nullopt;
+        gains.push_back(*axis);
+    }
+    const std::optional<QByteArray> specs = reader.value("targets");
+    if (!specs)
+        return std::nullopt;
+    std::vector<Tool::Matchup> targets;
+    for (const QByteArray &spec : specs->split(' ')) {
+        const std::optional<Tool::Matchup> target = readTarget(reader, laws.front(), spec);
+        if (!target)
+            return std::nullopt;
+        for (const Tool::Matchup &seen : targets) {
+            if (seen == *target)
+                return reader.fail("names a target twice");
+        }
+        targets.push_back(*target);
+    }
+    const std::optional<GridAxis> turnSpeeds = readAxis(reader, Quantities::turnSpeed());
+    if (!turnSpeeds)
+        return std::nullopt;
+    qint64 cellCount = 0;
+    for (const GridAxis &axis : gains)
+        cellCount += qint64(axis.count()) * turnSpeeds->count() * qint64(targets.size());
+    if (cellCount > MaxCells)
+        return reader.fail("has a grid larger than any run's");
+    std::vector<Grid> grids;
+    for (std::size_t l = 0; l < laws.size(); ++l) {
+        for (const Tool::Matchup &target : targets) {
+            grids.push_back(Grid::gains(gains[l], *turnSpeeds,
+                                        Tool::Matchup{laws[l], target.target, target.params}));
+        }
+    }
+    return grids;
+}
+
 // The second pass: the fields, read line by line.
 Checked<Part> parse(QIODevice &device, const QByteArray &sum)
 {
@@ -353,13 +512,19 @@ Checked<Part> parse(QIODevice &device, const QByteArray &sum)
     const auto refused = [](const QString &problem) { return Checked<Part>::refused(problem); };
     const std::optional<QByteArray> magic = reader.line();
     const std::optional<QByteArray> format = reader.line();
-    if (!magic || format != Format)
+    if (!magic || (format != FormatOne && format != FormatTwo))
         return refused(QStringLiteral("is of a format this program does not read"));
     const std::optional<QByteArray> version = reader.value("version");
     const std::optional<QByteArray> kind = reader.value("kind");
-    const std::optional<GridAxis> coefficients = readAxis(reader, Quantities::coefficient());
-    const std::optional<GridAxis> turnSpeeds = readAxis(reader, Quantities::turnSpeed());
-    const std::optional<GridAxis> heights = readAxis(reader, Quantities::targetStartHeight());
+    if (!reader.problem().isEmpty())
+        return refused(reader.problem());
+    std::optional<std::vector<Grid>> grids;
+    if (format == FormatOne)
+        grids = readGrid(reader, *kind, Tool::Matchup());
+    else if (*kind == "compare")
+        grids = readComparison(reader);
+    else
+        grids = readMatchupGrid(reader, *kind);
     const std::optional<QByteArray> engagementsText = reader.value("engagements");
     const std::optional<QByteArray> seedText = reader.value("seed");
     reader.endRun();
@@ -367,11 +532,6 @@ Checked<Part> parse(QIODevice &device, const QByteArray &sum)
     if (!reader.problem().isEmpty())
         return refused(reader.problem());
 
-    const bool envelope = *kind == "envelope";
-    if (!envelope && *kind != "gains")
-        return refused(QStringLiteral("has a kind of grid this program does not know"));
-    if (envelope && (coefficients->count() != 1 || turnSpeeds->count() != 1))
-        return refused(QStringLiteral("is an envelope with more than one setting of the gains"));
     const std::optional<quint64> engagements =
             wholeNumber(*engagementsText, Tool::MaxEngagementsPerCell);
     const std::optional<quint64> seed =
@@ -380,19 +540,17 @@ Checked<Part> parse(QIODevice &device, const QByteArray &sum)
     if (!engagements || *engagements < 1 || !seed || !shard)
         return refused(QStringLiteral("has an engagements, seed or shard line that cannot be"));
 
-    const qint64 cellCount = envelope ? qint64(heights->count()) * heights->count()
-                                      : qint64(coefficients->count()) * turnSpeeds->count();
-    if (cellCount > MaxCells)
-        return refused(QStringLiteral("has a grid larger than any run's"));
-    Grid grid = envelope ? Grid::envelope(*coefficients, *turnSpeeds, *heights)
-                         : Grid::gains(*coefficients, *turnSpeeds);
+    int cellCount = 0;
+    for (const Grid &grid : *grids)
+        cellCount += grid.cellCount(); // each grid is below MaxCells, and so is their sum
 
     Part part{reader.run(),
-              std::move(grid),
+              std::move(*grids),
+              *kind == "compare",
               int(*engagements),
               *seed,
               *shard,
-              shard->cells(int(cellCount)),
+              shard->cells(cellCount),
               {}};
     part.statistics.reserve(std::size_t(part.cells.size()));
     for (const int index : part.cells) {
@@ -450,14 +608,16 @@ Checked<Part> readFile(const QByteArray &path)
     return read(file);
 }
 
-SweepResult Part::emptyResult() const
+Comparison Part::emptyResult() const
 {
-    return SweepResult(grid, engagements, seed);
+    if (compare)
+        return Comparison(grids, engagements, seed);
+    return Comparison(SweepResult(grids.front(), engagements, seed));
 }
 
-SweepResult Part::result() const
+Comparison Part::result() const
 {
-    SweepResult result = emptyResult();
+    Comparison result = emptyResult();
     for (qsizetype i = 0; i < cells.size(); ++i)
         result.cell(cells.at(i)) = statistics[std::size_t(i)];
     return result;

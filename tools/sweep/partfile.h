@@ -4,6 +4,7 @@
 #include "checked.h"
 #include "pursuit/capturestatistics.h"
 #include "shardplan.h"
+#include "comparison.h"
 #include "sweepresult.h"
 
 #include <QByteArray>
@@ -16,8 +17,8 @@ class QIODevice;
 QT_END_NAMESPACE
 
 // The part file of one shard of a run: which run it belongs to (the kind of
-// grid, its axes as grid positions, the gains, the engagements per cell, the
-// seed and the program's version), which shard it is, and the finished
+// run, the law and the target motion, its axes as grid positions, the
+// gains, the engagements per cell, the seed and the program's version), which shard it is, and the finished
 // statistics of that shard's cells. Plain text, one field a line, ending with
 // the SHA-256 of everything before it, so that a truncated or damaged file is
 // told from a good one. Parts come from a shared file system that other
@@ -30,21 +31,24 @@ using Pursuit::CaptureStatistics;
 
 // The text of shard `shard` of `result`, whose cells of that shard are run.
 QByteArray write(const SweepResult &result, const ShardPlan &shard, const QByteArray &version);
+// The same for a comparison, whose cells are numbered across its sections.
+QByteArray write(const Comparison &run, const ShardPlan &shard, const QByteArray &version);
 
 struct Part
 {
     QByteArray run;      // the lines that name the run: equal for every part of it
-    Grid grid;
+    std::vector<Grid> grids; // the run's sections: one, or a comparison's
+    bool compare;        // a comparison, even of one section
     int engagements;
     quint64 seed;
     ShardPlan shard;
     QList<int> cells;    // the cells it holds, ascending: exactly the shard's
     std::vector<CaptureStatistics> statistics; // of those cells, in that order
 
-    // The run's grid with no cell run: what the merge fills in.
-    SweepResult emptyResult() const;
+    // The run's grids with no cell run: what the merge fills in.
+    Comparison emptyResult() const;
     // The same with this part's cells filled in.
-    SweepResult result() const;
+    Comparison result() const;
 };
 // The part that `device` holds from its start, or what is wrong with it
 // ("is truncated ..."). The device is read twice, so it must be able to seek

@@ -1,6 +1,7 @@
 #include "sweepcommand.h"
 
 #include "argumenttext.h"
+#include "comparisonpainter.h"
 #include "csvwriter.h"
 #include "heatmappainter.h"
 #include "messagetext.h"
@@ -23,9 +24,23 @@ namespace {
 
 const QString ProgramName = QStringLiteral("interception-sweep");
 
-// The first line that tells two runs apart: "seed 1 against seed 2".
+// The law and target of a part's run, or that it is a comparison.
+QString identity(const PartFile::Part &part)
+{
+    if (part.compare)
+        return QStringLiteral("a comparison");
+    const Matchup &matchup = part.grids.front().matchup();
+    return QStringLiteral("law %1, target %2")
+            .arg(QLatin1String(matchup.law->name), matchup.targetName());
+}
+
+// What tells two runs apart: their laws or targets ("law pn, target drift
+// against law lead, target drift"), or else the first line that differs
+// ("seed 1 against seed 2").
 QString differingField(const PartFile::Part &a, const PartFile::Part &b)
 {
+    if (identity(a) != identity(b))
+        return QStringLiteral("%1 against %2").arg(identity(b), identity(a));
     if (a.run == b.run) {
         return QStringLiteral("one of %1 shards against one of %2")
                 .arg(a.shard.count())
@@ -78,25 +93,34 @@ int SweepCommand::run(const QStringList &arguments)
 
     const quint64 seed = m_options.seed ? *m_options.seed : m_systemSeed();
     CommandOutputs::print(stderr, QStringLiteral("%1: seed %2\n").arg(ProgramName).arg(seed));
-    const SweepResult result = runSweep(seed);
+    Comparison run = m_options.compare ? m_options.comparison(seed)
+                                       : Comparison(m_options.grid(seed));
+    runCells(run);
     if (m_options.shard)
-        return writePart(result) ? Success : Failure;
-    return writeCsv(result) && writeHeatmap(result) ? Success : Failure;
+        return writePart(run) ? Success : Failure;
+    return writeOutputs(run) ? Success : Failure;
+}
+
+bool SweepCommand::writeOutputs(const Comparison &run)
+{
+    if (run.isComparison())
+        return writeComparison(run);
+    return writeCsv(run.sections().front()) && writeHeatmap(run.sections().front());
 }
 
 // The parts are read and checked whole before any output is opened: a
 // refused merge writes nothing.
 int SweepCommand::merge()
 {
-    const std::optional<SweepResult> result = mergedParts();
+    const std::optional<Comparison> result = mergedParts();
     if (!result)
         return BadInput;
     if (!openOutputs() || !m_outputs.checkNotInputs(m_options.parts, QStringLiteral("--merge")))
         return BadInput;
-    return writeCsv(*result) && writeHeatmap(*result) ? Success : Failure;
+    return writeOutputs(*result) ? Success : Failure;
 }
 
-std::optional<SweepResult> SweepCommand::mergedParts() const
+std::optional<Comparison> SweepCommand::mergedParts() const
 {
     // Parts are read one at a time and their cells moved into the result,
     // so the merge holds one grid, however many shards there are.
@@ -106,7 +130,7 @@ std::optional<SweepResult> SweepCommand::mergedParts() const
         PartFile::Part part; // without its cells, once they are in the result
     };
     std::optional<Seen> first;
-    std::optional<SweepResult> result;
+    std::optional<Comparison> result;
     std::vector<std::optional<QString>> byShard; // the file that held each shard
     for (const QString &path : m_options.parts) {
         Checked<PartFile::Part> read = PartFile::readFile(ArgumentText::encode(path));
@@ -160,9 +184,9 @@ std::optional<SweepResult> SweepCommand::mergedParts() const
     return result;
 }
 
-bool SweepCommand::writePart(const SweepResult &result)
+bool SweepCommand::writePart(const Comparison &run)
 {
-    return m_outputs.writeText(PartFile::write(result, *m_options.shard, BENCH_VERSION),
+    return m_outputs.writeText(PartFile::write(run, *m_options.shard, BENCH_VERSION),
                                QStringLiteral("the part"));
 }
 
@@ -178,19 +202,18 @@ bool SweepCommand::openOutputs()
     return m_outputs.open(m_options.csvPath, m_options.heatmapPath);
 }
 
-SweepResult SweepCommand::runSweep(quint64 seed) const
+void SweepCommand::runCells(Comparison &run) const
 {
-    SweepResult result = m_options.grid(seed);
     // All the cells, or the shard's.
     QList<int> cells;
     if (m_options.shard) {
-        cells = m_options.shard->cells(result.cellCount());
+        cells = m_options.shard->cells(run.cellCount());
     } else {
-        for (int i = 0; i < result.cellCount(); ++i)
+        for (int i = 0; i < run.cellCount(); ++i)
             cells.append(i);
     }
     SweepRunner runner(int(cells.size()),
-                       [&result, &cells](int index) { return result.cellJob(cells.at(index)); });
+                       [&run, &cells](int index) { return run.cellJob(cells.at(index)); });
     runner.setThreadCount(m_options.threads);
     runner.setEngine(m_options.engine);
     const bool terminal = ProgressReporter::isTerminal(stderr);
@@ -201,9 +224,8 @@ SweepResult SweepCommand::runSweep(quint64 seed) const
     }
     std::vector<CaptureStatistics> statistics = runner.run();
     for (qsizetype i = 0; i < cells.size(); ++i)
-        result.cell(cells.at(i)) = std::move(statistics[std::size_t(i)]);
+        run.cell(cells.at(i)) = std::move(statistics[std::size_t(i)]);
     progress.finish();
-    return result;
 }
 
 bool SweepCommand::writeCsv(const SweepResult &result)
@@ -215,7 +237,43 @@ bool SweepCommand::writeHeatmap(const SweepResult &result)
 {
     if (!m_outputs.hasPicture())
         return true;
-    const QImage image = HeatmapPainter(m_options.heatmapMetric).paint(result);
+    return writePng(HeatmapPainter(m_options.heatmapMetric).paint(result));
+}
+
+// The CSV, the picture, and last on standard error where each law reaches
+// a capture rate of 0.99 against each target.
+bool SweepCommand::writeComparison(const Comparison &run)
+{
+    if (!m_outputs.writeText(CsvWriter::format(run), QStringLiteral("the CSV")))
+        return false;
+    if (m_outputs.hasPicture() && !writePng(ComparisonPainter().paint(run)))
+        return false;
+    CommandOutputs::print(stderr, QStringLiteral("%1: the smallest turn speed at which the best "
+                                                 "gain captures %2 %:\n")
+                                          .arg(ProgramName)
+                                          .arg(ReachedPercent));
+    for (const SweepResult &section : run.sections()) {
+        const std::optional<int> turn = smallestReachingTurnSpeed(section);
+        QString reached = QStringLiteral("never (up to %1)")
+                                  .arg(section.innerAxis().text(section.innerAxis().count() - 1));
+        if (turn) {
+            const BestGain best = BestGain::of(section, *turn);
+            const CaptureStatistics &cell = section.cell(best.gainIndex, *turn);
+            reached = QStringLiteral("%1 (%2 %3, capture rate %4)")
+                              .arg(section.innerAxis().text(*turn),
+                                   QLatin1String(section.matchup().law->gainTitle),
+                                   section.outerAxis().text(best.gainIndex))
+                              .arg(cell.captureRate(), 0, 'f', 4);
+        }
+        CommandOutputs::print(stderr, QStringLiteral("  %1 against %2: %3\n")
+                                              .arg(QLatin1String(section.matchup().law->name),
+                                                   section.matchup().targetName(), reached));
+    }
+    return true;
+}
+
+bool SweepCommand::writePng(const QImage &image)
+{
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {

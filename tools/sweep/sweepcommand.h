@@ -2,11 +2,13 @@
 #define SWEEPCOMMAND_H
 
 #include "commandoutputs.h"
+#include "comparison.h"
 #include "exitstatus.h"
 #include "partfile.h"
 #include "pursuit/randomsource.h"
 #include "sweepoptions.h"
 
+#include <QImage>
 #include <QStringList>
 
 #include <functional>
@@ -14,7 +16,8 @@
 namespace Sweep {
 
 // The interception-sweep program: reads the command line, runs the sweep
-// (or the envelope, or one shard of either) with a progress bar on a
+// (or the envelope, or the comparison of laws and targets, or one shard of
+// any of them) with a progress bar on a
 // terminal, and writes the CSV and the heatmap (or the shard's part file); or
 // merges the part files of a sharded run into what the run writes unsharded.
 // Output files are opened before the sweep, so that a path that cannot be
@@ -36,12 +39,17 @@ public:
 
 private:
     bool openOutputs();
-    SweepResult runSweep(quint64 seed) const;
+    // Runs every cell of `run`, or the shard's, on all cores with a
+    // progress bar on a terminal.
+    void runCells(Comparison &run) const;
     int merge();
-    std::optional<SweepResult> mergedParts() const;
-    bool writePart(const SweepResult &result);
+    std::optional<Comparison> mergedParts() const;
+    bool writeOutputs(const Comparison &run);
+    bool writePart(const Comparison &run);
     bool writeCsv(const SweepResult &result);
     bool writeHeatmap(const SweepResult &result);
+    bool writeComparison(const Comparison &run);
+    bool writePng(const QImage &image);
     void printError(const QString &message) const;
 
     SeedSource m_systemSeed;

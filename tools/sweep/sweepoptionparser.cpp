@@ -1,10 +1,12 @@
 #include "sweepoptionparser.h"
 
+#include "matchup.h"
 #include "messagetext.h"
 #include "optiontext.h"
 #include "pursuit/benchsettings.h"
 #include "pursuit/guidancelaw.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Sweep {
@@ -21,26 +23,80 @@ QString rangeHelp(const GridAxis &defaults)
             .arg(OptionText::scaleText(defaults.scale()), defaults.rangeText());
 }
 
+// "lead: coefficient, 0.00 to 2.00 in steps of 0.01 (default 0.00:2.00:0.10;
+// 0.75 in an envelope)", one law a line.
+QString gainsHelp()
+{
+    QStringList lines;
+    for (const Pursuit::LawInfo &law : Pursuit::laws()) {
+        lines.append(QStringLiteral("%1: %2, %3 (default %4; %5 in an envelope)")
+                             .arg(QLatin1String(law.name), QLatin1String(law.gainTitle),
+                                  OptionText::scaleText(law.gainScale),
+                                  SweepOptions::defaultGains(law).rangeText(),
+                                  SweepOptions::startGain(law).text(0)));
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
+// Every law, or every target motion at its defaults.
+std::vector<const Pursuit::LawInfo *> allLaws()
+{
+    std::vector<const Pursuit::LawInfo *> laws;
+    for (const Pursuit::LawInfo &law : Pursuit::laws())
+        laws.push_back(&law);
+    return laws;
+}
+
+std::vector<Tool::TargetSpec::Target> allTargets()
+{
+    std::vector<Tool::TargetSpec::Target> targets;
+    for (const Pursuit::TargetInfo &target : Pursuit::targets())
+        targets.push_back({&target, Pursuit::defaultParams(target)});
+    return targets;
+}
+
 } // namespace
 
 SweepOptionParser::SweepOptionParser()
     : m_help({QStringLiteral("h"), QStringLiteral("help")},
              QStringLiteral("Show this help and exit.")),
       m_version(QStringLiteral("version"), QStringLiteral("Show the program's version and exit.")),
+      m_law(QStringLiteral("law"),
+            QStringLiteral("The guidance law: %1 (default %2). With --compare, the laws to "
+                           "compare, separated by commas (default all).")
+                    .arg(Tool::LawText::names(), QLatin1String(Matchup::standardLaw().name)),
+            QStringLiteral("name")),
+      m_target(QStringLiteral("target"),
+               QStringLiteral("How P moves: %1 (default %2), with parameters after a colon, "
+                              "e.g. weave:amplitude=3,period=90. With --compare, the targets "
+                              "to compare: names separated by commas, or the option once per "
+                              "target (default all, at their defaults).")
+                       .arg(Tool::TargetSpec::names(),
+                            QLatin1String(Matchup::standardTarget().name)),
+               QStringLiteral("name[:param=value,...]")),
       m_coefficients({QStringLiteral("c"), QStringLiteral("coefficients")},
-                     QStringLiteral("Tracking coefficients, %1.")
-                             .arg(rangeHelp(SweepOptions::defaultCoefficients())),
+                     QStringLiteral("Tracking coefficients of the lead law, %1.")
+                             .arg(rangeHelp(SweepOptions::defaultGains(Matchup::standardLaw()))),
                      QStringLiteral("from:to:step")),
+      m_gains({QStringLiteral("g"), QStringLiteral("gains")},
+              QStringLiteral("The law's gains, for any law (%1).").arg(gainsHelp()),
+              QStringLiteral("from:to:step")),
       m_turnSpeeds({QStringLiteral("t"), QStringLiteral("turn-speeds")},
                    QStringLiteral("Turn speeds in %1, %2.")
                            .arg(Quantities::turnSpeed().unit,
                                 rangeHelp(SweepOptions::defaultTurnSpeeds())),
                    QStringLiteral("from:to:step")),
+      m_compare(QStringLiteral("compare"),
+                QStringLiteral("Compare laws against targets instead: for every law, target and "
+                               "turn speed, the law's best gain and its capture rate (see "
+                               "below); -n defaults to %1.")
+                        .arg(SweepOptions::DefaultCompareEngagements)),
       m_envelope(QStringLiteral("envelope"),
-                 QStringLiteral("Run the engagement envelope instead: at one tracking "
-                                "coefficient and one turn speed (default %1 and %2), a cell "
-                                "for every pair of starting heights of P and X.")
-                         .arg(SweepOptions::startCoefficient().text(0),
+                 QStringLiteral("Run the engagement envelope instead: at one gain and one "
+                                "turn speed (default the law's starting gain, %1 for %2, and "
+                                "%3), a cell for every pair of starting heights of P and X.")
+                         .arg(SweepOptions::startGain(Matchup::standardLaw()).text(0),
+                              QLatin1String(Matchup::standardLaw().name),
                               SweepOptions::startTurnSpeed().text(0))),
       m_heights(QStringLiteral("heights"),
                 QStringLiteral("With --envelope: the starting heights, whole scene units from %1 "
@@ -91,8 +147,9 @@ SweepOptionParser::SweepOptionParser()
     m_parser.setApplicationDescription(QStringLiteral(
             "Runs many engagements of the interception law for every setting of the two\n"
             "sliders on a grid and writes, per setting, how often and how fast X captures P."));
-    m_parser.addOptions({m_help, m_version, m_coefficients, m_turnSpeeds, m_envelope, m_heights, m_engagements, m_seed, m_threads,
-                         m_engine, m_output, m_heatmap, m_metric, m_shard, m_merge});
+    m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficients, m_gains,
+                         m_turnSpeeds, m_compare, m_envelope, m_heights, m_engagements, m_seed,
+                         m_threads, m_engine, m_output, m_heatmap, m_metric, m_shard, m_merge});
     m_parser.addPositionalArgument(QStringLiteral("parts"),
                                    QStringLiteral("With --merge: the part files."),
                                    QStringLiteral("[PART...]"));
@@ -120,12 +177,123 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
 
 bool SweepOptionParser::readOptions()
 {
-    return readAxis(m_coefficients, m_options.coefficients)
+    return readLaws() && readTargets() && readCompare() && readGains()
             && readAxis(m_turnSpeeds, m_options.turnSpeeds) && readAxis(m_heights, m_options.heights)
             && readEnvelope()
             && readCount(m_engagements, MaxEngagements, m_options.engagements)
             && readCount(m_threads, MaxThreads, m_options.threads) && readSeed() && readEngine()
             && readOutputs() && readShard();
+}
+
+// Names separated by commas, in any number of --law options; no law twice.
+bool SweepOptionParser::readLaws()
+{
+    for (const QString &value : m_parser.values(m_law)) {
+        for (const QString &name : value.split(QLatin1Char(','))) {
+            const Tool::Checked<const Pursuit::LawInfo *> law = Tool::LawText::parse(name);
+            if (!law)
+                return fail(m_law, law.problem());
+            if (std::find(m_options.laws.begin(), m_options.laws.end(), *law)
+                != m_options.laws.end())
+                return fail(m_law, QStringLiteral("%1 given twice").arg(MessageText::quoted(name)));
+            m_options.laws.push_back(*law);
+        }
+    }
+    return true;
+}
+
+// A target with parameters per --target option, or names separated by
+// commas; no target twice.
+bool SweepOptionParser::readTargets()
+{
+    for (const QString &value : m_parser.values(m_target)) {
+        const QStringList specs = value.contains(QLatin1Char(':'))
+                ? QStringList{value}
+                : value.split(QLatin1Char(','));
+        for (const QString &spec : specs) {
+            const Tool::Checked<Tool::TargetSpec::Target> target = Tool::TargetSpec::parse(spec);
+            if (!target)
+                return fail(m_target, target.problem());
+            for (const Tool::TargetSpec::Target &seen : m_options.targets) {
+                const Pursuit::LawInfo *law = &Matchup::standardLaw();
+                if (Matchup{law, seen.target, seen.params}
+                    == Matchup{law, target->target, target->params})
+                    return fail(m_target,
+                                QStringLiteral("%1 given twice").arg(MessageText::quoted(spec)));
+            }
+            m_options.targets.push_back(*target);
+        }
+    }
+    return true;
+}
+
+// One law and one target for a sweep or an envelope; any number to compare,
+// all of them unless chosen.
+bool SweepOptionParser::readCompare()
+{
+    m_options.compare = m_parser.isSet(m_compare);
+    if (m_options.compare) {
+        for (const QCommandLineOption *option : {&m_envelope, &m_heights, &m_metric}) {
+            if (m_parser.isSet(*option))
+                return fail(*option, QStringLiteral("has no place beside --compare"));
+        }
+        if (m_options.laws.empty())
+            m_options.laws = allLaws();
+        if (m_options.targets.empty())
+            m_options.targets = allTargets();
+        m_options.engagements = SweepOptions::DefaultCompareEngagements;
+        return true;
+    }
+    if (m_options.laws.size() > 1) {
+        return fail(m_law, QStringLiteral("%1 names more than one law; --compare runs several")
+                                   .arg(MessageText::quoted(m_parser.values(m_law).join(','))));
+    }
+    if (m_options.targets.size() > 1) {
+        return fail(m_target,
+                    QStringLiteral("%1 names more than one target; --compare runs several")
+                            .arg(MessageText::quoted(m_parser.values(m_target).join(','))));
+    }
+    if (!m_options.laws.empty())
+        m_options.matchup.law = m_options.laws.front();
+    if (!m_options.targets.empty()) {
+        m_options.matchup.target = m_options.targets.front().target;
+        m_options.matchup.params = m_options.targets.front().params;
+    }
+    return true;
+}
+
+// -c for the lead law's coefficients, -g for any law's gains; the law's
+// default gains without either. A comparison of several laws runs each over
+// its own default gains.
+bool SweepOptionParser::readGains()
+{
+    const std::vector<const Pursuit::LawInfo *> laws =
+            m_options.compare ? m_options.laws
+                              : std::vector<const Pursuit::LawInfo *>{m_options.matchup.law};
+    if (m_parser.isSet(m_coefficients) && m_parser.isSet(m_gains))
+        return fail(m_gains, QStringLiteral("-c gives the gains already; give one of them"));
+    const QCommandLineOption &option =
+            m_parser.isSet(m_coefficients) ? m_coefficients : m_gains;
+    if (m_parser.isSet(option)) {
+        if (laws.size() > 1) {
+            return fail(option, QStringLiteral("gives one law's gains; --compare of several laws "
+                                               "runs each over its default gains"));
+        }
+        if (&option == &m_coefficients && laws.front() != &Matchup::standardLaw()) {
+            return fail(m_coefficients,
+                        QStringLiteral("tracking coefficients are the lead law's gains; give "
+                                       "%1's %2s with --gains")
+                                .arg(QLatin1String(laws.front()->name),
+                                     QLatin1String(laws.front()->gainTitle)));
+        }
+    }
+    m_options.gains = SweepOptions::defaultGains(*laws.front());
+    if (!readAxis(option, m_options.gains))
+        return false;
+    for (const Pursuit::LawInfo *law : laws)
+        m_options.compareGains.push_back(laws.size() == 1 ? m_options.gains
+                                                          : SweepOptions::defaultGains(*law));
+    return true;
 }
 
 // FROM:TO:STEP, FROM:TO (by one slider step) or a single VALUE, all on the slider's grid and in its range.
@@ -151,13 +319,13 @@ bool SweepOptionParser::readEnvelope()
             return fail(m_heights, QStringLiteral("needs --envelope"));
         return true;
     }
-    if (!m_parser.isSet(m_coefficients))
-        m_options.coefficients = SweepOptions::startCoefficient();
+    const QCommandLineOption &gains = m_parser.isSet(m_coefficients) ? m_coefficients : m_gains;
+    if (!m_parser.isSet(gains))
+        m_options.gains = SweepOptions::startGain(*m_options.matchup.law);
     if (!m_parser.isSet(m_turnSpeeds))
         m_options.turnSpeeds = SweepOptions::startTurnSpeed();
-    for (const QCommandLineOption *option : {&m_coefficients, &m_turnSpeeds}) {
-        const GridAxis &axis =
-                option == &m_coefficients ? m_options.coefficients : m_options.turnSpeeds;
+    for (const QCommandLineOption *option : {&gains, static_cast<const QCommandLineOption *>(&m_turnSpeeds)}) {
+        const GridAxis &axis = option == &gains ? m_options.gains : m_options.turnSpeeds;
         if (axis.count() > 1) {
             return fail(*option, QStringLiteral("%1 is a range; --envelope runs at one value")
                                          .arg(MessageText::quoted(m_parser.value(*option))));
@@ -266,8 +434,8 @@ bool SweepOptionParser::readShard()
 bool SweepOptionParser::readMerge()
 {
     for (const QCommandLineOption *option :
-         {&m_coefficients, &m_turnSpeeds, &m_envelope, &m_heights, &m_engagements, &m_seed,
-          &m_threads, &m_engine, &m_shard}) {
+          {&m_law, &m_target, &m_coefficients, &m_gains, &m_turnSpeeds, &m_compare, &m_envelope,
+          &m_heights, &m_engagements, &m_seed, &m_threads, &m_engine, &m_shard}) {
         if (m_parser.isSet(*option))
             return fail(*option, QStringLiteral("--merge takes the run from its parts"));
     }
@@ -298,8 +466,21 @@ heading %7, so only P's jitter is random) and runs tick by tick until X
 first captures P (captured, after n ticks) or P first wraps around at the
 right edge (escaped). A tick is %8 ms.
 
-CSV columns, one row per cell, coefficients outer, turn speeds inner:
-  coefficient, turn_speed     the cell's slider values ("0.75", "1.0");
+The law flies X (--law): lead, the bench's own, turns X toward where P
+will be a tracking coefficient times the time to reach it ahead; pn,
+proportional navigation, turns X by the navigation constant times the
+change of the line of sight's angle since the last tick. Either turns by at
+most the turn speed a tick. The target motion moves P (--target): drift, the
+bench's own, a random vertical step every tick; weave adds a sine of the
+given amplitude (units per tick) and period (ticks) at a random phase; jink
+adds a random vertical velocity within +-amplitude, drawn anew every
+interval ticks. The law, the target and its parameters belong to the run:
+--merge refuses parts of another.
+
+CSV columns, one row per cell, the law's gains outer, turn speeds inner:
+  coefficient, turn_speed     the cell's slider values ("0.75", "1.0"); the
+                              first is named by the law: coefficient (lead)
+                              or navigation_constant (pn);
                               with --envelope p_start_y, x_start_y, the
                               starting heights, P's outer, X's inner
   engagements, captured       engagements run and how many ended in a capture
@@ -326,6 +507,32 @@ CSV columns, one row per cell, coefficients outer, turn speeds inner:
                               engagement (interception-trace replays it)
 In a cell without any capture the six time fields are empty; in one without
 any escape the miss fields and first_escape are.
+
+With --compare, every chosen law runs over its gains against every chosen
+target at every turn speed (-t), on the same streams, and the CSV has one
+row per law, target and turn speed, laws outer, then targets, then turn
+speeds:
+  law, target, turn_speed     the law, the target (its name, or its name with
+                              every parameter where not at the defaults,
+                              quoted) and the turn speed
+  gain_name, best_gain        the gain's name (coefficient or
+                              navigation_constant) and the best gain at that
+                              turn speed: the highest capture rate; among
+                              equal rates the shorter median time to capture;
+                              among equal times the smaller gain
+  engagements, captured, capture_rate, capture_rate_low, capture_rate_high
+                              of the best gain, as above
+  median_ticks, median_seconds, miss_median
+                              of the best gain, as above
+  tied_gains                  how many other gains at that turn speed are
+                              statistically tied with the best: their Wilson
+                              intervals overlap its own
+At the end of its report on standard error, per law and target, the
+smallest turn speed at which the best gain captures at least 99 % of the
+engagements, or "never". Its --heatmap is one picture with a panel per
+target: turn speed across, the best gain's capture rate up, a line per law
+with its interval as a band. --compare --shard K/N writes a part of the
+comparison; --merge joins such parts into the comparison's CSV and picture.
 
 The same seed and options give byte-identical CSV for any number of threads,
 any engine and any x86-64 machine: engagement K of a cell draws from a

@@ -35,6 +35,10 @@ public:
 
 private:
     bool readOptions();
+    bool readLaws();
+    bool readTargets();
+    bool readCompare();
+    bool readGains();
     bool readAxis(const QCommandLineOption &option, GridAxis &axis);
     bool readEnvelope();
     bool readCount(const QCommandLineOption &option, int maximum, int &count);
@@ -48,8 +52,12 @@ private:
     QCommandLineParser m_parser;
     QCommandLineOption m_help;
     QCommandLineOption m_version;
+    QCommandLineOption m_law;
+    QCommandLineOption m_target;
     QCommandLineOption m_coefficients;
+    QCommandLineOption m_gains;
     QCommandLineOption m_turnSpeeds;
+    QCommandLineOption m_compare;
     QCommandLineOption m_envelope;
     QCommandLineOption m_heights;
     QCommandLineOption m_engagements;

@@ -1,12 +1,16 @@
 #include "sweepoptions.h"
 
+#include "comparison.h"
 #include "sweepresult.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Sweep {
 
-GridAxis SweepOptions::startCoefficient()
+GridAxis SweepOptions::startGain(const Pursuit::LawInfo &law)
 {
-    return GridAxis::single(Quantities::coefficient(), Pursuit::StartCoefficient);
+    return GridAxis::single(Quantities::gain(law), law.startGain);
 }
 
 GridAxis SweepOptions::startTurnSpeed()
@@ -14,9 +18,25 @@ GridAxis SweepOptions::startTurnSpeed()
     return GridAxis::single(Quantities::turnSpeed(), Pursuit::StartTurnSpeed);
 }
 
-GridAxis SweepOptions::defaultCoefficients()
+GridAxis SweepOptions::defaultGains(const Pursuit::LawInfo &law)
 {
-    return GridAxis::create(Quantities::coefficient(), 0, 200, 10).value();
+    constexpr int MostSteps = 20;
+    const Pursuit::SliderScale &scale = law.gainScale;
+    const int span = scale.maximum - scale.minimum;
+    // The smallest of 1, 2 and 5 times a power of ten that spans the slider
+    // in MostSteps steps or fewer.
+    int step = 1;
+    for (int decade = 1;; decade *= 10) {
+        const int rounds[] = {1 * decade, 2 * decade, 5 * decade};
+        const auto fits = std::find_if(std::begin(rounds), std::end(rounds),
+                                       [span](int round) { return span <= MostSteps * round; });
+        if (fits != std::end(rounds)) {
+            step = *fits;
+            break;
+        }
+    }
+    const int last = scale.minimum + span / step * step;
+    return GridAxis::create(Quantities::gain(law), scale.minimum, last, step).value();
 }
 
 GridAxis SweepOptions::defaultTurnSpeeds()
@@ -27,8 +47,20 @@ GridAxis SweepOptions::defaultTurnSpeeds()
 SweepResult SweepOptions::grid(quint64 seed) const
 {
     if (envelope)
-        return SweepResult::envelope(coefficients, turnSpeeds, heights, engagements, seed);
-    return SweepResult(coefficients, turnSpeeds, engagements, seed);
+        return SweepResult::envelope(gains, turnSpeeds, heights, engagements, seed, matchup);
+    return SweepResult(gains, turnSpeeds, engagements, seed, matchup);
+}
+
+Comparison SweepOptions::comparison(quint64 seed) const
+{
+    std::vector<Tool::Grid> grids;
+    for (std::size_t l = 0; l < laws.size(); ++l) {
+        for (const Tool::TargetSpec::Target &target : targets) {
+            grids.push_back(Tool::Grid::gains(compareGains[l], turnSpeeds,
+                                              Matchup{laws[l], target.target, target.params}));
+        }
+    }
+    return Comparison(std::move(grids), engagements, seed);
 }
 
 } // namespace Sweep

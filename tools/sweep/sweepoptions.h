@@ -2,6 +2,7 @@
 #define SWEEPOPTIONS_H
 
 #include "gridaxis.h"
+#include "matchup.h"
 #include "shardplan.h"
 
 #include "pursuit/laneengine.h"
@@ -10,10 +11,12 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace Sweep {
 
 using Tool::GridAxis;
+using Tool::Matchup;
 namespace Quantities = Tool::Quantities;
 
 // What the heatmap shows in each cell.
@@ -21,24 +24,39 @@ enum class HeatmapMetric { CaptureRate, MedianTime, MissDistance };
 
 // One run of the sweep as the command line asks for it.
 class SweepResult;
+class Comparison;
 
 struct SweepOptions
 {
-    // The gains of the envelope when none are given: the bench's starting ones.
-    static GridAxis startCoefficient();
+    // The gain of the envelope when none is given: the bench's starting one
+    // (the law's own), and the starting turn speed.
+    static GridAxis startGain(const Pursuit::LawInfo &law);
     static GridAxis startTurnSpeed();
-    // The grid of the sweep without -c and -t: 0.00 to 2.00 by 0.10, and
+    // The law's gains without -c or -g: its whole slider in at most 21
+    // values, by a round step (0.00 to 2.00 by 0.10 for the lead law, 0.0 to
+    // 8.0 by 0.5 for proportional navigation). The turn speeds without -t:
     // 0.5 to 10.0 by 0.5.
-    static GridAxis defaultCoefficients();
+    static GridAxis defaultGains(const Pursuit::LawInfo &law);
     static GridAxis defaultTurnSpeeds();
+    // Engagements per cell without -n: fewer for --compare, whose grids hold
+    // several times the cells of a sweep.
+    static constexpr int DefaultEngagements = 1000;
+    static constexpr int DefaultCompareEngagements = 500;
 
-    GridAxis coefficients = defaultCoefficients();
+    Matchup matchup;                  // the law and the target (--law, --target)
+    GridAxis gains = defaultGains(Matchup::standardLaw());
     GridAxis turnSpeeds = defaultTurnSpeeds();
     // An envelope at one setting of the gains over the starting heights,
     // instead of a sweep of the gains.
     bool envelope = false;
     GridAxis heights = GridAxis::defaultHeights();
-    int engagements = 1000;           // per cell
+    // --compare: every law of `laws` over its gains (`compareGains`, in the
+    // same order) against every target of `targets`.
+    bool compare = false;
+    std::vector<const Pursuit::LawInfo *> laws;
+    std::vector<GridAxis> compareGains;
+    std::vector<Tool::TargetSpec::Target> targets;
+    int engagements = DefaultEngagements; // per cell
     std::optional<quint64> seed;      // drawn from the system when absent
     int threads = 0;                  // 0: one per core
     Pursuit::Engine engine = Pursuit::bestEngine();
@@ -54,6 +72,8 @@ struct SweepOptions
 
     // The grid these options ask for, run with `seed`, with empty cells.
     SweepResult grid(quint64 seed) const;
+    // With --compare: the comparison they ask for, with empty cells.
+    Comparison comparison(quint64 seed) const;
 };
 
 } // namespace Sweep

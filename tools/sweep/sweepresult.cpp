@@ -10,17 +10,18 @@ SweepResult::SweepResult(Grid grid, int engagementsPerCell, quint64 seed)
 {
 }
 
-SweepResult::SweepResult(const GridAxis &coefficients, const GridAxis &turnSpeeds,
-                         int engagementsPerCell, quint64 seed)
-    : SweepResult(Grid::gains(coefficients, turnSpeeds), engagementsPerCell, seed)
+SweepResult::SweepResult(const GridAxis &gains, const GridAxis &turnSpeeds,
+                         int engagementsPerCell, quint64 seed, Tool::Matchup matchup)
+    : SweepResult(Grid::gains(gains, turnSpeeds, matchup), engagementsPerCell, seed)
 {
 }
 
-SweepResult SweepResult::envelope(const GridAxis &coefficient, const GridAxis &turnSpeed,
+SweepResult SweepResult::envelope(const GridAxis &gain, const GridAxis &turnSpeed,
                                   const GridAxis &heights, int engagementsPerCell,
-                                  quint64 seed)
+                                  quint64 seed, Tool::Matchup matchup)
 {
-    return SweepResult(Grid::envelope(coefficient, turnSpeed, heights), engagementsPerCell, seed);
+    return SweepResult(Grid::envelope(gain, turnSpeed, heights, matchup), engagementsPerCell,
+                       seed);
 }
 
 SweepResult::Kind SweepResult::kind() const

@@ -17,7 +17,7 @@ using Tool::GridAxis;
 // The outcome of a run over a grid of cells: the statistics of every cell,
 // stored by cell index (outer axis outer, inner axis inner), and what
 // produced them. Two kinds of grid:
-//  - a sweep of the gains: tracking coefficients outer, turn speeds inner;
+//  - a sweep of the gains: the law's gains outer, turn speeds inner;
 //    every engagement starts as the reset button starts one;
 //  - an envelope at one setting of the gains: P's starting heights outer,
 //    X's inner; every engagement starts at its cell's two heights.
@@ -27,17 +27,19 @@ public:
     enum class Kind { Gains, Envelope };
 
     SweepResult(Grid grid, int engagementsPerCell, quint64 seed);
-    // A sweep of the gains.
-    SweepResult(const GridAxis &coefficients, const GridAxis &turnSpeeds,
-                int engagementsPerCell, quint64 seed);
-    // An envelope at the one coefficient and turn speed of the two axes.
-    static SweepResult envelope(const GridAxis &coefficient, const GridAxis &turnSpeed,
-                                const GridAxis &heights, int engagementsPerCell, quint64 seed);
+    // A sweep of the gains of the matchup's law.
+    SweepResult(const GridAxis &gains, const GridAxis &turnSpeeds, int engagementsPerCell,
+                quint64 seed, Tool::Matchup matchup = {});
+    // An envelope at the one gain and turn speed of the two axes.
+    static SweepResult envelope(const GridAxis &gain, const GridAxis &turnSpeed,
+                                const GridAxis &heights, int engagementsPerCell, quint64 seed,
+                                Tool::Matchup matchup = {});
 
     Kind kind() const;
     const Grid &grid() const { return m_grid; }
+    const Tool::Matchup &matchup() const { return m_grid.matchup(); }
     // The gains: the sweep's axes, or the envelope's one setting.
-    const GridAxis &coefficients() const { return *m_grid.find(Tool::Role::Coefficient); }
+    const GridAxis &gains() const { return *m_grid.find(Tool::Role::Gain); }
     const GridAxis &turnSpeeds() const { return *m_grid.find(Tool::Role::TurnSpeed); }
     // The grid's axes: rows (outer) and columns (inner).
     const GridAxis &outerAxis() const { return m_grid.outer(); }

@@ -1,5 +1,7 @@
 #include "engagementtrace.h"
 
+#include "matchup.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -92,9 +94,18 @@ QString EngagementTrace::summary() const
 
 QString EngagementTrace::title() const
 {
-    QString settings = QStringLiteral("coefficient %1, turn speed %2")
-                               .arg(QString::fromStdString(Pursuit::CoefficientSlider.valueText(m_job.params.gain)),
+    const Pursuit::LawInfo &law = *Pursuit::lawInfo(m_job.law);
+    const Tool::Matchup matchup{&law, Pursuit::targetInfo(m_job.target), m_job.targetParams};
+    // The lead law's gain is "coefficient" here, as it always was.
+    const QString gainName = matchup.law->id == Pursuit::LeadLawId
+            ? QStringLiteral("coefficient")
+            : QLatin1String(law.gainTitle);
+    QString settings = QStringLiteral("%1 %2, turn speed %3")
+                               .arg(gainName,
+                                    QString::fromStdString(law.gainScale.valueText(m_job.params.gain)),
                                     QString::fromStdString(Pursuit::TurnSpeedSlider.valueText(m_job.params.turnSpeed)));
+    if (!matchup.isStandard())
+        settings = matchup.title() + QStringLiteral(": ") + settings;
     if (m_job.fixedStart) {
         settings += QStringLiteral(", starting heights P %1, X %2")
                             .arg(m_job.targetStartY, 0, 'f', 0)

@@ -58,7 +58,9 @@ public:
     // The settings, the seed, the engagement and the summary on one line:
     // "coefficient 0.75, turn speed 1.0; seed 42, engagement 7: captured at
     // tick 243 (4.86 s)", with ", starting heights P 120, X 400" after the
-    // turn speed for an envelope's cell.
+    // turn speed for an envelope's cell, and "Proportional navigation
+    // against Weave: navigation constant 3.0, ..." for any law or target
+    // but the bench's own.
     QString title() const;
 
 private:

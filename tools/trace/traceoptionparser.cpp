@@ -1,6 +1,7 @@
 #include "traceoptionparser.h"
 
 #include "argumenttext.h"
+#include "matchup.h"
 #include "messagetext.h"
 #include "optiontext.h"
 #include "pursuit/benchsettings.h"
@@ -40,10 +41,26 @@ TraceOptionParser::TraceOptionParser()
     : m_help({QStringLiteral("h"), QStringLiteral("help")},
              QStringLiteral("Show this help and exit.")),
       m_version(QStringLiteral("version"), QStringLiteral("Show the program's version and exit.")),
+      m_law(QStringLiteral("law"),
+            QStringLiteral("The law the sweep ran: %1 (default %2).")
+                    .arg(Tool::LawText::names(),
+                         QLatin1String(Tool::Matchup::standardLaw().name)),
+            QStringLiteral("name")),
+      m_target(QStringLiteral("target"),
+               QStringLiteral("The target motion the sweep ran, as its --target writes it: %1 "
+                              "(default %2), e.g. weave:amplitude=3,period=90.")
+                       .arg(Tool::TargetSpec::names(),
+                            QLatin1String(Tool::Matchup::standardTarget().name)),
+               QStringLiteral("name[:param=value,...]")),
       m_coefficient({QStringLiteral("c"), QStringLiteral("coefficient")},
-                    QStringLiteral("The cell's tracking coefficient, %1.")
-                            .arg(gainHelp(TraceOptions().coefficient)),
+                    QStringLiteral("The cell's tracking coefficient (the lead law's gain), %1.")
+                            .arg(gainHelp(TraceOptions().gain)),
                     QStringLiteral("value")),
+      m_gain({QStringLiteral("g"), QStringLiteral("gain")},
+             QStringLiteral("The cell's gain, for any law (default the law's starting gain, "
+                            "e.g. %1 for pn).")
+                     .arg(TraceOptions::startGain(*Pursuit::findLaw("pn")).text(0)),
+             QStringLiteral("value")),
       m_turnSpeed({QStringLiteral("t"), QStringLiteral("turn-speed")},
                   QStringLiteral("The cell's turn speed in %1, %2.")
                           .arg(Quantities::turnSpeed().unit, gainHelp(TraceOptions().turnSpeed)),
@@ -78,7 +95,7 @@ TraceOptionParser::TraceOptionParser()
             "Replays one engagement of a cell of interception-sweep, tick by tick, exactly as\n"
             "the sweep ran it, and writes where P and X were, where X aimed and how far\n"
             "apart the law measured them, as CSV and, optionally, as a picture."));
-    m_parser.addOptions({m_help, m_version, m_coefficient, m_turnSpeed, m_seed, m_start, m_engagement,
+    m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficient, m_gain, m_turnSpeed, m_seed, m_start, m_engagement,
                          m_output, m_picture});
 }
 
@@ -102,9 +119,40 @@ TraceOptionParser::Result TraceOptionParser::parse(const QStringList &arguments)
 
 bool TraceOptionParser::readOptions()
 {
-    return readGain(m_coefficient, m_options.coefficient)
-            && readGain(m_turnSpeed, m_options.turnSpeed)
+    return readMatchup() && readGain(m_coefficient, m_options.gain)
+            && readGain(m_gain, m_options.gain) && readGain(m_turnSpeed, m_options.turnSpeed)
             && readStart() && readSeed() && readEngagement() && readOutputs() && readPicture();
+}
+
+// One law and one target; -c only for the lead law, and not beside -g.
+bool TraceOptionParser::readMatchup()
+{
+    if (m_parser.isSet(m_law)) {
+        const Tool::Checked<const Pursuit::LawInfo *> law =
+                Tool::LawText::parse(m_parser.value(m_law));
+        if (!law)
+            return fail(m_law, law.problem());
+        m_options.matchup.law = *law;
+    }
+    if (m_parser.isSet(m_target)) {
+        const Tool::Checked<Tool::TargetSpec::Target> target =
+                Tool::TargetSpec::parse(m_parser.value(m_target));
+        if (!target)
+            return fail(m_target, target.problem());
+        m_options.matchup.target = target->target;
+        m_options.matchup.params = target->params;
+    }
+    const Pursuit::LawInfo &law = *m_options.matchup.law;
+    if (m_parser.isSet(m_coefficient) && m_parser.isSet(m_gain))
+        return fail(m_gain, QStringLiteral("-c gives the gain already; give one of them"));
+    if (m_parser.isSet(m_coefficient) && &law != &Tool::Matchup::standardLaw()) {
+        return fail(m_coefficient, QStringLiteral("the tracking coefficient is the lead law's "
+                                                  "gain; give %1's %2 with --gain")
+                                           .arg(QLatin1String(law.name),
+                                                QLatin1String(law.gainTitle)));
+    }
+    m_options.gain = TraceOptions::startGain(law);
+    return true;
 }
 
 // A single value, written as the sweep's ranges are; a range of more than one
@@ -221,9 +269,10 @@ bool TraceOptionParser::fail(const QCommandLineOption &option, const QString &me
 QString TraceOptionParser::helpText() const
 {
     return m_parser.helpText() + QStringLiteral(R"help(
-The cell is named as the sweep names it: by its tracking coefficient and turn
-speed (written as the sweep's -c and -t take a single value) or, with --start,
-by the starting heights of an envelope's cell at those gains. With the seed
+The cell is named as the sweep names it: by its law and target (--law,
+--target), its gain and turn speed (written as the sweep's -c or -g and -t
+take a single value) or, with --start, by the starting heights of an
+envelope's cell at those gains. With the seed
 the sweep ran with, engagement K draws exactly what it drew in the sweep and
 ends the same way on the same tick: for example, the sweep's first_escape
 column names the first engagement of a cell that escaped.
@@ -244,7 +293,8 @@ Numbers are written in the shortest form that reads back to the same double.
 The picture shows P's path (red) and X's (blue) over the scene, where X aimed
 every 10 ticks, both starting points, and the capture or the closest approach
 as a line between the two points the law measured; its title holds the
-settings, the seed, the engagement and the outcome.
+settings, the seed, the engagement and the outcome, and, for any law or
+target but the bench's own (lead, drift), which law against which target.
 
 Standard error gets one line, e.g. "captured at tick 243 (4.86 s)" or
 "escaped after 615 ticks; closest approach 23.418 at tick 201".

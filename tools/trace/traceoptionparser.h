@@ -33,6 +33,7 @@ public:
 
 private:
     bool readOptions();
+    bool readMatchup();
     bool readGain(const QCommandLineOption &option, Tool::GridAxis &gain);
     bool readStart();
     bool readSeed();
@@ -44,7 +45,10 @@ private:
     QCommandLineParser m_parser;
     QCommandLineOption m_help;
     QCommandLineOption m_version;
+    QCommandLineOption m_law;
+    QCommandLineOption m_target;
     QCommandLineOption m_coefficient;
+    QCommandLineOption m_gain;
     QCommandLineOption m_turnSpeed;
     QCommandLineOption m_seed;
     QCommandLineOption m_start;

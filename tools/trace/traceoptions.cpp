@@ -9,13 +9,18 @@ namespace Trace {
 using Tool::Grid;
 using Tool::GridAxis;
 
+Tool::GridAxis TraceOptions::startGain(const Pursuit::LawInfo &law)
+{
+    return GridAxis::single(Tool::Quantities::gain(law), law.startGain);
+}
+
 // The job comes from a grid as the sweep builds it, so that it draws from the
 // very streams the sweep's cell draws from.
 Pursuit::CellJob TraceOptions::cellJob() const
 {
     const int engagements = int(engagement) + 1;
     if (!start)
-        return Grid::gains(coefficient, turnSpeed).cellJob(0, seed, engagements);
+        return Grid::gains(gain, turnSpeed, matchup).cellJob(0, seed, engagements);
 
     // The envelope's heights are one axis for P (outer) and X (inner): an
     // axis through both heights holds the cell.
@@ -24,7 +29,7 @@ Pursuit::CellJob TraceOptions::cellJob() const
     const GridAxis heights = GridAxis::create(Tool::Quantities::targetStartHeight(), low, high,
                                               std::max(high - low, 1))
                                      .value();
-    const Grid grid = Grid::envelope(coefficient, turnSpeed, heights);
+    const Grid grid = Grid::envelope(gain, turnSpeed, heights, matchup);
     const auto index = [&heights](int height) { return (height - heights.first()) / heights.step(); };
     return grid.cellJob(grid.cellIndex(index(start->target), index(start->interceptor)), seed,
                         engagements);

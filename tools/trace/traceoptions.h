@@ -2,6 +2,7 @@
 #define TRACEOPTIONS_H
 
 #include "gridaxis.h"
+#include "matchup.h"
 
 #include "pursuit/laneengine.h"
 
@@ -24,9 +25,10 @@ struct TraceOptions
         int interceptor = 0;
     };
 
-    // The gains, single values; the bench's starting ones unless given.
-    Tool::GridAxis coefficient =
-            Tool::GridAxis::single(Tool::Quantities::coefficient(), Pursuit::StartCoefficient);
+    // The law and the target motion; the bench's own unless given.
+    Tool::Matchup matchup;
+    // The gains, single values; the law's starting ones unless given.
+    Tool::GridAxis gain = startGain(Tool::Matchup::standardLaw());
     Tool::GridAxis turnSpeed =
             Tool::GridAxis::single(Tool::Quantities::turnSpeed(), Pursuit::StartTurnSpeed);
     std::optional<StartHeights> start; // none: a cell of a sweep of the gains
@@ -35,6 +37,8 @@ struct TraceOptions
     QString csvPath;                   // empty: standard output
     QString picturePath;               // empty: no picture
     PictureFormat pictureFormat = PictureFormat::Png;
+
+    static Tool::GridAxis startGain(const Pursuit::LawInfo &law);
 
     // The cell's engagements, 0 to `engagement`, exactly as the sweep (or
     // the envelope) runs them with `seed`.
