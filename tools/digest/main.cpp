@@ -49,7 +49,8 @@ constexpr int EnvelopeTurnSpeedPosition = 10;
 constexpr int StartHeights[] = {50, 450, 810};
 
 constexpr Pursuit::Engine Engines[] = {Pursuit::Engine::Scalar, Pursuit::Engine::Sse2,
-                                       Pursuit::Engine::Avx2, Pursuit::Engine::Avx512};
+                                       Pursuit::Engine::Avx2, Pursuit::Engine::Avx512,
+                                       Pursuit::Engine::Advsimd};
 
 // Every cell of the grid, in the hashing order.
 std::vector<Pursuit::CellJob> gridCells()
