@@ -7,6 +7,7 @@
 #   tst_crossarch.sh SOURCE_DIR CROSS_BUILD_DIR GENERATOR NATIVE_DIGEST
 # Exit status 77 (skipped) when the cross compiler, arm64 SLEEF or
 # qemu-aarch64 is missing (BENCH_TEST_TOOLS=1 scripts/setup.sh installs them).
+# CMAKE names the cmake to run (default: the one on PATH).
 set -euo pipefail
 
 source_dir=$1
@@ -26,12 +27,13 @@ if ((${#missing[@]})); then
 fi
 
 # The cross build, in a folder of its own; incremental on a second run.
+cmake=${CMAKE:-cmake}
 start=$SECONDS
-cmake -S "$source_dir" -B "$build_dir" -G "$generator" -DBENCH_CORE_ONLY=ON \
+"$cmake" -S "$source_dir" -B "$build_dir" -G "$generator" -DBENCH_CORE_ONLY=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/aarch64-linux-gnu.cmake" >"$build_dir.log" 2>&1 \
     || { cat "$build_dir.log" >&2; exit 1; }
-nice -n 10 cmake --build "$build_dir" --target pursuit-digest >>"$build_dir.log" 2>&1 \
+nice -n 10 "$cmake" --build "$build_dir" --target pursuit-digest >>"$build_dir.log" 2>&1 \
     || { cat "$build_dir.log" >&2; exit 1; }
 echo "cross build: $((SECONDS - start)) s"
 
