@@ -236,8 +236,10 @@ int main(int argc, char **argv)
 
     if (!bytesPath.empty()) {
         std::FILE *file = std::fopen(bytesPath.c_str(), "wb");
-        if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()
-            || std::fclose(file) != 0) {
+        bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if (file && std::fclose(file) != 0)
+            written = false;
+        if (!written) {
             std::fprintf(stderr, "pursuit-digest: --bytes: cannot write '%s'\n", bytesPath.c_str());
             return 1;
         }
