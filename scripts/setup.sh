@@ -34,8 +34,14 @@ TEST_PACKAGES=(
     dpkg-dev file lintian                # the Debian packages' dependencies and checks
     desktop-file-utils                   # the desktop entry's check
     debootstrap                          # a clean Debian 12 to install the packages in
-    qemu-user                            # the sweep on other x86-64 CPUs, emulated
+    qemu-user                            # the sweep on other x86-64 CPUs and on AArch64, emulated
     slurm-wlm munge                      # the sweep on Slurm: a private test cluster
+)
+# The AArch64 cross build of the core and pursuit-digest (tests/tst_crossarch.sh):
+# Debian's cross compiler and arm64 SLEEF from multiarch (Random123 is headers
+# only, the same for every architecture). On amd64 machines only.
+CROSS_PACKAGES=(
+    g++-aarch64-linux-gnu libsleef-dev:arm64
 )
 # What only the sweep benchmark's peers need (BENCH_PEERS=1): the same
 # engagement written in Python, compiled by numba and in numpy lockstep, run by
@@ -43,8 +49,23 @@ TEST_PACKAGES=(
 PEER_PACKAGES=(
     python3 python3-numpy python3-numba
 )
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
+cross=0
 if [[ ${BENCH_TEST_TOOLS:-0} == 1 ]]; then
     PACKAGES+=("${TEST_PACKAGES[@]}")
+    if [[ $(dpkg --print-architecture) == amd64 ]]; then
+        cross=1
+        PACKAGES+=("${CROSS_PACKAGES[@]}")
+        # arm64 packages need the architecture added to dpkg once; the next
+        # apt-get update (below, as the packages are then missing) fetches its lists.
+        if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+            echo "Adding the arm64 architecture for the AArch64 cross build" >&2
+            "${sudo[@]}" dpkg --add-architecture arm64
+        fi
+    fi
 fi
 if [[ ${BENCH_PEERS:-0} == 1 ]]; then
     PACKAGES+=("${PEER_PACKAGES[@]}")
@@ -58,12 +79,22 @@ for package in "${PACKAGES[@]}"; do
 done
 
 if ((${#missing[@]})); then
-    sudo=()
-    if [[ $(id -u) -ne 0 ]]; then
-        sudo=(sudo)
-    fi
-    echo "Installing: ${missing[*]}" >&2
     "${sudo[@]}" apt-get update -qq
+    # Sources limited to other architectures (Architectures: amd64) serve no
+    # arm64 lists: then the AArch64 test is skipped rather than the setup failing.
+    if ((cross)) && [[ " ${missing[*]} " == *" libsleef-dev:arm64 "* ]] \
+        && ! apt-cache policy libsleef-dev:arm64 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+        echo "No arm64 packages in the apt sources (see /etc/apt/sources.list.d): the" \
+             "AArch64 cross build and its test are left out" >&2
+        kept=()
+        for package in "${missing[@]}"; do
+            [[ " ${CROSS_PACKAGES[*]} " == *" $package "* ]] || kept+=("$package")
+        done
+        missing=("${kept[@]}")
+    fi
+fi
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}" >&2
     # munge and Slurm come with system services; the tests run private
     # daemons of their own, so the packages must not start the system's. A
     # policy-rc.d that refuses every start does that while apt-get runs,

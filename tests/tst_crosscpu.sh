@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The sweep gives the same CSV bytes on other x86-64 CPUs: run under QEMU's
-# user-mode emulation as a CPU without AVX or FMA (Westmere, so the scalar
+# user-mode emulation as a CPU without AVX or FMA (Westmere, so the SSE2
 # engine) and as one with AVX2 and FMA (Haswell), and compare with this
-# machine's run on every engine it has.
+# machine's run on every engine it has. With pursuit-digest, also the golden
+# sweep and digest (tests/golden/golden.txt) as Westmere runs them, on its
+# widest engine (SSE2), and the digest on the scalar one too.
 #
-#   tst_crosscpu.sh SWEEP_EXECUTABLE
+#   tst_crosscpu.sh SWEEP_EXECUTABLE [DIGEST_EXECUTABLE]
 # Exit status 77 (skipped) when qemu-x86_64 is not installed.
 set -euo pipefail
 
 sweep=$1
+digest=${2:-}
 if ! command -v qemu-x86_64 >/dev/null; then
     echo "qemu-x86_64 not found (Debian's qemu-user): skipped" >&2
     exit 77
@@ -37,6 +40,32 @@ for engine in avx2 avx512; do
         compare "this CPU, $engine" "$sweep" --engine "$engine"
     fi
 done
-compare "Westmere (no AVX, no FMA), scalar" qemu-x86_64 -cpu Westmere "$sweep"
+compare "Westmere (no AVX, no FMA), its widest engine" qemu-x86_64 -cpu Westmere "$sweep"
 compare "Haswell (AVX2, FMA), avx2" qemu-x86_64 -cpu Haswell "$sweep" --engine avx2
+
+if [[ -n $digest ]]; then
+    # shellcheck source=golden/golden.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/golden/golden.sh"
+    read -r -a sweepArguments <<<"$(golden_command sweep)"
+    what="Westmere, golden sweep, --engine sse2"
+    got=$(qemu-x86_64 -cpu Westmere "$sweep" "${sweepArguments[@]:1}" --engine sse2 \
+              2>"$work/golden.err" | sha256sum | cut -d' ' -f1) || true
+    if [[ $got == "$(golden_value sweep)" ]]; then
+        echo "same as the table: $what"
+    else
+        cat "$work/golden.err" >&2
+        golden_mismatch sweep "$what" "$got"
+        status=1
+    fi
+    for engine in sse2 scalar; do
+        what="Westmere, digest, --engine $engine"
+        got=$(qemu-x86_64 -cpu Westmere "$digest" --engine "$engine" 2>&1) || true
+        if [[ $got == "$(golden_value digest)" ]]; then
+            echo "same as the table: $what"
+        else
+            golden_mismatch digest "$what" "$got"
+            status=1
+        fi
+    done
+fi
 exit $status

@@ -87,6 +87,9 @@ typename V::D uniformFromWords(typename V::I high, typename V::I low)
 // (Lemire's method): the high half of word * range, unless the low half falls
 // below 2^32 mod range, in which case the word is rejected and the next one
 // must be tried.
+// A template over the lane type, like everything here, so that no copy of its
+// constructor built for one instruction set can serve another.
+template<typename V>
 struct IntRange
 {
     std::uint32_t range;     // high - low + 1
@@ -110,7 +113,7 @@ struct IntDraw
 };
 
 template<typename V>
-IntDraw<V> intFromWord(typename V::I word, const IntRange &range)
+IntDraw<V> intFromWord(typename V::I word, const IntRange<V> &range)
 {
     const typename V::I product = V::mulu32(word, V::seti(range.range));
     return {V::add(V::u32ToDouble(V::srli32(product)), V::set1(double(range.low))),

@@ -23,6 +23,7 @@ extern const Entry Scalar;
 extern const Entry Sse2;
 extern const Entry Avx2;
 extern const Entry Avx512;
+extern const Entry Advsimd;
 
 } // namespace Pursuit::Engines
 

@@ -54,7 +54,7 @@ public:
 
     D uniformInt(int low, int high)
     {
-        const IntRange range(low, high);
+        const IntRange<V> range(low, high);
         D value = V::set1(0.0);
         unsigned slow = m_active;
         if (m_used + 2 <= 4) {
@@ -121,7 +121,9 @@ private:
         for (int lane = 0; lane < V::N; ++lane) {
             if (slow & (1u << lane)) {
                 values[lane] = CounterRandomSource::replay(
-                        m_job.streamOf(std::uint32_t(engagements[lane])), std::uint32_t(ticks[lane]),
+                        StreamKey{m_job.seed, m_job.domain, m_job.cell,
+                                  std::uint32_t(engagements[lane])},
+                        std::uint32_t(ticks[lane]),
                         m_requests, m_logged);
             }
         }

@@ -10,7 +10,8 @@ namespace Pursuit {
 
 namespace {
 
-// The engines this build has: the vector ones only on x86-64.
+// The engines this build has: the x86 vector ones only on x86-64, Advanced
+// SIMD only on AArch64.
 const Engines::Entry *entryOf(Engine engine)
 {
     switch (engine) {
@@ -23,10 +24,13 @@ const Engines::Entry *entryOf(Engine engine)
         return &Engines::Avx2;
     case Engine::Avx512:
         return &Engines::Avx512;
-#else
+#endif
+#if defined(__aarch64__)
+    case Engine::Advsimd:
+        return &Engines::Advsimd;
+#endif
     default:
         break;
-#endif
     }
     return nullptr;
 }
@@ -51,6 +55,8 @@ std::string engineName(Engine engine)
         return "avx2";
     case Engine::Avx512:
         return "avx512";
+    case Engine::Advsimd:
+        return "advsimd";
     }
     return {};
 }
@@ -69,17 +75,20 @@ bool engineSupported(Engine engine)
         return __builtin_cpu_supports("avx2");
     case Engine::Avx512:
         return __builtin_cpu_supports("avx512f");
-#else
+#endif
+#if defined(__aarch64__)
+    case Engine::Advsimd:
+        return true; // part of every AArch64 CPU
+#endif
     default:
         return false;
-#endif
     }
     return false;
 }
 
 Engine bestEngine()
 {
-    for (const Engine engine : {Engine::Avx512, Engine::Avx2, Engine::Sse2}) {
+    for (const Engine engine : {Engine::Avx512, Engine::Avx2, Engine::Sse2, Engine::Advsimd}) {
         if (engineSupported(engine))
             return engine;
     }
@@ -92,6 +101,7 @@ int laneCount(Engine engine)
     case Engine::Scalar:
         return 1;
     case Engine::Sse2:
+    case Engine::Advsimd:
         return 2;
     case Engine::Avx2:
         return 4;

@@ -8,7 +8,7 @@ namespace Pursuit {
 std::optional<int> RandomSource::intFromWord(std::uint32_t word, int low, int high)
 {
     const Kernel::IntDraw<ScalarLanes> draw =
-            Kernel::intFromWord<ScalarLanes>(word, Kernel::IntRange(low, high));
+            Kernel::intFromWord<ScalarLanes>(word, Kernel::IntRange<ScalarLanes>(low, high));
     if (draw.rejected)
         return std::nullopt;
     return int(draw.value);

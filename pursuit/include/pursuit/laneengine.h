@@ -8,16 +8,17 @@
 #include <string>
 
 // Headless engagements in bulk: the engagements of one cell run side by side
-// in SIMD lanes (8 with AVX-512, 4 with AVX2, 2 with SSE2) or one after the
+// in SIMD lanes (8 with AVX-512, 4 with AVX2, 2 with SSE2 or AArch64's
+// Advanced SIMD) or one after the
 // other on one lane. Every engine runs the same tick, instantiated for its
 // lane type, and every engagement draws from its own counter-based stream, so
 // its outcome is the same bits whichever engine ran it, in whichever lane and
 // after whichever other engagement.
 namespace Pursuit {
 
-enum class Engine { Scalar, Sse2, Avx2, Avx512 };
+enum class Engine { Scalar, Sse2, Avx2, Avx512, Advsimd };
 
-// "scalar", "sse2", "avx2", "avx512".
+// "scalar", "sse2", "avx2", "avx512", "advsimd".
 std::string engineName(Engine engine);
 // Whether this build and this CPU can run `engine`; the scalar engine runs everywhere.
 bool engineSupported(Engine engine);

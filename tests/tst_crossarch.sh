@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The golden digest on AArch64: cross-builds the core and pursuit-digest with
+# Debian's g++-aarch64-linux-gnu against arm64 SLEEF (cmake/aarch64-linux-gnu.cmake,
+# BENCH_CORE_ONLY), runs it under qemu-aarch64 on every engine it has, and
+# compares its line with this machine's and with tests/golden/golden.txt.
+#
+#   tst_crossarch.sh SOURCE_DIR CROSS_BUILD_DIR GENERATOR NATIVE_DIGEST
+# Exit status 77 (skipped) when the cross compiler, arm64 SLEEF or
+# qemu-aarch64 is missing (BENCH_TEST_TOOLS=1 scripts/setup.sh installs them).
+# CMAKE names the cmake to run (default: the one on PATH).
+set -euo pipefail
+
+source_dir=$1
+build_dir=$2
+generator=$3
+native=$4
+# shellcheck source=golden/golden.sh
+source "$(dirname "${BASH_SOURCE[0]}")/golden/golden.sh"
+
+missing=()
+command -v aarch64-linux-gnu-g++ >/dev/null || missing+=(g++-aarch64-linux-gnu)
+command -v qemu-aarch64 >/dev/null || missing+=(qemu-user)
+[[ -e /usr/lib/aarch64-linux-gnu/pkgconfig/sleef.pc ]] || missing+=(libsleef-dev:arm64)
+if ((${#missing[@]})); then
+    echo "missing ${missing[*]}: skipped" >&2
+    exit 77
+fi
+
+# The cross build, in a folder of its own; incremental on a second run.
+cmake=${CMAKE:-cmake}
+start=$SECONDS
+"$cmake" -S "$source_dir" -B "$build_dir" -G "$generator" -DBENCH_CORE_ONLY=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/aarch64-linux-gnu.cmake" >"$build_dir.log" 2>&1 \
+    || { cat "$build_dir.log" >&2; exit 1; }
+nice -n 10 "$cmake" --build "$build_dir" --target pursuit-digest >>"$build_dir.log" 2>&1 \
+    || { cat "$build_dir.log" >&2; exit 1; }
+echo "cross build: $((SECONDS - start)) s"
+
+digest=$build_dir/tools/digest/pursuit-digest
+if ! file -L "$digest" | grep -q 'ARM aarch64'; then
+    echo "FAIL: $digest is not an AArch64 program: $(file -L "$digest")" >&2
+    exit 1
+fi
+# The loader of the cross toolchain's root and its own C library beside it:
+# the multiarch libc6:arm64 may be another build, which that loader cannot use.
+# SLEEF comes from the multiarch folder /usr/lib/aarch64-linux-gnu.
+aarch64() {
+    qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib "$@"
+}
+
+here=$("$native")
+want=$(golden_value digest)
+status=0
+if [[ $here != "$want" ]]; then
+    golden_mismatch digest "pursuit-digest on this machine" "$here"
+    status=1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mapfile -t engines < <(aarch64 "$digest" --list-engines)
+for engine in "${engines[@]}"; do
+    start=$SECONDS
+    got=$(aarch64 "$digest" --engine "$engine" -j 2 --bytes "$work/bytes" 2>&1) || true
+    if [[ $got == "$want" && $got == "$here" ]]; then
+        echo "same digest on AArch64 (qemu-aarch64), --engine $engine: $got ($((SECONDS - start)) s)"
+    else
+        golden_mismatch digest "pursuit-digest on AArch64 (qemu-aarch64), --engine $engine" "$got"
+        status=1
+    fi
+    if [[ $got != "$(sha256sum <"$work/bytes" | cut -d' ' -f1)" ]]; then
+        echo "FAIL: on AArch64, pursuit-digest's line differs from sha256sum of its bytes" >&2
+        status=1
+    fi
+done
+exit $status
