@@ -280,9 +280,10 @@ column names the first engagement of a cell that escaped.
 CSV columns, one row per tick:
   tick                  from 1; the last row's is the tick count the sweep
                         recorded for the engagement
-  p_x, p_y              P after its step (x 0 on the tick it wrapped)
-  x_x, x_y              X after its step (on the tick P wrapped, its step
-                        from where it restarted on the right edge)
+  p_x, p_y              P after its step (on an escape's last row just past
+                        the right edge, before it wraps)
+  x_x, x_y              X after its step (on an escape's last row where it
+                        stood: nothing restarts)
   heading               X's heading after the turn, degrees
   aim_x, aim_y          where the law predicted P
   distance              the distance the law measured, from X before its step
@@ -297,7 +298,9 @@ settings, the seed, the engagement and the outcome, and, for any law or
 target but the bench's own (lead, drift), which law against which target.
 
 Standard error gets one line, e.g. "captured at tick 243 (4.86 s)" or
-"escaped after 615 ticks; closest approach 23.418 at tick 201".
+"escaped after 616 ticks; closest approach 842.172 at tick 153; moving
+straight, closest 844.053 during tick 151": the law's closest measure, then
+the closest the two points came with both moving straight within each tick.
 
 Exit status: 0 on success, 2 for bad input (the error names the option),
 1 when an output cannot be completed. Output files are checked before the

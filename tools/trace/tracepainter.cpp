@@ -43,8 +43,8 @@ TracePainter::TracePainter(const EngagementTrace &trace)
     : m_trace(trace), m_targetPath(trace.targetStart()), m_interceptorPath(trace.interceptorStart())
 {
     const QList<TraceRow> &rows = m_trace.rows();
-    // An escape's last row has P wrapped to the left edge and X restarted on
-    // the right: both paths end with the tick before it.
+    // An escape's last row has P past the right edge and X where it stood:
+    // both paths end with the tick before it, inside the scene.
     m_drawnTicks = m_trace.outcome().captured ? rows.size() : rows.size() - 1;
     for (qsizetype i = 0; i < m_drawnTicks; ++i) {
         m_targetPath.lineTo(rows.at(i).target);
