@@ -385,7 +385,9 @@ void HeatmapPainter::drawScale(QPainter &painter, const QRectF &plot, const Rang
         painter.fillRect(swatch, scaleColour(0.5));
         painter.fillRect(swatch, QBrush(QColor(Qt::white), Qt::BDiagPattern));
         painter.drawRect(swatch);
-        painter.drawText(QRectF(swatch.right() + 8, swatch.top() - 2, 150, 40),
+        // Wrapped within the picture's right edge.
+        const double left = swatch.right() + 8;
+        painter.drawText(QRectF(left, swatch.top() - 2, Width - left - 6, 60),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                          QStringLiteral("thin: median of fewer than %1").arg(ThinCount));
     }
