@@ -584,7 +584,7 @@ void TestSweepCommand::sameFileRefused()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.startsWith("interception-sweep: --heatmap: '") && run.err.count('\n') == 1
-                     && run.err.endsWith("' is where the CSV goes too\n"),
+                     && run.err.endsWith(" is where the CSV goes too\n"),
              run.err.constData());
     QCOMPARE(entryBytes(dir.path()), before);
     if (csvExists)

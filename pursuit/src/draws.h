@@ -96,10 +96,10 @@ struct IntRange
     std::uint32_t threshold; // 2^32 mod range
     int low;
 
+    // In unsigned arithmetic throughout: high - low may not fit an int.
     constexpr IntRange(int lowest, int highest)
-        : range(std::uint32_t(highest - lowest) + 1),
-          threshold(std::uint32_t(-(std::uint32_t(highest - lowest) + 1))
-                    % (std::uint32_t(highest - lowest) + 1)),
+        : range(std::uint32_t(highest) - std::uint32_t(lowest) + 1),
+          threshold((0u - range) % range),
           low(lowest)
     {
     }
