@@ -19,6 +19,7 @@ TITLE="Vantorel - Control Panel"
 BENCH_TEST_TOOLS=1 "$ROOT/scripts/setup.sh"
 tool="$BUILD_DIR/tests/xwindowtool"
 
+source "$ROOT/scripts/lib/xvfb.sh"
 work=$(mktemp -d)
 xvfb_pid=
 bench_pid=
@@ -33,15 +34,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd: Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; echo "screenshot.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" screenshot.sh
 
 QT_QPA_PLATFORM=xcb "$BUILD_DIR/app/interception-bench" >/dev/null &
 bench_pid=$!

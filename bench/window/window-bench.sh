@@ -27,6 +27,7 @@ done
 TITLE="Vantorel - Control Panel"
 TICKS_PER_SECOND=$(getconf CLK_TCK)
 
+source "$ROOT/scripts/lib/xvfb.sh"
 work=$(mktemp -d)
 xvfb_pid=
 bench_pid=
@@ -39,14 +40,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; echo "window-bench.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" window-bench.sh
 
 TIMERPROBE_OUTPUT=$work/probe.csv QT_PLUGIN_PATH=$plugins QT_QPA_PLATFORM=xcb \
     "$program" -plugin timerprobe >/dev/null &
