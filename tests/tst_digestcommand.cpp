@@ -92,6 +92,7 @@ void TestDigestCommand::bytesRefusedBeforeTheRun_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("reason");
     QTest::newRow("missing folder") << "no/such/bytes" << QByteArray("No such file or directory");
+    QTest::newRow("empty name") << "" << QByteArray("No such file or directory");
     QTest::newRow("a folder") << "." << QByteArray("Is a directory");
     QTest::newRow("link to nothing") << "dangling"
                                      << QByteArray("it is a symbolic link to a file that does not exist");

@@ -225,7 +225,7 @@ int main(int argc, char **argv)
 {
     Pursuit::Engine engine = Pursuit::bestEngine();
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
-    std::string bytesPath;
+    std::optional<std::string> bytesPath;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const auto value = [&]() -> std::string {
@@ -255,7 +255,7 @@ int main(int argc, char **argv)
             const std::optional<int> count = threadCount(text);
             if (!count)
                 refuse(option + ": " + QuotedText::quoted(text)
-                       + " is not a thread count from 1 to 64");
+                       + " is not a thread count from 1 to " + std::to_string(MaxThreads));
             threads = *count;
         } else if (option == "--bytes") {
             bytesPath = value();
@@ -265,10 +265,10 @@ int main(int argc, char **argv)
     }
 
     std::optional<BytesFile> bytesFile;
-    if (!bytesPath.empty()) {
-        bytesFile.emplace(bytesPath);
+    if (bytesPath) {
+        bytesFile.emplace(*bytesPath);
         if (!bytesFile->open()) {
-            printCannotWrite(bytesPath, bytesFile->errorString());
+            printCannotWrite(*bytesPath, bytesFile->errorString());
             return 2;
         }
     }
@@ -281,7 +281,7 @@ int main(int argc, char **argv)
         appendOutcome(bytes, outcome);
 
     if (bytesFile && !bytesFile->write(bytes)) {
-        printCannotWrite(bytesPath, bytesFile->errorString());
+        printCannotWrite(*bytesPath, bytesFile->errorString());
         return 1;
     }
     Sha256 sha;
