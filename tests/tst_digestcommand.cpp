@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString Digest = QStringLiteral(DIGEST_EXECUTABLE);
@@ -123,13 +126,23 @@ void TestDigestCommand::bytesWritten_data()
 
 void TestDigestCommand::bytesWritten()
 {
+    // A file there before is replaced whole and stays its owner's, with its
+    // group and mode, though root writes it.
     QFETCH(QByteArray, old);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bytes"));
+    const QByteArray name = QFile::encodeName(path);
+    constexpr uid_t Owner = 4321;
+    constexpr gid_t Group = 8765;
+    const bool givenAway = !old.isEmpty() && ::geteuid() == 0;
     if (!old.isEmpty()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(old);
+        file.close();
+        QCOMPARE(::chmod(name.constData(), 0604), 0);
+        if (givenAway)
+            QCOMPARE(::chown(name.constData(), Owner, Group), 0);
     }
     const ProgramRun run = ProgramRun::start(Digest, {"-j", "2", "--bytes", path});
     QCOMPARE(run.exitCode, 0);
@@ -139,6 +152,16 @@ void TestDigestCommand::bytesWritten()
     const QByteArray bytes = file.readAll();
     QCOMPARE(bytes.size(), HashedBytes);
     QCOMPARE(run.out, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n');
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bytes"});
+    if (old.isEmpty())
+        return;
+    struct stat status;
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0604));
+    if (givenAway) {
+        QCOMPARE(status.st_uid, Owner);
+        QCOMPARE(status.st_gid, Group);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDigestCommand)
