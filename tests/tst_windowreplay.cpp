@@ -150,6 +150,8 @@ private slots:
     void replayRunsToItsEndAndPauses();
     void replayDialogRefuses_data();
     void replayDialogRefuses();
+    void replayDialogKeepsFieldsUsable_data();
+    void replayDialogKeepsFieldsUsable();
 };
 
 void TestWindowReplay::lawKeepsEachSliderPosition()
@@ -573,6 +575,50 @@ void TestWindowReplay::replayDialogRefuses()
     });
     bench.action(QStringLiteral("replay"))->trigger();
     QVERIFY(!w.isReplaying());
+}
+
+void TestWindowReplay::replayDialogKeepsFieldsUsable_data()
+{
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("interceptorHeight");
+    QTest::newRow("short problem") << "" << "400";
+    QTest::newRow("long problem") << "42" << "";
+}
+
+void TestWindowReplay::replayDialogKeepsFieldsUsable()
+{
+    // A problem line shown beneath the fields, as the dialog was first laid
+    // out: every field keeps at least the height it needs, and so does the line.
+    QFETCH(QString, seed);
+    QFETCH(QString, interceptorHeight);
+    ReplayDialog dialog;
+    dialog.setAnswer(0, 3, MovingPointWindow::StartHeights{120, 0});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    type(&dialog, "seed", seed);
+    type(&dialog, "interceptor-height", interceptorHeight);
+    dialog.accept();
+    auto *message = dialog.findChild<QLabel *>(QStringLiteral("problem"));
+    QVERIFY(message->isVisible());
+    QCoreApplication::sendPostedEvents(); // the layout's request, as the event loop would
+    QCoreApplication::processEvents();
+
+    // As laid out, then narrowed by hand as far as it goes: more lines.
+    for (const int width : {dialog.width(), dialog.minimumWidth()}) {
+        dialog.resize(width, dialog.minimumHeight());
+        QCoreApplication::processEvents();
+        const QList<QLineEdit *> edits = dialog.findChildren<QLineEdit *>();
+        QCOMPARE(edits.size(), 4);
+        for (const QLineEdit *edit : edits) {
+            QVERIFY2(edit->height() >= edit->minimumSizeHint().height(),
+                     qPrintable(QStringLiteral("%1: %2 px high at width %3")
+                                        .arg(edit->objectName())
+                                        .arg(edit->height())
+                                        .arg(width)));
+        }
+        QVERIFY(message->height() >= message->heightForWidth(message->width()));
+        QVERIFY(dialog.rect().contains(message->geometry()));
+    }
 }
 
 QTEST_MAIN(TestWindowReplay)

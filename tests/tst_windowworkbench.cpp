@@ -37,8 +37,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <iostream>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -169,6 +173,11 @@ private slots:
     void savePictureRefused_data();
     void savePictureRefused();
     void savePictureFromTheMenu();
+    void savePictureConfirmsTheNameWritten_data();
+    void savePictureConfirmsTheNameWritten();
+    void savePictureKeepsSpecialFiles_data();
+    void savePictureKeepsSpecialFiles();
+    void savePictureKeepsOwner();
     void aboutAndIcon();
     void quitKey();
 };
@@ -613,6 +622,122 @@ void TestWindowWorkbench::savePictureFromTheMenu()
     bench.action("save-picture")->trigger();
     QVERIFY(answered);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("picture.svg"))));
+}
+
+void TestWindowWorkbench::savePictureConfirmsTheNameWritten_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("replace") << QMessageBox::Yes;
+    QTest::newRow("keep") << QMessageBox::No;
+}
+
+void TestWindowWorkbench::savePictureConfirmsTheNameWritten()
+{
+    // "picture" typed with the PNG filter is written as picture.png, which
+    // exists: the question is about picture.png, and No leaves it alone.
+    QFETCH(QMessageBox::StandardButton, answer);
+    Bench bench;
+    QVERIFY(bench.showActive());
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("picture.png"));
+    {
+        QFile old(written);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QString question;
+    QTimer::singleShot(0, bench.window.get(), [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->selectNameFilter(dialog->nameFilters().at(0));
+        dialog->selectFile(dir.filePath(QStringLiteral("picture")));
+        QTimer::singleShot(0, bench.window.get(), [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            question = box->text();
+            box->button(answer)->click();
+        });
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    bench.action("save-picture")->trigger();
+    QCOMPARE(question, written + QStringLiteral(" already exists. Do you want to replace it?"));
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().startsWith("\x89PNG"), answer == QMessageBox::Yes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.png"});
+}
+
+void TestWindowWorkbench::savePictureKeepsSpecialFiles_data()
+{
+    // The picture's name is a symbolic link to `target` (or, with no link,
+    // the FIFO itself); `error` is what the save must report, if anything.
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("link to /dev/null") << "/dev/null" << true << QString();
+    QTest::newRow("link to /dev/full") << "/dev/full" << true << qt_error_string(ENOSPC);
+    QTest::newRow("FIFO") << "fifo" << false << "FIFO";
+    QTest::newRow("link to a FIFO") << "fifo" << true << "FIFO";
+}
+
+void TestWindowWorkbench::savePictureKeepsSpecialFiles()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, link);
+    QFETCH(QString, error);
+    Bench bench;
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    const QString special = target == QLatin1String("fifo") ? QFile::decodeName(fifo) : target;
+    const QString path = link ? dir.filePath(QStringLiteral("picture.png"))
+                              : dir.filePath(QStringLiteral("fifo.png"));
+    if (link)
+        QVERIFY(QFile::link(special, path));
+    else
+        QVERIFY(QFile::rename(special, path));
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    const QString result = ScenePicture::save(*bench.window->scene, path);
+    QVERIFY2(error.isEmpty() ? result.isEmpty() : result.contains(error), qPrintable(result));
+    struct stat after;
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(S_ISLNK(after.st_mode), link);
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+    QCOMPARE(after.st_ino, before.st_ino);
+}
+
+void TestWindowWorkbench::savePictureKeepsOwner()
+{
+    // Saved by root over another user's picture: the new one is still theirs,
+    // with their group and mode.
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    Bench bench;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("theirs.png"));
+    const QByteArray name = QFile::encodeName(path);
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    constexpr uid_t Owner = 4321;
+    constexpr gid_t Group = 8765;
+    QCOMPARE(::chown(name.constData(), Owner, Group), 0);
+    QCOMPARE(::chmod(name.constData(), 0604), 0);
+
+    QCOMPARE(ScenePicture::save(*bench.window->scene, path), QString());
+    struct stat status;
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(status.st_uid, Owner);
+    QCOMPARE(status.st_gid, Group);
+    QCOMPARE(status.st_mode & 07777, mode_t(0604));
+    QVERIFY(QImage(path, "png").size() == QSize(1280, 880));
 }
 
 void TestWindowWorkbench::aboutAndIcon()

@@ -142,6 +142,21 @@ void ReplayDialog::accept()
     const QString problem = this->problem();
     m_problemLabel->setText(problem);
     m_problemLabel->setVisible(!problem.isEmpty());
+    fitHeight();
     if (problem.isEmpty())
         QDialog::accept();
+}
+
+void ReplayDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitHeight();
+}
+
+void ReplayDialog::fitHeight()
+{
+    // The layout's own minimum counts a wrapped label as one short line.
+    const int needed = heightForWidth(width());
+    if (needed > 0 && needed != minimumHeight())
+        setMinimumHeight(needed);
 }

@@ -45,7 +45,15 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Keeps the dialog tall enough for its wrapped lines (the introduction,
+    // a problem) at the present width: the layout would otherwise squeeze
+    // the fields to slivers to make room for them.
+    void fitHeight();
+
     // What is wrong with the fields as they stand, with the focus moved to
     // the first field at fault; empty when nothing is, and the answer taken.
     QString problem();

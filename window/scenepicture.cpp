@@ -1,12 +1,15 @@
 #include "scenepicture.h"
 
+#include "outputfile.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace ScenePicture {
@@ -22,21 +25,21 @@ void paintScene(QGraphicsScene &scene, QPainter &painter)
     scene.render(&painter, target, source);
 }
 
-bool writePng(QGraphicsScene &scene, QSaveFile &file)
+bool writePng(QGraphicsScene &scene, QBuffer &buffer)
 {
     QImage image(scene.sceneRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     paintScene(scene, painter);
     painter.end();
-    QImageWriter writer(&file, "png");
+    QImageWriter writer(&buffer, "png");
     return writer.write(image);
 }
 
-bool writeSvg(QGraphicsScene &scene, QSaveFile &file)
+bool writeSvg(QGraphicsScene &scene, QBuffer &buffer)
 {
     const QSize size = scene.sceneRect().size().toSize();
     QSvgGenerator generator;
-    generator.setOutputDevice(&file);
+    generator.setOutputDevice(&buffer);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(QStringLiteral("Interception bench"));
@@ -44,7 +47,17 @@ bool writeSvg(QGraphicsScene &scene, QSaveFile &file)
     if (!painter.begin(&generator))
         return false;
     paintScene(scene, painter);
-    return painter.end() && file.error() == QFileDevice::NoError;
+    return painter.end();
+}
+
+// The picture's bytes in the format of `suffix`; empty when it could not be made.
+QByteArray encode(QGraphicsScene &scene, const QString &suffix)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const bool written = suffix == QLatin1String("png") ? writePng(scene, buffer)
+                                                        : writeSvg(scene, buffer);
+    return written ? buffer.data() : QByteArray();
 }
 
 } // namespace
@@ -55,18 +68,19 @@ QString save(QGraphicsScene &scene, const QString &path)
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
         return QCoreApplication::translate("ScenePicture", "the name must end in .png or .svg");
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    Tool::OutputFile file(QFile::encodeName(path));
+    if (!file.locate())
         return file.errorString();
-    const bool written = suffix == QLatin1String("png") ? writePng(scene, file)
-                                                        : writeSvg(scene, file);
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason.isEmpty() ? QCoreApplication::translate("ScenePicture", "could not write it")
-                                : reason;
-    }
-    if (!file.commit())
+    if (file.isFifo())
+        return QCoreApplication::translate("ScenePicture",
+                                           "it is a FIFO, which would hold the window until "
+                                           "something read it");
+    if (!file.open())
+        return file.errorString();
+    const QByteArray picture = encode(scene, suffix);
+    if (picture.isEmpty())
+        return QCoreApplication::translate("ScenePicture", "could not write it");
+    if (!file.commit(picture))
         return file.errorString();
     return QString();
 }

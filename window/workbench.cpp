@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QIcon>
@@ -448,20 +449,41 @@ void Workbench::updateStatus()
 
 void Workbench::savePicture()
 {
+    // The dialog would ask about the name as typed, before the suffix is
+    // added: the name that will be written is confirmed here instead.
     QString filter;
-    QString path = QFileDialog::getSaveFileName(
+    const QString typed = QFileDialog::getSaveFileName(
             &m_window, tr("Save picture"), QStringLiteral("interception-bench.png"),
-            tr("PNG image (*.png);;SVG image (*.svg)"), &filter);
-    if (path.isEmpty())
+            tr("PNG image (*.png);;SVG image (*.svg)"), &filter,
+            QFileDialog::DontConfirmOverwrite);
+    if (typed.isEmpty())
         return;
-    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
-        && !path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
-        path += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
-                                                       : QStringLiteral(".png");
+    const QString path = pictureName(typed, filter);
+    if (!confirmReplacing(path))
+        return;
     const QString error = ScenePicture::save(*m_window.scene, path);
     if (!error.isEmpty())
         QMessageBox::warning(&m_window, tr("Save picture"),
                              tr("%1 was not saved: %2").arg(path, error));
+}
+
+QString Workbench::pictureName(const QString &typed, const QString &filter)
+{
+    if (typed.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
+        || typed.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        return typed;
+    return typed + (filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
+                                                          : QStringLiteral(".png"));
+}
+
+bool Workbench::confirmReplacing(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return QMessageBox::question(&m_window, tr("Save picture"),
+                                 tr("%1 already exists. Do you want to replace it?").arg(path),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
 }
 
 void Workbench::showAbout()

@@ -83,6 +83,11 @@ private:
     void updateOverlayParts();
     void updateStatus();
     void savePicture();
+    // The name a picture is written to: as typed when it ends in a picture's
+    // suffix, otherwise with the suffix of the chosen filter.
+    static QString pictureName(const QString &typed, const QString &filter);
+    // Whether `path` may be written: it is new, or the user agrees to replace it.
+    bool confirmReplacing(const QString &path);
     void showAbout();
 
     MovingPointWindow &m_window;

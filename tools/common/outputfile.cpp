@@ -141,6 +141,11 @@ bool OutputFile::isFile(const struct stat &status) const
     return m_status && sameFile(*m_status, status);
 }
 
+bool OutputFile::isFifo() const
+{
+    return m_status && S_ISFIFO(m_status->st_mode);
+}
+
 bool OutputFile::isStandardOutput() const
 {
     return m_status && isStandardOutputFile(*m_status);

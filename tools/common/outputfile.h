@@ -44,6 +44,9 @@ public:
     bool isStandardOutput() const;
     // Whether this output is the existing file of `status`.
     bool isFile(const struct stat &status) const;
+    // Whether the path names an existing FIFO, which open() waits on until
+    // a reader opens it.
+    bool isFifo() const;
 
     // Opens a device or FIFO (a FIFO waits for its reader), or makes sure the
     // directory takes a new file.

@@ -15,6 +15,8 @@
 // and the closest approach's IEEE 754 double (8 bytes, little-endian). The
 // line printed is the SHA-256 of those bytes in hexadecimal.
 
+#include "bytesfile.h"
+#include "quotedtext.h"
 #include "sha256.h"
 
 #include "pursuit/benchsettings.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +44,7 @@ constexpr int EngagementsPerCell = 200;
 // Engagements run as one piece of work: a cell's pieces go to any thread, and
 // a piece that starts mid-cell runs the engines' path for a later first engagement.
 constexpr int PieceEngagements = 64;
+constexpr int MaxThreads = 64;
 
 constexpr int CoefficientPositions[] = {0, 40, 75, 100, 140, 160, 200};
 constexpr int TurnSpeedPositions[] = {5, 10, 30, 100};
@@ -155,6 +159,17 @@ std::string engineNames()
     return names;
 }
 
+// What standard output was given, flushed; false with a message when it
+// could not be written (a full disk, a closed pipe).
+bool flushStandardOutput(const char *what)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    std::fprintf(stderr, "pursuit-digest: cannot write %s to standard output: %s\n", what,
+                 std::strerror(errno));
+    return false;
+}
+
 void printHelp()
 {
     std::printf(
@@ -176,6 +191,28 @@ void printHelp()
             engineNames().c_str());
 }
 
+// A whole number of threads from 1 to MaxThreads, in digits alone.
+std::optional<int> threadCount(const std::string &text)
+{
+    if (text.empty())
+        return std::nullopt;
+    int count = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        count = std::min(count * 10 + (c - '0'), MaxThreads + 1);
+    }
+    if (count < 1 || count > MaxThreads)
+        return std::nullopt;
+    return count;
+}
+
+void printCannotWrite(const std::string &path, const std::string &reason)
+{
+    std::fprintf(stderr, "pursuit-digest: --bytes: cannot write %s: %s\n",
+                 QuotedText::quoted(path).c_str(), reason.c_str());
+}
+
 [[noreturn]] void refuse(const std::string &message)
 {
     std::fprintf(stderr, "pursuit-digest: %s (see --help)\n", message.c_str());
@@ -188,7 +225,7 @@ int main(int argc, char **argv)
 {
     Pursuit::Engine engine = Pursuit::bestEngine();
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
-    std::string bytesPath;
+    std::optional<std::string> bytesPath;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const auto value = [&]() -> std::string {
@@ -198,32 +235,41 @@ int main(int argc, char **argv)
         };
         if (option == "-h" || option == "--help") {
             printHelp();
-            return 0;
+            return flushStandardOutput("the help") ? 0 : 1;
         } else if (option == "--list-engines") {
             for (const Pursuit::Engine listed : Engines) {
                 if (Pursuit::engineSupported(listed))
                     std::printf("%s\n", Pursuit::engineName(listed).c_str());
             }
-            return 0;
+            return flushStandardOutput("the engines") ? 0 : 1;
         } else if (option == "--engine") {
             const std::string name = value();
             const std::optional<Pursuit::Engine> named = engineNamed(name);
             if (!named)
-                refuse("--engine: '" + name + "' is none of " + engineNames());
+                refuse("--engine: " + QuotedText::quoted(name) + " is none of " + engineNames());
             if (!Pursuit::engineSupported(*named))
-                refuse("--engine: '" + name + "' is not supported on this CPU");
+                refuse("--engine: " + QuotedText::quoted(name) + " is not supported on this CPU");
             engine = *named;
         } else if (option == "-j" || option == "--threads") {
             const std::string text = value();
-            char *end = nullptr;
-            const long count = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || count < 1 || count > 64)
-                refuse(option + ": '" + text + "' is not a thread count from 1 to 64");
-            threads = int(count);
+            const std::optional<int> count = threadCount(text);
+            if (!count)
+                refuse(option + ": " + QuotedText::quoted(text)
+                       + " is not a thread count from 1 to " + std::to_string(MaxThreads));
+            threads = *count;
         } else if (option == "--bytes") {
             bytesPath = value();
         } else {
-            refuse("unknown option '" + option + "'");
+            refuse("unknown option " + QuotedText::quoted(option));
+        }
+    }
+
+    std::optional<BytesFile> bytesFile;
+    if (bytesPath) {
+        bytesFile.emplace(*bytesPath);
+        if (!bytesFile->open()) {
+            printCannotWrite(*bytesPath, bytesFile->errorString());
+            return 2;
         }
     }
 
@@ -234,18 +280,12 @@ int main(int argc, char **argv)
     for (const Pursuit::EngagementOutcome &outcome : outcomes)
         appendOutcome(bytes, outcome);
 
-    if (!bytesPath.empty()) {
-        std::FILE *file = std::fopen(bytesPath.c_str(), "wb");
-        bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        if (file && std::fclose(file) != 0)
-            written = false;
-        if (!written) {
-            std::fprintf(stderr, "pursuit-digest: --bytes: cannot write '%s'\n", bytesPath.c_str());
-            return 1;
-        }
+    if (bytesFile && !bytesFile->write(bytes)) {
+        printCannotWrite(*bytesPath, bytesFile->errorString());
+        return 1;
     }
     Sha256 sha;
     sha.add(bytes.data(), bytes.size());
     std::printf("%s\n", sha.finishHex().c_str());
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return flushStandardOutput("the digest") ? 0 : 1;
 }

@@ -1,0 +1,168 @@
+// pursuit-digest run as a user runs it: what it refuses and how its messages
+// show the arguments, standard output that cannot be written, and the
+// --bytes file, made sure of before the run and written whole after it.
+
+#include "programrun.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Digest = QStringLiteral(DIGEST_EXECUTABLE);
+
+// Every outcome's 13 bytes, 37 cells of 200 engagements.
+constexpr qint64 HashedBytes = 13 * 37 * 200;
+
+} // namespace
+
+class TestDigestCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refused_data();
+    void refused();
+    void standardOutputFull_data();
+    void standardOutputFull();
+    void bytesRefusedBeforeTheRun_data();
+    void bytesRefusedBeforeTheRun();
+    void bytesWritten_data();
+    void bytesWritten();
+};
+
+void TestDigestCommand::refused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message"); // after "pursuit-digest: "
+
+    QTest::newRow("count after a space") << QStringList{"-j", " 1"}
+                                         << QByteArray("-j: ' 1' is not a thread count from 1 to 64");
+    QTest::newRow("signed count") << QStringList{"-j", "+2"}
+                                  << QByteArray("-j: '+2' is not a thread count from 1 to 64");
+    QTest::newRow("count past 64") << QStringList{"-j", "00065"}
+                                   << QByteArray("-j: '00065' is not a thread count from 1 to 64");
+    QTest::newRow("control characters")
+            << QStringList{"--engine", "a\nb\x1b[2J\t\x7f\u0085"}
+            << QByteArray("--engine: 'a\\nb\\x1b[2J\\t\\x7f\\u0085' is none of ");
+    QTest::newRow("bidi override and zero-width space")
+            << QStringList{"--x\u202eevil\u200b"}
+            << QByteArray("unknown option '--x\\u202eevil\\u200b'");
+    QTest::newRow("long value cut")
+            << QStringList{"--" + QString(98, QChar(u'é'))}
+            << "unknown option '--" + QString(58, QChar(u'é')).toUtf8() + "…' (100 characters)";
+}
+
+void TestDigestCommand::refused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    const ProgramRun run = ProgramRun::start(Digest, arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.startsWith("pursuit-digest: " + message), run.err.constData());
+    QVERIFY2(run.err.endsWith(" (see --help)\n"), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestDigestCommand::standardOutputFull_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("what");
+    QTest::newRow("help") << "--help" << QByteArray("the help");
+    QTest::newRow("engines") << "--list-engines" << QByteArray("the engines");
+}
+
+void TestDigestCommand::standardOutputFull()
+{
+    QFETCH(QString, option);
+    QFETCH(QByteArray, what);
+    const ProgramRun run =
+            ProgramRun::start(Digest, {option}, QString(), QStringLiteral("/dev/full"));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "pursuit-digest: cannot write " + what
+                     + " to standard output: No space left on device\n");
+}
+
+void TestDigestCommand::bytesRefusedBeforeTheRun_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("missing folder") << "no/such/bytes" << QByteArray("No such file or directory");
+    QTest::newRow("empty name") << "" << QByteArray("No such file or directory");
+    QTest::newRow("a folder") << "." << QByteArray("Is a directory");
+    QTest::newRow("link to nothing") << "dangling"
+                                     << QByteArray("it is a symbolic link to a file that does not exist");
+}
+
+void TestDigestCommand::bytesRefusedBeforeTheRun()
+{
+    // Refused as input is, status 2 and no digest: the grid never ran.
+    QFETCH(QString, name);
+    QFETCH(QByteArray, reason);
+    QTemporaryDir dir;
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), dir.filePath(QStringLiteral("dangling"))));
+    const ProgramRun run = ProgramRun::start(Digest, {"--bytes", name}, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, "pursuit-digest: --bytes: cannot write '" + name.toUtf8() + "': " + reason
+                     + "\n");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{"dangling"});
+}
+
+void TestDigestCommand::bytesWritten_data()
+{
+    QTest::addColumn<QByteArray>("old"); // the file's contents before, if it exists
+    QTest::newRow("new file") << QByteArray();
+    QTest::newRow("longer file replaced") << QByteArray(HashedBytes + 1000, 'x');
+}
+
+void TestDigestCommand::bytesWritten()
+{
+    // A file there before is replaced whole and stays its owner's, with its
+    // group and mode, though root writes it.
+    QFETCH(QByteArray, old);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bytes"));
+    const QByteArray name = QFile::encodeName(path);
+    constexpr uid_t Owner = 4321;
+    constexpr gid_t Group = 8765;
+    const bool givenAway = !old.isEmpty() && ::geteuid() == 0;
+    if (!old.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+        file.close();
+        QCOMPARE(::chmod(name.constData(), 0604), 0);
+        if (givenAway)
+            QCOMPARE(::chown(name.constData(), Owner, Group), 0);
+    }
+    const ProgramRun run = ProgramRun::start(Digest, {"-j", "2", "--bytes", path});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), HashedBytes);
+    QCOMPARE(run.out, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n');
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bytes"});
+    if (old.isEmpty())
+        return;
+    struct stat status;
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0604));
+    if (givenAway) {
+        QCOMPARE(status.st_uid, Owner);
+        QCOMPARE(status.st_gid, Group);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDigestCommand)
+#include "tst_digestcommand.moc"
