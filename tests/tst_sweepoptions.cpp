@@ -237,6 +237,9 @@ void TestSweepOptions::refused_data()
     QTest::newRow("negative parameter") << QStringList{"--target", "jink:amplitude=-1"}
                                         << "--target: jink's amplitude '-1' is not a number "
                                            "from 0 to 50";
+    QTest::newRow("negative zero parameter") << QStringList{"--target", "weave:amplitude=-0"}
+                                             << "--target: weave's amplitude '-0' is not a "
+                                                "number from 0 to 50";
     QTest::newRow("fractional whole parameter")
             << QStringList{"--target", "jink:interval=2.5"}
             << "--target: jink's interval '2.5' is not a whole number from 1 to 100000";
