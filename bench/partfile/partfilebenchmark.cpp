@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -88,10 +89,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption empty(QStringLiteral("empty-mib"),
                                    QStringLiteral("MiB of empty lines to refuse (default 64)."),
                                    QStringLiteral("count"), QStringLiteral("64"));
-    parser.addOptions({measure, empty});
+    const QCommandLineOption smokeOption(
+            QStringLiteral("smoke"),
+            QStringLiteral("Measure for moments only, to check that the benchmark works."));
+    parser.addOptions({measure, empty, smokeOption});
     parser.process(app);
-    const int measureMs = parser.value(measure).toInt();
-    const qint64 emptyBytes = parser.value(empty).toLongLong() << 20;
+    const bool smoke = parser.isSet(smokeOption);
+    const int measureMs = smoke ? 20 : parser.value(measure).toInt();
+    const qint64 emptyBytes = (smoke ? 1 : parser.value(empty).toLongLong()) << 20;
+    const int engagementsDivisor = smoke ? 50 : 1;
 
     QTemporaryDir directory;
     const Pursuit::LawInfo &lead = Matchup::standardLaw();
@@ -110,7 +116,8 @@ int main(int argc, char *argv[])
     };
     std::printf("| part | cells | bytes | reads | CPU s | MB per CPU s |\n|---|---|---|---|---|---|\n");
     for (const Case &c : cases) {
-        const QByteArray part = runPart(c.gains, c.turnSpeeds, c.engagements);
+        const QByteArray part =
+                runPart(c.gains, c.turnSpeeds, std::max(1, c.engagements / engagementsDivisor));
         const QString path = directory.filePath(QString::fromLatin1(c.name));
         if (!save(path, part))
             return 1;
@@ -121,10 +128,10 @@ int main(int argc, char *argv[])
     if (!save(emptyPath, "interception-sweep part\n" + QByteArray(emptyBytes, '\n')))
         return 1;
     const qint64 start = cpuNs();
-    const Checked<PartFile::Part> refused = PartFile::readFile(QFile::encodeName(emptyPath));
+    const Checked<PartFile::Part> emptyRead = PartFile::readFile(QFile::encodeName(emptyPath));
     const double seconds = double(cpuNs() - start) / 1e9;
     std::printf("\n%lld MiB of empty lines: %s in %.3f CPU s (%s)\n",
-                static_cast<long long>(emptyBytes >> 20), refused ? "read" : "refused", seconds,
-                refused ? "" : qPrintable(refused.problem()));
-    return 0;
+                static_cast<long long>(emptyBytes >> 20), emptyRead ? "read" : "refused", seconds,
+                emptyRead ? "" : qPrintable(emptyRead.problem()));
+    return emptyRead ? 1 : 0; // a part of empty lines must never read
 }
