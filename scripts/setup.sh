@@ -25,6 +25,7 @@ PACKAGES=(
     libx11-dev                           # the tests' X window helper
     help2man                             # manual pages
     libsleef-dev librandom123-dev        # deterministic maths, counter-based draws
+    libssl-dev                           # SHA-256 of the sweep's part files
     qt6-svg-dev                          # the trace's SVG picture
 )
 # What the tests, the screenshot and the package need besides

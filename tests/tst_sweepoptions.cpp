@@ -237,6 +237,9 @@ void TestSweepOptions::refused_data()
     QTest::newRow("negative parameter") << QStringList{"--target", "jink:amplitude=-1"}
                                         << "--target: jink's amplitude '-1' is not a number "
                                            "from 0 to 50";
+    QTest::newRow("negative zero parameter") << QStringList{"--target", "weave:amplitude=-0"}
+                                             << "--target: weave's amplitude '-0' is not a "
+                                                "number from 0 to 50";
     QTest::newRow("fractional whole parameter")
             << QStringList{"--target", "jink:interval=2.5"}
             << "--target: jink's interval '2.5' is not a whole number from 1 to 100000";
@@ -267,10 +270,43 @@ void TestSweepOptions::refused_data()
     QTest::newRow("metric beside --compare")
             << QStringList{"--compare", "--heatmap", "a.png", "--heatmap-metric", "median-time"}
             << "--heatmap-metric: has no place beside --compare";
+    // Runs whose parts no merge could read: refused as they are set up.
+    QStringList manyCells{"--compare", "--law", "lead", "-c", "0:2:0.01", "-t", "0.1:10:0.1",
+                          "--seed", "1", "--shard", "0/100"};
+    for (int k = 0; k < 53; ++k)
+        manyCells << "--target" << "weave:amplitude=" + QString::number(k * 0.5);
+    QTest::newRow("comparison of more cells than a part names")
+            << manyCells
+            << "--compare: the run has 1065300 cells, more than the 1048576 that a part file "
+               "can name";
+    manyCells.removeLast();
+    manyCells.removeLast();
+    QTest::newRow("comparison of as many cells as a part names, nearly")
+            << manyCells + QStringList{"--threads", "0"}
+            << "--threads: '0' is not a whole number from 1 to 1024";
+    QStringList longTargets{"--compare", "-t", "1"};
+    qsizetype targetsLine = qsizetype(sizeof "targets\n") - 1;
+    for (int period = 2; period < 2302; ++period) {
+        const QString spec = QStringLiteral("weave:amplitude=3,period=%1").arg(period);
+        longTargets << "--target" << spec;
+        targetsLine += 1 + spec.size();
+    }
+    QTest::newRow("targets beyond a part's longest line")
+            << longTargets
+            << QStringLiteral("--target: 2300 targets take a line of %1 bytes in a part file, "
+                              "longer than the 65536 of its longest")
+                       .arg(targetsLine);
     QTest::newRow("law beside --merge") << QStringList{"--merge", "--law", "pn", "a.part"}
                                         << "--law: --merge takes the run from its parts";
     QTest::newRow("compare beside --merge") << QStringList{"--merge", "--compare", "a.part"}
                                             << "--compare: --merge takes the run from its parts";
+    QTest::newRow("law beside --merge-list") << QStringList{"--merge-list", "parts", "--law", "pn"}
+                                             << "--law: --merge-list takes the run from its parts";
+    QTest::newRow("--merge-list beside --merge")
+            << QStringList{"--merge", "a.part", "--merge-list", "parts"}
+            << "--merge-list: names the parts; give --merge or --merge-list";
+    QTest::newRow("part beside --merge-list") << QStringList{"--merge-list", "parts", "a.part"}
+                                              << "unexpected argument 'a.part'";
     QTest::newRow("empty output") << QStringList{"-o", ""} << "--output: empty file name";
     QTest::newRow("empty heatmap") << QStringList{"--heatmap="} << "--heatmap: empty file name";
     QTest::newRow("heatmap to standard output")

@@ -72,6 +72,9 @@ private slots:
     void mergeOntoItsInputsRefused();
     void partsThatAreNoFilesRefused_data();
     void partsThatAreNoFilesRefused();
+    void mergeList();
+    void mergeListsRefused_data();
+    void mergeListsRefused();
 };
 
 void TestSweepShards::splitCoversEveryCellOnce_data()
@@ -323,6 +326,12 @@ void TestSweepShards::mergesRefused_data()
     QTest::newRow("comparisons of other laws") << QStringList{"x0.part", "y1.part", "x2.part"}
                                                << "--merge: 'y1.part' is part of another run "
                                                   "than 'x0.part' (laws pn against laws lead pn)";
+    // The picture of a comparison has no metric to choose.
+    QTest::newRow("a metric for a comparison's parts")
+            << QStringList{"x0.part", "x1.part", "x2.part", "--heatmap", "x.png",
+                           "--heatmap-metric", "median-time"}
+            << "--heatmap-metric: the parts are of a comparison, whose picture shows capture "
+               "rates only";
     QTest::newRow("no such file") << QStringList{"a0.part", "nowhere.part"}
                                   << "--merge: 'nowhere.part' cannot be read: No such file or "
                                      "directory";
@@ -413,16 +422,24 @@ void TestSweepShards::mergeOntoItsInputsRefused()
 // writer would block the merge forever, /dev/zero would be read without end.
 void TestSweepShards::partsThatAreNoFilesRefused_data()
 {
+    QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("FIFO without a writer") << "fifo.part" << "'fifo.part' is not a regular file";
-    QTest::newRow("endless device") << "/dev/zero" << "'/dev/zero' is not a regular file";
-    QTest::newRow("directory") << "sub" << "'sub' is not a regular file";
+    for (const QString option : {"--merge", "--merge-list"}) {
+        const QByteArray as = option.toLatin1();
+        QTest::addRow("FIFO without a writer, %s", as.constData())
+                << option << "fifo.part" << "'fifo.part' is not a regular file";
+        QTest::addRow("endless device, %s", as.constData())
+                << option << "/dev/zero" << "'/dev/zero' is not a regular file";
+        QTest::addRow("directory, %s", as.constData())
+                << option << "sub" << "'sub' is not a regular file";
+    }
 }
 
 void TestSweepShards::partsThatAreNoFilesRefused()
 {
+    QFETCH(QString, option);
     QFETCH(QString, part);
     QFETCH(QString, error);
 
@@ -431,12 +448,85 @@ void TestSweepShards::partsThatAreNoFilesRefused()
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo.part")).constData(), 0600), 0);
     QProcess process;
     process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(SWEEP_EXECUTABLE), {"--merge", part, "-o", "out.csv"});
+    process.start(QStringLiteral(SWEEP_EXECUTABLE), {option, part, "-o", "out.csv"});
     // Far below the run's own timeout: a blocked read shows here.
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitCode(), 2);
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             "interception-sweep: --merge: " + error + '\n');
+             "interception-sweep: " + option + ": " + error + '\n');
+}
+
+// The parts named in a file, one path a line relative to the current
+// directory, whatever bytes the names hold: the merge of the same parts.
+void TestSweepShards::mergeList()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QStringList names{"sub/p 0.part", "p1 .part", "sub/../p2.part"};
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(sweep(SmallGrid + QStringList{"--seed", "5", "--shard",
+                                              QStringLiteral("%1/3").arg(k), "-o", names.at(k)},
+                       dir.path())
+                         .exitCode,
+                 0);
+    }
+    writeFile(dir.filePath("parts"), names.join('\n').toUtf8()); // no newline at its end
+    const Run merged =
+            sweep(QStringList{"--merge"} + names + QStringList{"-o", "merged.csv"}, dir.path());
+    QCOMPARE(merged.exitCode, 0);
+    const Run listed = sweep({"--merge-list", "parts", "-o", "listed.csv"}, dir.path());
+    QCOMPARE(listed.err, merged.err);
+    QCOMPARE(listed.exitCode, 0);
+    QCOMPARE(readFile(dir.filePath("listed.csv")), readFile(dir.filePath("merged.csv")));
+}
+
+// A list is read with the care of a part: bounded, and every refusal one line.
+void TestSweepShards::mergeListsRefused_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<QString>("error");
+
+    const QStringList csv{"-o", "out.csv"};
+    QTest::newRow("no parts") << QByteArray() << csv << "--merge-list: 'parts' names no part files";
+    QTest::newRow("an empty line") << QByteArray("p0.part\n\np1.part\n") << csv
+                                   << "--merge-list: 'parts' has an empty line (line 2)";
+    QTest::newRow("a line longer than any path")
+            << QByteArray("p0.part\n" + QByteArray(4096, 'p') + "\n") << csv
+            << "--merge-list: 'parts' has a line longer than any path";
+    QTest::newRow("more parts than a run has shards")
+            << QByteArray("p0.part\n").repeated(1000001) << csv
+            << "--merge-list: 'parts' names more than 1000000 part files, more than a run has "
+               "shards";
+    QTest::newRow("a part missing") << QByteArray("p0.part\nnowhere.part\n") << csv
+                                    << "--merge: 'nowhere.part' cannot be read: No such file or "
+                                       "directory";
+    QTest::newRow("the CSV onto the list") << QByteArray("p0.part\np1.part\n")
+                                           << QStringList{"-o", "parts"}
+                                           << "--output: 'parts' is one of the files of "
+                                              "--merge-list; it would be lost";
+}
+
+void TestSweepShards::mergeListsRefused()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QStringList, outputs);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    for (int k = 0; k < 2; ++k) {
+        QCOMPARE(sweep(SmallGrid + QStringList{"--seed", "5", "--shard", QStringLiteral("%1/2").arg(k),
+                                              "-o", QStringLiteral("p%1.part").arg(k)},
+                       dir.path())
+                         .exitCode,
+                 0);
+    }
+    writeFile(dir.filePath("parts"), list);
+    const Run run = sweep(QStringList{"--merge-list", "parts"} + outputs, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(run.err), "interception-sweep: " + error + '\n');
+    QCOMPARE(readFile(dir.filePath("parts")), list);
+    QVERIFY(!QFile::exists(dir.filePath("out.csv")));
 }
 
 QTEST_MAIN(TestSweepShards)

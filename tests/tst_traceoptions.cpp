@@ -35,6 +35,8 @@ class TestTraceOptions : public QObject
 private slots:
     void accepted_data();
     void accepted();
+    void refused_data();
+    void refused();
     void cellJobIsTheSweeps_data();
     void cellJobIsTheSweeps();
 };
@@ -170,6 +172,35 @@ void TestTraceOptions::cellJobIsTheSweeps()
     QCOMPARE_EXACT(job.interceptorStartY, expected.interceptorStartY);
     QCOMPARE(job.firstEngagement, 0);
     QVERIFY(job.engagements > int(options.engagement));
+}
+
+// The sweep refuses what it cannot run as one; so does the trace, rather
+// than follow the last of several.
+void TestTraceOptions::refused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("two laws") << QStringList{"--seed", "1", "--law", "lead", "--law", "pn"}
+                              << "--law: given more than once ('lead,pn'); a trace runs one law "
+                                 "against one target";
+    QTest::newRow("the same target twice")
+            << QStringList{"--target", "weave", "--seed", "1", "--target", "weave"}
+            << "--target: given more than once ('weave,weave'); a trace runs one law against "
+               "one target";
+    QTest::newRow("negative zero parameter")
+            << QStringList{"--seed", "1", "--target", "jink:amplitude=-0"}
+            << "--target: jink's amplitude '-0' is not a number from 0 to 50";
+}
+
+void TestTraceOptions::refused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+
+    TraceOptionParser parser;
+    QCOMPARE(parser.parse(command(arguments)), TraceOptionParser::Result::Error);
+    QCOMPARE(parser.errorMessage(), error);
 }
 
 QTEST_MAIN(TestTraceOptions)

@@ -193,7 +193,10 @@ Checked<Target> parse(const QString &text)
         const Pursuit::TargetParameter &parameter = target->parameters[index];
         const QString valueText = assignment.mid(equals + 1);
         const std::optional<double> value = decimal(valueText);
-        if (!value || *value < parameter.minimum || *value > parameter.maximum
+        // A sign only where the parameter can be below zero ("-0" is no zero).
+        const bool hasSign = valueText.startsWith(QLatin1Char('-'));
+        if (!value || (hasSign && parameter.minimum >= 0) || *value < parameter.minimum
+            || *value > parameter.maximum
             || (parameter.whole && *value != std::floor(*value))) {
             return refused(QStringLiteral("%1's %2 %3 is not %4")
                                    .arg(name, key, MessageText::quoted(valueText),

@@ -2,15 +2,17 @@
 
 #include "pursuit/benchsettings.h"
 
+#include "argumenttext.h"
 #include "matchup.h"
+#include "sha256.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <fcntl.h>
@@ -55,46 +57,86 @@ QByteArray axisText(const GridAxis &axis)
             + QByteArray::number(axis.step());
 }
 
-QByteArray checksum(const QByteArray &bytes)
+// The digits from `p` on as `value`: where they end, or null without any,
+// with more than 20 or beyond 64 bits. A cell's line is mostly numbers.
+inline const char *digits(const char *p, const char *end, quint64 &value)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    const char *const start = p;
+    value = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(uchar(*p)) - '0';
+        if (digit > 9)
+            break;
+        if (p - start == 20 || __builtin_mul_overflow(value, 10u, &value)
+            || __builtin_add_overflow(value, digit, &value))
+            return nullptr;
+    }
+    return p == start ? nullptr : p;
 }
 
 // A whole number written plainly (digits only, no sign, no spaces), at most `maximum`.
 std::optional<quint64> wholeNumber(QByteArrayView text, quint64 maximum)
 {
-    if (text.isEmpty() || text.size() > 20 || text.front() < '0' || text.front() > '9')
-        return std::nullopt;
     quint64 value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value > maximum)
+    const char *const end = text.data() + text.size();
+    if (digits(text.data(), end, value) != end || text.isEmpty() || value > maximum)
         return std::nullopt;
     return value;
 }
 
-// The lines of a part, each with its newline, one at a time: never more
-// than one line in memory. The first problem sticks.
+// Where `c` first is in `text`, or -1.
+inline qsizetype find(QByteArrayView text, char c)
+{
+    const void *found = std::memchr(text.data(), c, std::size_t(text.size()));
+    return found ? static_cast<const char *>(found) - text.data() : -1;
+}
+
+// The lines of a part, each with its newline, one at a time, read in blocks
+// into one buffer allocated once: the work per byte is small and memory is
+// bounded whatever the file holds. The line last returned stays in the
+// buffer until the next call; the lines before it are hashed in bulk as the
+// buffer moves on. The first problem sticks.
 class LineSource
 {
 public:
-    explicit LineSource(QIODevice &device) : m_device(device) {}
-
-    // The next line, or nothing at the end or after a problem.
-    std::optional<QByteArray> next()
+    // Lines longer than `longest` bytes, the newline included, are refused
+    // as `tooLong`.
+    explicit LineSource(QIODevice &device, qsizetype longest = MaxLineBytes,
+                        const char *tooLong = "has a line longer than any part file's")
+        : m_device(device),
+          m_longest(std::min(longest, qsizetype(MaxLineBytes))),
+          m_tooLong(tooLong),
+          m_buffer(BufferBytes, Qt::Uninitialized)
     {
-        if (!m_problem.isEmpty() || m_device.atEnd())
+    }
+
+    // The next line, valid until the next call; nothing at the end or after
+    // a problem.
+    std::optional<QByteArrayView> next()
+    {
+        if (!m_problem.isEmpty())
             return std::nullopt;
-        QByteArray line = m_device.readLine(MaxLineBytes + 1);
-        if (line.isEmpty()) {
-            if (!m_device.atEnd())
-                fail("cannot be read to its end");
-            return std::nullopt;
+        for (;;) {
+            const char *data = m_buffer.constData();
+            const void *newline =
+                    std::memchr(data + m_scanned, '\n', std::size_t(m_end - m_scanned));
+            if (newline)
+                return take(static_cast<const char *>(newline) - data + 1);
+            m_scanned = m_end;
+            // No newline within the longest line's length, and more to come or not.
+            if (m_end - m_lineEnd >= m_longest)
+                return fail(m_tooLong);
+            if (!refill()) {
+                if (!m_problem.isEmpty() || m_lineEnd == m_end)
+                    return std::nullopt;
+                return take(m_end); // the last line, without its newline
+            }
         }
-        // Cut short of its newline with more to come: longer than any line.
-        if (!line.endsWith('\n') && !m_device.atEnd())
-            return fail("has a line longer than any part file's");
-        m_hash.addData(line);
-        return line;
+    }
+    // The line that next() returned last, while there is one.
+    QByteArrayView lastLine() const
+    {
+        return QByteArrayView(m_buffer.constData() + m_lineStart, m_lineEnd - m_lineStart);
     }
     std::nullopt_t fail(const QByteArray &problem)
     {
@@ -103,13 +145,62 @@ public:
         return std::nullopt;
     }
     const QString &problem() const { return m_problem; }
-    // The SHA-256 of the lines read so far, in hex; once, after the last
-    // line that the checksum covers.
-    QByteArray checksum() { return m_hash.result().toHex(); }
+    // The SHA-256 of the lines before the one next() returned last, in hex;
+    // once.
+    QByteArray checksum()
+    {
+        hashUpTo(m_lineStart);
+        return m_hash.hexResult();
+    }
 
 private:
+    // Room for the line last returned and one being read, both at their
+    // longest, and as much again to read into.
+    static constexpr qsizetype BufferBytes = 4 * MaxLineBytes;
+
+    std::optional<QByteArrayView> take(qsizetype end)
+    {
+        if (end - m_lineEnd > m_longest)
+            return fail(m_tooLong);
+        m_lineStart = m_lineEnd;
+        m_lineEnd = m_scanned = end;
+        return lastLine();
+    }
+    void hashUpTo(qsizetype end)
+    {
+        m_hash.addData(QByteArrayView(m_buffer.constData() + m_hashed, end - m_hashed));
+        m_hashed = end;
+    }
+    // Moves the line last returned and what follows it to the front and
+    // reads more behind them; false at the end or on an error.
+    bool refill()
+    {
+        hashUpTo(m_lineStart);
+        char *data = m_buffer.data();
+        std::memmove(data, data + m_lineStart, std::size_t(m_end - m_lineStart));
+        m_lineEnd -= m_lineStart;
+        m_scanned -= m_lineStart;
+        m_end -= m_lineStart;
+        m_hashed = m_lineStart = 0;
+        const qint64 read = m_device.read(data + m_end, BufferBytes - m_end);
+        if (read < 0)
+            fail("cannot be read to its end");
+        if (read <= 0)
+            return false;
+        m_end += qsizetype(read);
+        return true;
+    }
+
     QIODevice &m_device;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    const qsizetype m_longest;
+    const char *const m_tooLong;
+    QByteArray m_buffer;
+    qsizetype m_hashed = 0;    // the bytes before this one are hashed
+    qsizetype m_lineStart = 0; // the line last returned
+    qsizetype m_lineEnd = 0;
+    qsizetype m_scanned = 0;   // no newline from m_lineEnd up to here
+    qsizetype m_end = 0;       // the bytes read into the buffer end here
+    Sha256 m_hash;
     QString m_problem;
 };
 
@@ -120,26 +211,35 @@ class LineReader
 public:
     explicit LineReader(LineSource &source) : m_source(source) {}
 
-    // The value of the next line, which must be "key value".
-    std::optional<QByteArray> value(const QByteArray &key)
+    // The value of the next line, which must be "key value", valid until
+    // the next line is read.
+    std::optional<QByteArrayView> field(QByteArrayView key)
     {
-        std::optional<QByteArray> line = m_source.next();
+        const std::optional<QByteArrayView> line = m_source.next();
         if (!line)
-            return fail("ends before its " + key + " line");
+            return fail("ends before its " + key.toByteArray() + " line");
         if (m_keepsRun)
             m_run += *line;
-        line->chop(1);
-        if (!line->startsWith(key + ' '))
-            return fail("has no " + key + " line where one belongs");
-        return line->mid(key.size() + 1);
+        const QByteArrayView text = line->chopped(1);
+        if (!text.startsWith(key) || text.size() == key.size() || text.at(key.size()) != ' ')
+            return fail("has no " + key.toByteArray() + " line where one belongs");
+        return text.sliced(key.size() + 1);
+    }
+    // The same, kept.
+    std::optional<QByteArray> value(QByteArrayView key)
+    {
+        const std::optional<QByteArrayView> text = field(key);
+        if (!text)
+            return std::nullopt;
+        return text->toByteArray();
     }
     // The next line without its newline, which must be there.
     std::optional<QByteArray> line()
     {
-        std::optional<QByteArray> line = m_source.next();
-        if (line)
-            line->chop(1);
-        return line;
+        const std::optional<QByteArrayView> line = m_source.next();
+        if (!line)
+            return std::nullopt;
+        return line->chopped(1).toByteArray();
     }
     // The run's lines end before the shard's.
     void endRun() { m_keepsRun = false; }
@@ -172,7 +272,7 @@ std::optional<GridAxis> readAxis(LineReader &reader, const Tool::Quantity &quant
     return axis;
 }
 
-std::optional<double> readMiss(LineReader &reader, const QByteArray &text)
+std::optional<double> readMiss(LineReader &reader, QByteArrayView text)
 {
     if (text == None)
         return std::nullopt;
@@ -210,52 +310,85 @@ bool possible(const CaptureStatistics::Saved &saved)
     return *saved.missMean <= largestMean * (1 + 1e-12);
 }
 
-std::optional<CaptureStatistics> readCell(LineReader &reader, int expectedIndex,
-                                          qint64 engagements)
+using CellFields = std::array<QByteArrayView, 8>;
+
+// The 8 fields of a cell's line, split at single spaces.
+std::optional<CellFields> cellFields(QByteArrayView text)
 {
-    const std::optional<QByteArray> text = reader.value("cell");
+    CellFields fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const qsizetype space = find(text, ' ');
+        const bool last = i == fields.size() - 1;
+        if ((space < 0) != last)
+            return std::nullopt;
+        fields[i] = last ? text : text.first(space);
+        text = last ? QByteArrayView() : text.sliced(space + 1);
+    }
+    return fields;
+}
+
+// A cell's capture times, "TICKS:COUNT,...", appended to `captures` in one
+// pass; or what is wrong with them.
+std::optional<QByteArray> readCaptures(QByteArrayView text, quint64 engagements,
+                                       decltype(CaptureStatistics::Saved::captures) &captures)
+{
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    while (p != end) {
+        quint64 ticks = 0;
+        quint64 count = 0;
+        p = digits(p, end, ticks);
+        if (p && p != end && *p == ':')
+            p = digits(p + 1, end, count);
+        else
+            p = nullptr;
+        if (!p || (p != end && (*p != ',' || p + 1 == end))
+            || ticks > quint64(CaptureStatistics::MaxTicks) || count > engagements)
+            return QByteArray("has a cell whose capture times are not TICKS:COUNT,...");
+        if (ticks >= quint64(CrossingTicks))
+            return QByteArray("has a cell with a capture after P has crossed the scene");
+        captures.emplace_back(int(ticks), std::int64_t(count));
+        if (p != end)
+            ++p;
+    }
+    return std::nullopt;
+}
+
+// The next cell's line into `saved` (whose captures' room is reused from
+// cell to cell), and the cell it restores.
+std::optional<CaptureStatistics> readCell(LineReader &reader, int expectedIndex,
+                                          qint64 engagements, CaptureStatistics::Saved &saved)
+{
+    const std::optional<QByteArrayView> text = reader.field("cell");
     if (!text)
         return std::nullopt;
-    const QList<QByteArray> fields = text->split(' ');
-    if (fields.size() != 8)
+    const std::optional<CellFields> fields = cellFields(*text);
+    if (!fields)
         return reader.fail("has a cell line without its 8 fields");
-    const std::optional<quint64> index = wholeNumber(fields.at(0), PartFile::MaxCells);
+    const std::optional<quint64> index = wholeNumber((*fields)[0], PartFile::MaxCells);
     if (!index || qint64(*index) != expectedIndex)
         return reader.fail("does not hold the cells of its shard");
 
-    CaptureStatistics::Saved saved;
-    const std::optional<quint64> count = wholeNumber(fields.at(1), quint64(engagements));
+    const std::optional<quint64> count = wholeNumber((*fields)[1], quint64(engagements));
     const std::optional<quint64> ticksRun = wholeNumber(
-            fields.at(2), quint64(engagements) * quint64(CaptureStatistics::MaxTicks));
+            (*fields)[2], quint64(engagements) * quint64(CaptureStatistics::MaxTicks));
     if (!count || qint64(*count) != engagements || !ticksRun)
         return reader.fail("has a cell whose counts do not fit the run");
     saved.engagements = engagements;
     saved.ticksRun = qint64(*ticksRun);
-    if (fields.at(3) != None) {
-        QByteArrayView rest(fields.at(3));
-        while (!rest.isEmpty()) {
-            const qsizetype comma = rest.indexOf(',');
-            const QByteArrayView pair = comma < 0 ? rest : rest.first(comma);
-            rest = comma < 0 ? QByteArrayView() : rest.sliced(comma + 1);
-            const qsizetype colon = pair.indexOf(':');
-            const std::optional<quint64> ticks = colon < 0
-                    ? std::nullopt
-                    : wholeNumber(pair.first(colon), CaptureStatistics::MaxTicks);
-            const std::optional<quint64> captures = colon < 0
-                    ? std::nullopt
-                    : wholeNumber(pair.sliced(colon + 1), quint64(engagements));
-            if (!ticks || !captures || (comma >= 0 && rest.isEmpty()))
-                return reader.fail("has a cell whose capture times are not TICKS:COUNT,...");
-            if (*ticks >= quint64(CrossingTicks))
-                return reader.fail("has a cell with a capture after P has crossed the scene");
-            saved.captures.emplace_back(int(*ticks), qint64(*captures));
-        }
+    saved.captures.clear();
+    if ((*fields)[3] != None) {
+        const std::optional<QByteArray> problem =
+                readCaptures((*fields)[3], quint64(engagements), saved.captures);
+        if (problem)
+            return reader.fail(*problem);
     }
-    saved.missMean = readMiss(reader, fields.at(4));
-    saved.missMedian = readMiss(reader, fields.at(5));
-    saved.missP90 = readMiss(reader, fields.at(6));
-    if (fields.at(7) != None) {
-        const std::optional<quint64> first = wholeNumber(fields.at(7), quint64(engagements));
+    saved.missMean = readMiss(reader, (*fields)[4]);
+    saved.missMedian = readMiss(reader, (*fields)[5]);
+    saved.missP90 = readMiss(reader, (*fields)[6]);
+    saved.firstEscape.reset();
+    if ((*fields)[7] != None) {
+        const std::optional<quint64> first = wholeNumber((*fields)[7], quint64(engagements));
         if (!first)
             return reader.fail("has a cell whose first escape is not a count");
         saved.firstEscape = qint64(*first);
@@ -321,15 +454,20 @@ QByteArray runLines(const Comparison &run)
         const GridAxis &gains = run.gains(int(l));
         text += gains.quantity().partKey.toLatin1() + ' ' + axisText(gains) + '\n';
     }
-    text += "targets";
-    for (const Tool::Matchup &target : run.targets())
-        text += ' ' + target.targetSpec().toLatin1();
-    text += '\n';
+    text += targetsLine(run.targets());
     const GridAxis &turnSpeeds = run.turnSpeeds();
     return text + turnSpeeds.quantity().partKey.toLatin1() + ' ' + axisText(turnSpeeds) + '\n';
 }
 
 } // namespace
+
+QByteArray targetsLine(const std::vector<Tool::Matchup> &targets)
+{
+    QByteArray text = "targets";
+    for (const Tool::Matchup &target : targets)
+        text += ' ' + target.targetSpec().toLatin1();
+    return text + '\n';
+}
 
 QByteArray write(const SweepResult &result, const ShardPlan &shard, const QByteArray &version)
 {
@@ -360,7 +498,7 @@ QByteArray write(const Comparison &run, const ShardPlan &shard, const QByteArray
                 + ' '
                 + (saved.firstEscape ? QByteArray::number(*saved.firstEscape) : None) + '\n';
     }
-    return text + ChecksumKey + checksum(text) + '\n';
+    return text + ChecksumKey + Sha256::hex(text) + '\n';
 }
 
 namespace {
@@ -370,22 +508,17 @@ namespace {
 Checked<QByteArray> verify(QIODevice &device)
 {
     LineSource source(device);
-    const std::optional<QByteArray> first = source.next();
-    if (first != Magic + '\n')
+    const std::optional<QByteArrayView> first = source.next();
+    if (!first || *first != Magic + '\n')
         return Checked<QByteArray>::refused(QStringLiteral("is not a part file of interception-sweep"));
-    // Every line but the last goes into the checksum: one line behind.
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(*first);
-    QByteArray last;
-    while (const std::optional<QByteArray> line = source.next()) {
-        hash.addData(last);
-        last = *line;
+    while (source.next()) {
     }
     if (!source.problem().isEmpty())
         return Checked<QByteArray>::refused(source.problem());
+    const QByteArrayView last = source.lastLine();
     if (!last.startsWith(ChecksumKey) || !last.endsWith('\n'))
         return Checked<QByteArray>::refused(QStringLiteral("is truncated (it has no checksum at its end)"));
-    const QByteArray sum = hash.result().toHex();
+    const QByteArray sum = source.checksum();
     if (last != ChecksumKey + sum + '\n')
         return Checked<QByteArray>::refused(
                 QStringLiteral("is damaged (its checksum does not match its contents)"));
@@ -553,18 +686,19 @@ Checked<Part> parse(QIODevice &device, const QByteArray &sum)
               shard->cells(cellCount),
               {}};
     part.statistics.reserve(std::size_t(part.cells.size()));
+    CaptureStatistics::Saved saved;
     for (const int index : part.cells) {
-        std::optional<CaptureStatistics> cell = readCell(reader, index, qint64(*engagements));
+        std::optional<CaptureStatistics> cell =
+                readCell(reader, index, qint64(*engagements), saved);
         if (!cell)
             return refused(reader.problem());
         part.statistics.push_back(std::move(*cell));
     }
     // What follows the cells is the checksum line the first pass found.
-    const QByteArray before = source.checksum();
     const std::optional<QByteArray> last = reader.line();
     if (!last || !last->startsWith(ChecksumKey))
         return refused(QStringLiteral("does not hold the cells of its shard"));
-    if (before != sum || reader.line())
+    if (source.checksum() != sum || reader.line())
         return refused(QStringLiteral("changed while it was read"));
     return part;
 }
@@ -589,23 +723,67 @@ Checked<Part> read(const QByteArray &bytes)
     return read(buffer);
 }
 
-Checked<Part> readFile(const QByteArray &path)
+namespace {
+
+// Opens the file at `path` into `file` if it is a regular file; or says why
+// not. Without blocking: a FIFO with no writer must not hold the merge.
+QString openRegularFile(const QByteArray &path, QFile &file)
 {
-    // Without blocking: a FIFO with no writer must not hold the merge.
     const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
-        return Checked<Part>::refused(QStringLiteral("cannot be read: ") + qt_error_string(errno));
+        return QStringLiteral("cannot be read: ") + qt_error_string(errno);
     struct stat status;
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        return Checked<Part>::refused(QStringLiteral("is not a regular file"));
+        return QStringLiteral("is not a regular file");
     }
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    // The reader reads in blocks of its own: no copy through QFile's buffer.
+    if (!file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
-        return Checked<Part>::refused(QStringLiteral("cannot be read: ") + file.errorString());
+        return QStringLiteral("cannot be read: ") + file.errorString();
     }
+    return QString();
+}
+
+} // namespace
+
+Checked<Part> readFile(const QByteArray &path)
+{
+    QFile file;
+    const QString problem = openRegularFile(path, file);
+    if (!problem.isEmpty())
+        return Checked<Part>::refused(problem);
     return read(file);
+}
+
+Checked<QStringList> readList(const QByteArray &path)
+{
+    const auto refused = [](const QString &problem) {
+        return Checked<QStringList>::refused(problem);
+    };
+    QFile file;
+    const QString problem = openRegularFile(path, file);
+    if (!problem.isEmpty())
+        return refused(problem);
+    LineSource source(file, MaxListLineBytes, "has a line longer than any path");
+    QStringList paths;
+    while (const std::optional<QByteArrayView> line = source.next()) {
+        if (paths.size() == MaxListedParts) {
+            return refused(QStringLiteral("names more than %1 part files, more than a run has "
+                                          "shards")
+                                   .arg(MaxListedParts));
+        }
+        const QByteArrayView name = line->endsWith('\n') ? line->chopped(1) : *line;
+        if (name.isEmpty())
+            return refused(QStringLiteral("has an empty line (line %1)").arg(paths.size() + 1));
+        paths.append(Tool::ArgumentText::decode(name.toByteArray()));
+    }
+    if (!source.problem().isEmpty())
+        return refused(source.problem());
+    if (paths.isEmpty())
+        return refused(QStringLiteral("names no part files"));
+    return paths;
 }
 
 Comparison Part::emptyResult() const

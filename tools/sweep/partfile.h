@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 
 #include <vector>
 
@@ -23,12 +24,14 @@ QT_END_NAMESPACE
 // the SHA-256 of everything before it, so that a truncated or damaged file is
 // told from a good one. Parts come from a shared file system that other
 // programs can touch: reading trusts nothing in them, reads them as a stream
-// (memory bounded by one line, whatever the file's size) and takes only a
-// regular file.
+// (through one buffer of a fixed size, in time linear in the file, whatever it
+// holds) and takes only a regular file.
 namespace Sweep::PartFile {
 
 using Pursuit::CaptureStatistics;
 
+// The line that names a comparison's targets, its newline included.
+QByteArray targetsLine(const std::vector<Tool::Matchup> &targets);
 // The text of shard `shard` of `result`, whose cells of that shard are run.
 QByteArray write(const SweepResult &result, const ShardPlan &shard, const QByteArray &version);
 // The same for a comparison, whose cells are numbered across its sections.
@@ -59,11 +62,22 @@ Tool::Checked<Part> read(const QByteArray &bytes);
 // regular file: a FIFO, a device or a directory is refused without being read.
 Tool::Checked<Part> readFile(const QByteArray &path);
 
-// More cells than any grid has (881 x 881 starting heights).
+// The paths that the file at `path` names, one a line, as the arguments
+// of --merge would: read with the same care as a part, and of at most
+// MaxListedParts lines of at most MaxListLineBytes; no line empty.
+Tool::Checked<QStringList> readList(const QByteArray &path);
+
+// More cells than any grid of one section has (881 x 881 starting heights);
+// a comparison of more is refused before it runs.
 constexpr int MaxCells = 1 << 20;
-// Longer than any line of a part: a cell's capture times take at most a
-// few kilobytes.
+// The longest line of a part, its newline included: a cell's capture times
+// take at most a few kilobytes. A comparison whose targets line is longer is
+// refused before it runs.
 constexpr qint64 MaxLineBytes = 1 << 16;
+// A path as the system takes it, and its newline.
+constexpr qint64 MaxListLineBytes = 4096;
+// As many parts as a run has shards at most.
+constexpr int MaxListedParts = ShardPlan::MaxShards;
 
 } // namespace Sweep::PartFile
 

@@ -112,12 +112,38 @@ bool SweepCommand::writeOutputs(const Comparison &run)
 // refused merge writes nothing.
 int SweepCommand::merge()
 {
+    if (!m_options.partList.isEmpty() && !readPartList())
+        return BadInput;
     const std::optional<Comparison> result = mergedParts();
     if (!result)
         return BadInput;
-    if (!openOutputs() || !m_outputs.checkNotInputs(m_options.parts, QStringLiteral("--merge")))
+    if (result->isComparison() && m_options.heatmapMetricGiven) {
+        printError(QStringLiteral("--heatmap-metric: the parts are of a comparison, whose "
+                                  "picture shows capture rates only"));
+        return BadInput;
+    }
+    const bool listed = !m_options.partList.isEmpty();
+    const QStringList inputs =
+            listed ? m_options.parts + QStringList{m_options.partList} : m_options.parts;
+    if (!openOutputs()
+        || !m_outputs.checkNotInputs(inputs, listed ? QStringLiteral("--merge-list")
+                                                    : QStringLiteral("--merge")))
         return BadInput;
     return writeOutputs(*result) ? Success : Failure;
+}
+
+// The parts that the file of --merge-list names.
+bool SweepCommand::readPartList()
+{
+    const Checked<QStringList> list =
+            PartFile::readList(ArgumentText::encode(m_options.partList));
+    if (!list) {
+        printError(QStringLiteral("--merge-list: %1 %2")
+                           .arg(MessageText::quoted(m_options.partList), list.problem()));
+        return false;
+    }
+    m_options.parts = *list;
+    return true;
 }
 
 std::optional<Comparison> SweepCommand::mergedParts() const

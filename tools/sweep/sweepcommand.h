@@ -43,6 +43,7 @@ private:
     // progress bar on a terminal.
     void runCells(Comparison &run) const;
     int merge();
+    bool readPartList();
     std::optional<Comparison> mergedParts() const;
     bool writeOutputs(const Comparison &run);
     bool writePart(const Comparison &run);

@@ -3,6 +3,7 @@
 #include "matchup.h"
 #include "messagetext.h"
 #include "optiontext.h"
+#include "partfile.h"
 #include "pursuit/benchsettings.h"
 #include "pursuit/guidancelaw.h"
 
@@ -142,14 +143,21 @@ SweepOptionParser::SweepOptionParser()
               QStringLiteral("K/N")),
       m_merge(QStringLiteral("merge"),
               QStringLiteral("Join the part files given as arguments, all the shards of one run, "
-                             "into the CSV (and heatmap) that the run unsharded writes."))
+                             "into the CSV (and heatmap) that the run unsharded writes.")),
+      m_mergeList(QStringLiteral("merge-list"),
+                  QStringLiteral("Join the part files that this file names instead, one path a "
+                                 "line (relative to the current directory), as --merge joins "
+                                 "them: for more parts than a command line takes (at most %1).")
+                          .arg(PartFile::MaxListedParts),
+                  QStringLiteral("file"))
 {
     m_parser.setApplicationDescription(QStringLiteral(
             "Runs many engagements of the interception law for every setting of the two\n"
             "sliders on a grid and writes, per setting, how often and how fast X captures P."));
     m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficients, m_gains,
                          m_turnSpeeds, m_compare, m_envelope, m_heights, m_engagements, m_seed,
-                         m_threads, m_engine, m_output, m_heatmap, m_metric, m_shard, m_merge});
+                         m_threads, m_engine, m_output, m_heatmap, m_metric, m_shard, m_merge,
+                         m_mergeList});
     m_parser.addPositionalArgument(QStringLiteral("parts"),
                                    QStringLiteral("With --merge: the part files."),
                                    QStringLiteral("[PART...]"));
@@ -167,7 +175,7 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
         return Result::Help;
     if (m_parser.isSet(m_version))
         return Result::Version;
-    if (m_parser.isSet(m_merge))
+    if (m_parser.isSet(m_merge) || m_parser.isSet(m_mergeList))
         return readMerge() && readOutputs() ? Result::Run : Result::Error;
     m_error = OptionText::unexpectedArgument(m_parser);
     if (!m_error.isEmpty())
@@ -179,7 +187,7 @@ bool SweepOptionParser::readOptions()
 {
     return readLaws() && readTargets() && readCompare() && readGains()
             && readAxis(m_turnSpeeds, m_options.turnSpeeds) && readAxis(m_heights, m_options.heights)
-            && readEnvelope()
+            && readEnvelope() && readLimits()
             && readCount(m_engagements, MaxEngagements, m_options.engagements)
             && readCount(m_threads, MaxThreads, m_options.threads) && readSeed() && readEngine()
             && readOutputs() && readShard();
@@ -334,6 +342,32 @@ bool SweepOptionParser::readEnvelope()
     return true;
 }
 
+// A run that no part could name is refused before any cell runs: its
+// shards could never be merged.
+bool SweepOptionParser::readLimits()
+{
+    const qint64 cells = m_options.cellCount();
+    if (cells > PartFile::MaxCells) {
+        const QCommandLineOption &option =
+                m_options.compare ? m_compare : m_options.envelope ? m_heights : m_turnSpeeds;
+        return fail(option, QStringLiteral("the run has %1 cells, more than the %2 that a part "
+                                           "file can name")
+                                    .arg(cells)
+                                    .arg(PartFile::MaxCells));
+    }
+    if (!m_options.compare)
+        return true;
+    const qint64 bytes = PartFile::targetsLine(m_options.targetMatchups()).size();
+    if (bytes > PartFile::MaxLineBytes) {
+        return fail(m_target, QStringLiteral("%1 targets take a line of %2 bytes in a part file, "
+                                             "longer than the %3 of its longest")
+                                      .arg(m_options.targets.size())
+                                      .arg(bytes)
+                                      .arg(PartFile::MaxLineBytes));
+    }
+    return true;
+}
+
 bool SweepOptionParser::readCount(const QCommandLineOption &option, int maximum, int &count)
 {
     if (!m_parser.isSet(option))
@@ -375,6 +409,7 @@ bool SweepOptionParser::readOutputs()
 
     if (!m_parser.isSet(m_metric))
         return true;
+    m_options.heatmapMetricGiven = true;
     const QString metric = m_parser.value(m_metric);
     if (metric == QLatin1String("capture-rate"))
         m_options.heatmapMetric = HeatmapMetric::CaptureRate;
@@ -430,16 +465,29 @@ bool SweepOptionParser::readShard()
 }
 
 // The parts name their run: the grid, the gains, the engagements and the seed
-// come from them, so those options have no place beside --merge.
+// come from them, so those options have no place beside --merge. The parts
+// are its arguments, or the lines of the file of --merge-list (which the
+// command reads).
 bool SweepOptionParser::readMerge()
 {
+    const bool listed = m_parser.isSet(m_mergeList);
+    if (listed && m_parser.isSet(m_merge))
+        return fail(m_mergeList, QStringLiteral("names the parts; give --merge or --merge-list"));
+    const QString merge = OptionText::optionName(listed ? m_mergeList : m_merge);
     for (const QCommandLineOption *option :
           {&m_law, &m_target, &m_coefficients, &m_gains, &m_turnSpeeds, &m_compare, &m_envelope,
           &m_heights, &m_engagements, &m_seed, &m_threads, &m_engine, &m_shard}) {
         if (m_parser.isSet(*option))
-            return fail(*option, QStringLiteral("--merge takes the run from its parts"));
+            return fail(*option, QStringLiteral("%1 takes the run from its parts").arg(merge));
     }
     m_options.merge = true;
+    if (listed) {
+        m_error = OptionText::unexpectedArgument(m_parser);
+        m_options.partList = m_parser.value(m_mergeList);
+        if (m_options.partList.isEmpty())
+            return fail(m_mergeList, QStringLiteral("empty file name"));
+        return m_error.isEmpty();
+    }
     m_options.parts = m_parser.positionalArguments();
     if (m_options.parts.isEmpty())
         return fail(m_merge, QStringLiteral("no part files given"));

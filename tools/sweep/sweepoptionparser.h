@@ -41,6 +41,7 @@ private:
     bool readGains();
     bool readAxis(const QCommandLineOption &option, GridAxis &axis);
     bool readEnvelope();
+    bool readLimits();
     bool readCount(const QCommandLineOption &option, int maximum, int &count);
     bool readSeed();
     bool readEngine();
@@ -69,6 +70,7 @@ private:
     QCommandLineOption m_metric;
     QCommandLineOption m_shard;
     QCommandLineOption m_merge;
+    QCommandLineOption m_mergeList;
     SweepOptions m_options;
     QString m_error;
 };

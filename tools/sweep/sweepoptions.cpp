@@ -44,6 +44,27 @@ GridAxis SweepOptions::defaultTurnSpeeds()
     return GridAxis::create(Quantities::turnSpeed(), 5, 100, 5).value();
 }
 
+qint64 SweepOptions::cellCount() const
+{
+    if (compare) {
+        qint64 cells = 0;
+        for (const GridAxis &gains : compareGains)
+            cells += qint64(gains.count()) * turnSpeeds.count() * qint64(targets.size());
+        return cells;
+    }
+    if (envelope)
+        return qint64(heights.count()) * heights.count();
+    return qint64(gains.count()) * turnSpeeds.count();
+}
+
+std::vector<Matchup> SweepOptions::targetMatchups() const
+{
+    std::vector<Matchup> matchups;
+    for (const Tool::TargetSpec::Target &target : targets)
+        matchups.push_back(Matchup{laws.front(), target.target, target.params});
+    return matchups;
+}
+
 SweepResult SweepOptions::grid(quint64 seed) const
 {
     if (envelope)

@@ -63,12 +63,20 @@ struct SweepOptions
     QString csvPath;                  // empty: standard output
     QString heatmapPath;              // empty: no heatmap
     HeatmapMetric heatmapMetric = HeatmapMetric::CaptureRate;
+    bool heatmapMetricGiven = false;  // --heatmap-metric, which a comparison has no use for
     bool version = false;             // --version: print it and exit
     // Run only this shard of the cells and write its part file (--shard).
     std::optional<ShardPlan> shard;
-    // Merge these part files instead of running (--merge).
+    // Merge these part files instead of running (--merge), or those that
+    // the file `partList` names (--merge-list).
     bool merge = false;
     QStringList parts;
+    QString partList;
+
+    // The cells of the run they ask for, across all its sections.
+    qint64 cellCount() const;
+    // The targets as the matchups of the first law.
+    std::vector<Matchup> targetMatchups() const;
 
     // The grid these options ask for, run with `seed`, with empty cells.
     SweepResult grid(quint64 seed) const;

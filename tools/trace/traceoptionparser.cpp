@@ -127,6 +127,14 @@ bool TraceOptionParser::readOptions()
 // One law and one target; -c only for the lead law, and not beside -g.
 bool TraceOptionParser::readMatchup()
 {
+    for (const QCommandLineOption *option : {&m_law, &m_target}) {
+        const QStringList values = m_parser.values(*option);
+        if (values.size() > 1) {
+            return fail(*option, QStringLiteral("given more than once (%1); a trace runs one "
+                                                "law against one target")
+                                         .arg(MessageText::quoted(values.join(QLatin1Char(',')))));
+        }
+    }
     if (m_parser.isSet(m_law)) {
         const Tool::Checked<const Pursuit::LawInfo *> law =
                 Tool::LawText::parse(m_parser.value(m_law));
