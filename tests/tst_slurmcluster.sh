@@ -71,9 +71,10 @@ while (($#)); do
     --heatmap-metric) metric=$2; shift 2 ;;
     -s | --seed) seed=$2; seeded=1; shift 2 ;;
     -j | --threads) shift 2 ;;
-    -n) [[ $2 != 0 ]] || { echo "stand-in: -n: '0' is not a count" >&2; exit 2; }
+    -n) [[ $2 != 0 ]] || { echo "stand-in: --engagements: '0' is not a count" >&2; exit 2; }
         options+=("$1" "$2"); shift 2 ;;
     --merge) merge=1; shift ;;
+    --merge-list) merge=1; mapfile -t listed <"$2"; parts+=("${listed[@]}"); shift 2 ;;
     *) if ((merge)); then parts+=("$1"); else options+=("$1"); fi; shift ;;
     esac
 done
