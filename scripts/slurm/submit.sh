@@ -403,9 +403,9 @@ check_task_options() {
     local scratch status=0
     scratch=$(mktemp -d) || fail "cannot make a scratch folder to check the sweep's options"
     "$program" "${shard_options[@]}" --seed "$seed" --shard 999999/1000000 \
-        -o "$scratch/check.part" >"$scratch/out" 2>"$scratch/err" || status=$?
+        -o "$scratch/check.part" >/dev/null 2>"$scratch/err" || status=$?
     if ((status != 0)); then
-        grep -v ': seed ' "$scratch/err" >&2
+        grep -v ': seed ' "$scratch/err" >&2 || true
         rm -rf -- "$scratch"
         fail "the sweep's options above would fail in every task; nothing submitted"
     fi
