@@ -66,10 +66,10 @@ echo "merge of $shards parts on $(hostname -s), job ${SLURM_JOB_ID:-?}"
 
 status=0
 TIMEFORMAT="merge: %3R s elapsed, %3U s user, %3S s system"
+# The names by seq, not a loop of bash's: a million of them in 0.2 CPU seconds
+# rather than 6.
 list=run/merge-parts
-for ((task = 0; task < shards; task++)); do
-    echo "parts/part-$task-of-$shards.part"
-done >"$list"
+seq -f "parts/part-%.0f-of-$shards.part" 0 $((shards - 1)) >"$list"
 time "$program" --merge-list "$list" "${outputs[@]}" || status=$?
 if ((status != 0)); then
     echo "merge failed with exit status $status" >&2
