@@ -17,7 +17,7 @@ SECONDS_TO_RUN=${FUZZ_SECONDS:-60}
 BUILD_DIR="$ROOT/build" "$ROOT/scripts/setup.sh" --install-only
 missing=()
 for package in clang libclang-rt-14-dev; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+    [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == *'install ok installed'* ]] \
         || missing+=("$package")
 done
 if ((${#missing[@]})); then

@@ -62,7 +62,7 @@ if [[ ${BENCH_TEST_TOOLS:-0} == 1 ]]; then
         PACKAGES+=("${CROSS_PACKAGES[@]}")
         # arm64 packages need the architecture added to dpkg once; the next
         # apt-get update (below, as the packages are then missing) fetches its lists.
-        if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        if ! dpkg --print-foreign-architectures | grep -x arm64 >/dev/null; then
             echo "Adding the arm64 architecture for the AArch64 cross build" >&2
             "${sudo[@]}" dpkg --add-architecture arm64
         fi
@@ -74,7 +74,7 @@ fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    if [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) != *'install ok installed'* ]]; then
         missing+=("$package")
     fi
 done
@@ -82,11 +82,12 @@ done
 if ((${#missing[@]})); then
     "${sudo[@]}" apt-get update -qq
     # Sources limited to other architectures (Architectures: amd64) serve no
-    # arm64 lists: then the AArch64 test is skipped rather than the setup failing.
+    # arm64 lists: then the rest is still installed and built, and the AArch64
+    # test fails, naming what is missing.
     if ((cross)) && [[ " ${missing[*]} " == *" libsleef-dev:arm64 "* ]] \
-        && ! apt-cache policy libsleef-dev:arm64 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+        && [[ $(apt-cache policy libsleef-dev:arm64 2>/dev/null) != *'Candidate: '[0-9]* ]]; then
         echo "No arm64 packages in the apt sources (see /etc/apt/sources.list.d): the" \
-             "AArch64 cross build and its test are left out" >&2
+             "AArch64 cross build is left out, and its test (tst_crossarch) fails" >&2
         kept=()
         for package in "${missing[@]}"; do
             [[ " ${CROSS_PACKAGES[*]} " == *" $package "* ]] || kept+=("$package")

@@ -5,8 +5,10 @@
 # compares its line with this machine's and with tests/golden/golden.txt.
 #
 #   tst_crossarch.sh SOURCE_DIR CROSS_BUILD_DIR GENERATOR NATIVE_DIGEST
-# Exit status 77 (skipped) when the cross compiler, arm64 SLEEF or
-# qemu-aarch64 is missing (BENCH_TEST_TOOLS=1 scripts/setup.sh installs them).
+# Exit status 77 (skipped) only where the check cannot run: a machine that is
+# not amd64, for which Debian's cross compiler is not set up here. On amd64 a
+# missing cross compiler, arm64 SLEEF or qemu-aarch64 is a failure
+# (BENCH_TEST_TOOLS=1 scripts/setup.sh installs them).
 # CMAKE names the cmake to run (default: the one on PATH).
 set -euo pipefail
 
@@ -17,13 +19,19 @@ native=$4
 # shellcheck source=golden/golden.sh
 source "$(dirname "${BASH_SOURCE[0]}")/golden/golden.sh"
 
+host=$(dpkg --print-architecture 2>/dev/null || uname -m)
+if [[ $host != amd64 ]]; then
+    echo "skipped: the AArch64 cross build is set up for amd64 machines, and this one is $host"
+    exit 77
+fi
 missing=()
 command -v aarch64-linux-gnu-g++ >/dev/null || missing+=(g++-aarch64-linux-gnu)
 command -v qemu-aarch64 >/dev/null || missing+=(qemu-user)
 [[ -e /usr/lib/aarch64-linux-gnu/pkgconfig/sleef.pc ]] || missing+=(libsleef-dev:arm64)
 if ((${#missing[@]})); then
-    echo "missing ${missing[*]}: skipped" >&2
-    exit 77
+    echo "FAIL: missing ${missing[*]}, which this amd64 machine can install" \
+        "(BENCH_TEST_TOOLS=1 scripts/setup.sh --install-only; arm64 SLEEF needs arm64 apt sources)" >&2
+    exit 1
 fi
 
 # The cross build, in a folder of its own; incremental on a second run.
@@ -38,7 +46,7 @@ nice -n 10 "$cmake" --build "$build_dir" --target pursuit-digest >>"$build_dir.l
 echo "cross build: $((SECONDS - start)) s"
 
 digest=$build_dir/tools/digest/pursuit-digest
-if ! file -L "$digest" | grep -q 'ARM aarch64'; then
+if [[ $(file -L "$digest") != *'ARM aarch64'* ]]; then
     echo "FAIL: $digest is not an AArch64 program: $(file -L "$digest")" >&2
     exit 1
 fi

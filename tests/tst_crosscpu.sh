@@ -7,14 +7,21 @@
 # widest engine (SSE2), and the digest on the scalar one too.
 #
 #   tst_crosscpu.sh SWEEP_EXECUTABLE [DIGEST_EXECUTABLE]
-# Exit status 77 (skipped) when qemu-x86_64 is not installed.
+# Exit status 77 (skipped) only where the check cannot run: on a machine that
+# is not x86-64, whose sweep QEMU's x86-64 emulation cannot run. On x86-64 a
+# missing qemu-x86_64 is a failure.
 set -euo pipefail
 
 sweep=$1
 digest=${2:-}
-if ! command -v qemu-x86_64 >/dev/null; then
-    echo "qemu-x86_64 not found (Debian's qemu-user): skipped" >&2
+if [[ $(uname -m) != x86_64 ]]; then
+    echo "skipped: the other x86-64 CPUs run this machine's sweep, and this one is $(uname -m)"
     exit 77
+fi
+if ! command -v qemu-x86_64 >/dev/null; then
+    echo "FAIL: qemu-x86_64 not found (Debian's qemu-user; BENCH_TEST_TOOLS=1" \
+        "scripts/setup.sh --install-only installs it)" >&2
+    exit 1
 fi
 
 arguments=(--seed 2026 -c 0:2:0.5 -t 0.5:10:3 -n 100)

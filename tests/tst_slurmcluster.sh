@@ -13,7 +13,7 @@
 #   tst_slurmcluster.sh SWEEP_EXECUTABLE
 #   tst_slurmcluster.sh --stand-in    a small bash stand-in for the program
 #
-# Exit status 77 (skipped) when not root or when Slurm or munge is missing.
+# Exit status 77 (skipped) when not root; a missing Slurm or munge fails.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,10 +21,15 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/slurm/privatecluster.sh"
 
 program=${1:?usage: tst_slurmcluster.sh SWEEP_EXECUTABLE|--stand-in}
-why=$(privatecluster_unusable)
-if [[ -n $why ]]; then
+# Skipped only where it cannot run (not root); a missing program fails.
+unusable=0
+why=$(privatecluster_unusable) || unusable=$?
+if ((unusable == 77)); then
     echo "SKIP: private Slurm cluster: $why"
     exit 77
+elif ((unusable != 0)); then
+    echo "FAIL: private Slurm cluster: $why" >&2
+    exit 1
 fi
 
 work=$(mktemp -d)
@@ -66,9 +71,10 @@ while (($#)); do
     --heatmap-metric) metric=$2; shift 2 ;;
     -s | --seed) seed=$2; seeded=1; shift 2 ;;
     -j | --threads) shift 2 ;;
-    -n) [[ $2 != 0 ]] || { echo "stand-in: -n: '0' is not a count" >&2; exit 2; }
+    -n) [[ $2 != 0 ]] || { echo "stand-in: --engagements: '0' is not a count" >&2; exit 2; }
         options+=("$1" "$2"); shift 2 ;;
     --merge) merge=1; shift ;;
+    --merge-list) merge=1; mapfile -t listed <"$2"; parts+=("${listed[@]}"); shift 2 ;;
     *) if ((merge)); then parts+=("$1"); else options+=("$1"); fi; shift ;;
     esac
 done

@@ -6,6 +6,9 @@
 #    fail the merge, shard counts the sweep does not take (also ones that wrap
 #    around in bash's arithmetic), and that --out never lands in another
 #    folder than the one named ("NAME\n" is not NAME, "-" is not "cd -");
+#  - submit.sh submits nothing for sweep options that make the program print
+#    instead of run (its --help, --version, ...), and the scripts answer their
+#    own --help and --version;
 #  - merge.sbatch hands a run of 200,000 parts to the program in a list
 #    file, not on a command line too long for exec;
 #  - the run's records in RUN/run/ are read as data: a shard count that is an
@@ -85,6 +88,44 @@ else
     fail "-o into the run's folder, still to be made: $output"
 fi
 
+# --- options that only print ----------------------------------------------------
+# Every option of the sweep's help that shows something "and exit"s, and some
+# that it does not know; placed after "--", and among the grid's options.
+printing=()
+while IFS= read -r line; do
+    # "  -h, --help    Show this help and exit.": the names before the text.
+    [[ $line =~ ^\ +(-[^\ ]+(,\ -[^\ ]+)*)\ \ .*and\ exit ]] || continue
+    IFS=', ' read -r -a names <<<"${BASH_REMATCH[1]}"
+    printing+=("${names[@]}")
+done < <("$program" --help)
+((${#printing[@]} >= 2)) || fail "no printing options found in the sweep's --help: ${printing[*]}"
+for option in "${printing[@]}" --help-all -v -V; do
+    refused "-- $option" --out "$work/p1" -- "$option"
+    refused "$option among the grid's options" --out "$work/p2" -- -c 0:1:0.5 "$option" -t 1.0
+done
+[[ ! -e $work/p1 && ! -e $work/p2 ]] || fail "a run refused for a printing option left its folder"
+
+# The scripts' own --help and --version, the version the programs print.
+want_version=$("$program" --version)
+want_version=${want_version##* }
+for script in submit.sh sweep.sbatch merge.sbatch; do
+    before=$(wc -l <"$STANDIN_CALLS")
+    for option in -h --help --version; do
+        output=$(bash "$root/scripts/slurm/$script" "$option" 2>&1)
+        status=$?
+        case $option in
+        --version) want="$script $want_version" ;;
+        *) want="Usage: $script *" ;;
+        esac
+        # shellcheck disable=SC2053
+        if ((status != 0)) || [[ $output != $want ]]; then
+            fail "$script $option: exit status $status: ${output:0:200}"
+        fi
+    done
+    (($(wc -l <"$STANDIN_CALLS") == before)) || fail "$script --help or --version submitted jobs"
+    echo "$script: its own --help and --version ($want_version), nothing submitted"
+done
+
 # --- shard counts --------------------------------------------------------------
 refused "--shards beyond the sweep's 1000000" --out "$work/s1" --shards 1000001 -- "${grid[@]}"
 refused "--shards 99999999999999999999" --out "$work/s2" --shards 99999999999999999999 -- "${grid[@]}"
@@ -131,17 +172,16 @@ make_run() {
 lister=$work/bin/list-sweep
 cat >"$lister" <<'EOF'
 #!/usr/bin/env bash
-if [[ $1 == --help ]]; then echo "  --merge-list <file>  Join the part files named in this file."; exit 0; fi
-parts=() out=
+parts=() out= how=arguments
 while (($#)); do
     case $1 in
     --merge) shift ;;
-    --merge-list) mapfile -t listed <"$2"; parts+=("${listed[@]}"); shift 2 ;;
+    --merge-list) how=list; mapfile -t listed <"$2"; parts+=("${listed[@]}"); shift 2 ;;
     -o) out=$2; shift 2 ;;
     *) parts+=("$1"); shift ;;
     esac
 done
-printf '%s\n' "${#parts[@]}" "${parts[0]}" "${parts[-1]}" >"$out"
+printf '%s\n' "${#parts[@]}" "${parts[0]}" "${parts[-1]}" "$how" >"$out"
 EOF
 chmod +x "$lister"
 big=$work/big-run
@@ -153,11 +193,32 @@ else
     mapfile -t got <"$work/merged.csv"
     # Names relative to the run's folder, or absolute ones in it.
     if [[ ${got[0]} == 200000 && ${got[1]} == *parts/part-0-of-200000.part \
-        && ${got[2]} == *parts/part-199999-of-200000.part ]]; then
+        && ${got[2]} == *parts/part-199999-of-200000.part && ${got[3]} == list ]]; then
         echo "merge.sbatch: 200000 parts through a list"
     else
         fail "merge.sbatch of 200000 parts gave the program: ${got[*]}"
     fi
+fi
+
+# A task or merge whose recorded options only print exits 0 without its
+# output: the job fails, so that no merge starts on a missing part.
+printer=$work/print-run
+make_run "$printer" program "$program" seed 1 shards 2 sweep-options --version
+printf '%s\0' -o "$work/printed.csv" >"$printer/run/merge-outputs"
+if output=$(SLURM_ARRAY_TASK_ID=0 bash "$root/scripts/slurm/sweep.sbatch" "$printer" 2>&1); then
+    fail "sweep.sbatch succeeded without writing its part: $output"
+else
+    echo "sweep.sbatch: a task that wrote no part fails: ${output##*$'\n'}"
+fi
+: >"$printer/parts/part-0-of-2.part"
+: >"$printer/parts/part-1-of-2.part"
+printf '#!/bin/sh\necho printed only\n' >"$work/bin/print-sweep"
+chmod +x "$work/bin/print-sweep"
+printf '%s\0' "$work/bin/print-sweep" >"$printer/run/program"
+if output=$(bash "$root/scripts/slurm/merge.sbatch" "$printer" 2>&1); then
+    fail "merge.sbatch succeeded without writing the CSV: $output"
+else
+    echo "merge.sbatch: a merge that wrote no CSV fails: ${output##*$'\n'}"
 fi
 
 # --- records are data ------------------------------------------------------------

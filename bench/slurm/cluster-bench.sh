@@ -10,7 +10,7 @@
 #
 # SWEEP defaults to the build's (BUILD_DIR, default build/). --engagements sets
 # the engagements per cell (default 100); --smoke runs a small grid for a
-# moment. Needs root, slurm-wlm and munge (exit 77 otherwise).
+# moment. Needs root (exit 77 otherwise), slurm-wlm and munge (exit 1 without).
 #
 # CPU time: without accounting there is no sacct, so every task times its
 # program with bash's time (user and system seconds of the process and its
@@ -36,10 +36,15 @@ done
 sweep=${sweep:-${BUILD_DIR:-$ROOT/build}/tools/sweep/interception-sweep}
 [[ -x $sweep ]] || { echo "cluster-bench: no program at $sweep" >&2; exit 1; }
 
-why=$(privatecluster_unusable)
-if [[ -n $why ]]; then
+# Skipped only where it cannot run (not root); a missing program fails.
+unusable=0
+why=$(privatecluster_unusable) || unusable=$?
+if ((unusable == 77)); then
     echo "SKIP: private Slurm cluster: $why"
     exit 77
+elif ((unusable != 0)); then
+    echo "FAIL: private Slurm cluster: $why" >&2
+    exit 1
 fi
 
 if ((smoke)); then

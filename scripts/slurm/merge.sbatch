@@ -5,13 +5,46 @@
 # belong to one run.
 #
 # The parts' names go to the program in a file, RUN/run/merge-parts (one a
-# line, relative to RUN, where the program runs): a million of them would not
-# fit on a command line. A program without --merge-list gets them as
-# arguments.
+# line, relative to RUN, where the program runs), through --merge-list: as
+# arguments, a hundred thousand of them would already be too long a command
+# line for exec.
 #
 #   sbatch ... merge.sbatch RUN
 set -euo pipefail
 
+# The project's version, as its programs print it: filled in when installed,
+# else read from the source tree this script is part of. Each script holds
+# its own copy: Slurm runs a batch script from a copy of its own, alone.
+print_version() {
+    local version=@PROJECT_VERSION@ here
+    if [[ ! $version =~ ^[0-9][0-9.]*$ ]]; then
+        here=$(dirname -- "$(readlink -f -- "${BASH_SOURCE[0]}")")
+        version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' \
+            "$here/../../CMakeLists.txt" 2>/dev/null) || true
+    fi
+    echo "merge.sbatch ${version:-(version unknown)}"
+}
+
+case ${1:-} in
+-h | --help)
+    cat <<'EOF'
+Usage: merge.sbatch RUN   (as a job: sbatch ... merge.sbatch RUN)
+
+The merge job of a sweep that interception-sweep-slurm (submit.sh) submitted:
+joins RUN/parts/part-K-of-N.part, K = 0 to N-1, into the CSV (and heatmap)
+recorded in RUN/run/merge-outputs. Submit sweeps with submit.sh, which runs
+this.
+
+  -h, --help   this help
+  --version    the version
+EOF
+    exit 0
+    ;;
+--version)
+    print_version
+    exit 0
+    ;;
+esac
 run=${1:?usage: merge.sbatch RUN_FOLDER}
 
 # The most shards interception-sweep --shard takes.
@@ -33,21 +66,16 @@ echo "merge of $shards parts on $(hostname -s), job ${SLURM_JOB_ID:-?}"
 
 status=0
 TIMEFORMAT="merge: %3R s elapsed, %3U s user, %3S s system"
-help=$("$program" --help 2>/dev/null) || true
-if [[ $help == *--merge-list* ]]; then
-    list=run/merge-parts
-    for ((task = 0; task < shards; task++)); do
-        echo "parts/part-$task-of-$shards.part"
-    done >"$list"
-    time "$program" --merge-list "$list" "${outputs[@]}" || status=$?
-else
-    parts=()
-    for ((task = 0; task < shards; task++)); do
-        parts+=("parts/part-$task-of-$shards.part")
-    done
-    time "$program" --merge "${parts[@]}" "${outputs[@]}" || status=$?
-fi
+# The names by seq, not a loop of bash's: a million of them in 0.2 CPU seconds
+# rather than 6.
+list=run/merge-parts
+seq -f "parts/part-%.0f-of-$shards.part" 0 $((shards - 1)) >"$list"
+time "$program" --merge-list "$list" "${outputs[@]}" || status=$?
 if ((status != 0)); then
     echo "merge failed with exit status $status" >&2
+elif [[ ${outputs[0]:-} == -o && ! -e ${outputs[1]:-} ]]; then
+    # An option in the records that only prints exits 0 too.
+    echo "merge: the program exited 0 but wrote no '${outputs[1]:-}'" >&2
+    status=1
 fi
 exit "$status"

@@ -8,8 +8,10 @@
 #
 # Source this file from bash, then:
 #
-#   privatecluster_unusable           prints why the cluster cannot run here
-#                                     (not root, a program missing), or nothing
+#   privatecluster_unusable           prints why the cluster cannot run here,
+#                                     or nothing (status 0); status 77 when it
+#                                     cannot be helped (not root), 1 when a
+#                                     program is missing (setup installs it)
 #   privatecluster_start DIR          starts the daemons with their files in DIR
 #                                     (an empty folder, mode 0700) and waits until
 #                                     the node takes jobs; exports SLURM_CONF, so
@@ -36,12 +38,12 @@ privatecluster_unusable() {
     local program
     if [[ $(id -u) -ne 0 ]]; then
         echo "needs root: slurmd runs jobs as their users and munged runs on a private key"
-        return
+        return 77
     fi
     for program in munged mungekey slurmctld slurmd sbatch squeue sinfo scontrol scancel hostname getent; do
         if ! command -v "$program" >/dev/null; then
-            echo "$program not found (Debian's slurm-wlm and munge; scripts/setup.sh installs them)"
-            return
+            echo "$program not found (Debian's slurm-wlm and munge; BENCH_TEST_TOOLS=1 scripts/setup.sh installs them)"
+            return 1
         fi
     done
 }

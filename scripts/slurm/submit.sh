@@ -12,6 +12,14 @@ me=${BASH_SOURCE[0]##*/}
 # The most shards interception-sweep --shard takes.
 max_shards=1000000
 
+# The project's version, as its programs print it: filled in when installed,
+# else read from the source tree this script is part of.
+version=@PROJECT_VERSION@
+if [[ ! $version =~ ^[0-9][0-9.]*$ ]]; then
+    version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt" \
+        2>/dev/null) || true
+fi
+
 usage() {
     cat <<EOF
 Usage: $me [OPTIONS] [--] [SWEEP OPTIONS]
@@ -51,12 +59,14 @@ Options (anywhere before a "--"):
                        missing), and a new merge job; the same as
                        bash RUN/resubmit.sh [TASK...]
   -h, --help           this help
+  --version            the version
 
 Sweep options are interception-sweep's (see interception-sweep --help), e.g.
 -c 0:2:0.01 -t 0.1:10:0.1 -n 1000 --seed 42 --heatmap map.png. The tasks get
 the grid options; -o/--output FILE (default RUN/sweep.csv), --heatmap FILE and
 --heatmap-metric M go to the merge, relative names taken from the current
-directory; they are checked here with a merge of a one-cell run. Every task
+directory; they are checked here with a merge of a one-cell run. Options that
+run no sweep (--help, --version) are refused: nothing is submitted. Every task
 runs with one seed: --seed's, or one drawn here and printed. The options reach
 the program as given, never through a shell; they are recorded in RUN/run/
 with the program and the seed, and read back as data.
@@ -278,6 +288,10 @@ while (($#)); do
         usage
         exit 0
         ;;
+    --version)
+        echo "$me ${version:-(version unknown)}"
+        exit 0
+        ;;
     --)
         shift
         sweep_args+=("$@")
@@ -380,14 +394,29 @@ fi
 # The tasks' options checked here, before anything is submitted: the last
 # shard of a million holds no cell of any grid, so this runs no engagement
 # and fails, with the program's own message, exactly where a task would.
-check=$(mktemp)
-if ! "$program" "${shard_options[@]}" --seed "$seed" --shard 999999/1000000 -o /dev/null \
-    2>"$check"; then
-    grep -v ': seed ' "$check" >&2
-    rm -f -- "$check"
-    fail "the sweep's options above would fail in every task; nothing submitted"
-fi
-rm -f -- "$check"
+# Success is not enough: an option that only prints (--help, --version, and
+# whatever the program adds of the kind) exits 0 too, and every task would
+# then "succeed" without a part. So the check asks for the proof of a run,
+# the part file itself, rather than matching options against a list of
+# printing ones that would go stale as the program grows.
+check_task_options() {
+    local scratch status=0
+    scratch=$(mktemp -d) || fail "cannot make a scratch folder to check the sweep's options"
+    "$program" "${shard_options[@]}" --seed "$seed" --shard 999999/1000000 \
+        -o "$scratch/check.part" >/dev/null 2>"$scratch/err" || status=$?
+    if ((status != 0)); then
+        grep -v ': seed ' "$scratch/err" >&2 || true
+        rm -rf -- "$scratch"
+        fail "the sweep's options above would fail in every task; nothing submitted"
+    fi
+    if [[ ! -s $scratch/check.part ]]; then
+        rm -rf -- "$scratch"
+        fail "the sweep's options $(quoted "${shard_options[@]}") run no sweep" \
+            "(an option that only prints, such as --help or --version?); nothing submitted"
+    fi
+    rm -rf -- "$scratch"
+}
+check_task_options
 
 # The run's folder: new, or empty. Slurm reads a backslash in a log's name as
 # "no patterns here", so the folder's name must not have one.

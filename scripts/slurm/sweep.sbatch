@@ -11,6 +11,39 @@
 # the task's log: elapsed, user and system seconds.
 set -euo pipefail
 
+# The project's version, as its programs print it: filled in when installed,
+# else read from the source tree this script is part of. Each script holds
+# its own copy: Slurm runs a batch script from a copy of its own, alone.
+print_version() {
+    local version=@PROJECT_VERSION@ here
+    if [[ ! $version =~ ^[0-9][0-9.]*$ ]]; then
+        here=$(dirname -- "$(readlink -f -- "${BASH_SOURCE[0]}")")
+        version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' \
+            "$here/../../CMakeLists.txt" 2>/dev/null) || true
+    fi
+    echo "sweep.sbatch ${version:-(version unknown)}"
+}
+
+case ${1:-} in
+-h | --help)
+    cat <<'EOF'
+Usage: sweep.sbatch RUN   (as an array task: sbatch --array=K ... sweep.sbatch RUN)
+
+One array task of a sweep that interception-sweep-slurm (submit.sh) submitted:
+task K (SLURM_ARRAY_TASK_ID) computes shard K of N into
+RUN/parts/part-K-of-N.part, with the program, seed and options recorded in
+RUN/run/. Submit sweeps with submit.sh, which runs this.
+
+  -h, --help   this help
+  --version    the version
+EOF
+    exit 0
+    ;;
+--version)
+    print_version
+    exit 0
+    ;;
+esac
 run=${1:?usage: sweep.sbatch RUN_FOLDER}
 task=${SLURM_ARRAY_TASK_ID:?not an array task}
 
@@ -37,5 +70,10 @@ time "$program" --threads "$threads" "${options[@]}" \
     --seed "$seed" --shard "$task/$shards" -o "$part" || status=$?
 if ((status != 0)); then
     echo "shard $task of $shards failed with exit status $status" >&2
+elif [[ ! -s $part ]]; then
+    # An option in the records that only prints (--help, --version) exits 0
+    # too: without its part the task has not done its work.
+    echo "shard $task of $shards: the program exited 0 but wrote no part" >&2
+    status=1
 fi
 exit "$status"
