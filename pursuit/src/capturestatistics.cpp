@@ -61,7 +61,8 @@ void CaptureStatistics::mergeMisses(CaptureStatistics &part)
         return;
     }
     binKeptMisses();
-    part.binKeptMisses();
+    for (double miss : part.m_misses)
+        binMiss(miss);
     for (const auto &[page, bins] : part.m_missBins) {
         std::vector<MissBin> &into = m_missBins[page];
         if (into.empty()) {

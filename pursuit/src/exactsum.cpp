@@ -35,12 +35,11 @@ void ExactSum::add(const ExactSum &other)
     if (!other.m_limbs.empty()) {
         if (m_limbs.empty())
             m_limbs.assign(Limbs, 0);
-        carry();
-        ExactSum normalised = other;
-        normalised.carry();
+        // Each limb of either stays below 2^62 in magnitude between carries,
+        // so their sum fits; carrying at once makes room for the next adds.
         for (int i = 0; i < Limbs; ++i)
-            m_limbs[std::size_t(i)] += normalised.m_limbs[std::size_t(i)];
-        m_addsSinceCarry = 1;
+            m_limbs[std::size_t(i)] += other.m_limbs[std::size_t(i)];
+        carry();
     }
     m_positiveInfinity |= other.m_positiveInfinity;
     m_negativeInfinity |= other.m_negativeInfinity;
