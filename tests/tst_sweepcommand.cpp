@@ -155,6 +155,7 @@ private slots:
     void sameFileRefused();
     void fileNameBytesKept_data();
     void fileNameBytesKept();
+    void workerFailureIsOneLine();
 };
 
 void TestSweepCommand::badInput_data()
@@ -628,6 +629,39 @@ void TestSweepCommand::fileNameBytesKept()
     struct stat status;
     QCOMPARE(::stat(path.constData(), &status), 0);
     QVERIFY(S_ISREG(status.st_mode) && status.st_size > 0);
+}
+
+// A cell that fails in its worker thread ends the run with one line on
+// standard error and status 1, and leaves no CSV behind.
+void TestSweepCommand::workerFailureIsOneLine()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    const QString errors = dir.filePath(QStringLiteral("stderr"));
+
+    SweepCommand command;
+    command.setJobAdjustment([](Pursuit::CellJob &job) {
+        if (job.params.turnSpeed > 2.5)
+            job.law = -1;
+    });
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open(QFile::encodeName(errors).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(saved >= 0 && file >= 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    const int status = command.run(QStringList{"interception-sweep", "-o", csv, "-j", "3", "--seed", "1"}
+                                   + SmallGrid);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+
+    QCOMPARE(status, 1);
+    const QByteArrayList lines = errorLines(readFile(errors));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith("interception-sweep: the sweep failed: "), lines.first());
+    QVERIFY(!QFileInfo::exists(csv));
 }
 
 QTEST_MAIN(TestSweepCommand)

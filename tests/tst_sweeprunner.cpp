@@ -54,6 +54,10 @@ private slots:
     void reportsProgress();
     void envelopeDeterministic();
     void envelopeCellIsItsEngagements();
+    void oneCellSplitIntoChunks_data();
+    void oneCellSplitIntoChunks();
+    void workerFailureThrown_data();
+    void workerFailureThrown();
 };
 
 void TestSweepRunner::sameCsvForAnyThreadCountAndEngine()
@@ -218,6 +222,81 @@ void TestSweepRunner::envelopeCellIsItsEngagements()
     QCOMPARE(swept.captured(), alone.captured());
     QCOMPARE(swept.missMedian(), alone.missMedian());
     QCOMPARE(swept.firstEscape(), alone.firstEscape());
+}
+
+namespace {
+
+// One cell at a turn speed where P escapes about as often as not, run in
+// chunks of `chunk` engagements; every figure of the cell, the miss mean's
+// bits included.
+QByteArray oneCell(int threads, Pursuit::Engine engine, int chunk)
+{
+    SweepResult result(GridAxis::create(Quantities::coefficient(), 100, 100, 1).value(),
+                       GridAxis::create(Quantities::turnSpeed(), 15, 15, 1).value(), 500, 31);
+    SweepRunner runner(result.cellCount(), [&result](int index) { return result.cellJob(index); });
+    runner.setThreadCount(threads);
+    runner.setEngine(engine);
+    runner.setChunkEngagements(chunk);
+    result.setCells(runner.run());
+    const CaptureStatistics::Saved saved = result.cell(0, 0).saved();
+    return CsvWriter::format(result) + QByteArray::number(*saved.missMean, 'g', 17);
+}
+
+} // namespace
+
+// A cell's chunks run on any thread, in any order, and merge into the bits
+// the whole cell makes on one thread.
+void TestSweepRunner::oneCellSplitIntoChunks_data()
+{
+    QTest::addColumn<int>("chunk");
+    QTest::newRow("one engagement") << 1;
+    QTest::newRow("uneven") << 7;
+    QTest::newRow("last chunk short") << 64;
+    QTest::newRow("whole cell") << SweepRunner::DefaultChunkEngagements;
+}
+
+void TestSweepRunner::oneCellSplitIntoChunks()
+{
+    QFETCH(int, chunk);
+    static const QByteArray reference =
+            oneCell(1, Pursuit::Engine::Scalar, SweepRunner::DefaultChunkEngagements);
+    QVERIFY(reference.contains(",500,"));
+    for (const int threads : {1, 2, 3, 7}) {
+        QVERIFY2(oneCell(threads, Pursuit::bestEngine(), chunk) == reference,
+                 qPrintable(QStringLiteral("%1 threads").arg(threads)));
+    }
+}
+
+// A cell that cannot run (a law that does not exist) stops the run: what its
+// worker threw comes out of run() once every thread has ended, with or
+// without a progress callback waiting for them.
+void TestSweepRunner::workerFailureThrown_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<bool>("progress");
+    QTest::newRow("one thread") << 1 << false;
+    QTest::newRow("three threads, progress") << 3 << true;
+}
+
+void TestSweepRunner::workerFailureThrown()
+{
+    QFETCH(int, threads);
+    QFETCH(bool, progress);
+
+    SweepResult result(Coefficients, Turns, Engagements, 4);
+    SweepRunner runner(result.cellCount(), [&result](int index) {
+        Pursuit::CellJob job = result.cellJob(index);
+        if (index == 7)
+            job.law = -1;
+        return job;
+    });
+    runner.setThreadCount(threads);
+    runner.setChunkEngagements(4);
+    int reports = 0;
+    if (progress)
+        runner.setProgressCallback([&reports](qint64, qint64) { ++reports; });
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, runner.run());
+    QCOMPARE(reports > 0, progress);
 }
 
 QTEST_MAIN(TestSweepRunner)

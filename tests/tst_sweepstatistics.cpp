@@ -54,6 +54,10 @@ private slots:
     void progressLine_data();
     void progressLine();
     void progressOnlyWhenEnabled();
+    void partsMergeExactly_data();
+    void partsMergeExactly();
+    void exactSum_data();
+    void exactSum();
 };
 
 void TestSweepStatistics::captureStatistics_data()
@@ -319,6 +323,120 @@ void TestSweepStatistics::manyMissesPrintExactly()
     QCOMPARE(printed(*cell.missMean()), printed(sum / double(count)));
     QCOMPARE(printed(*cell.missMedian()), printed(median));
     QCOMPARE(printed(*cell.missP90()), printed(p90));
+}
+
+namespace {
+
+// Every figure of a finished cell, the miss mean's bits included.
+QByteArray fingerprint(const CaptureStatistics &cell)
+{
+    const CaptureStatistics::Saved saved = cell.saved();
+    QByteArray text = QByteArray::number(saved.engagements) + ' ' + QByteArray::number(saved.ticksRun);
+    for (const auto &[ticks, count] : saved.captures)
+        text += ' ' + QByteArray::number(ticks) + 'x' + QByteArray::number(count);
+    for (const std::optional<double> &miss : {saved.missMean, saved.missMedian, saved.missP90})
+        text += ' ' + (miss ? QByteArray::number(*miss, 'g', 17) : QByteArray("-"));
+    return text + ' ' + (saved.firstEscape ? QByteArray::number(*saved.firstEscape) : "-");
+}
+
+} // namespace
+
+// A cell added in parts, merged in any order, finishes as the same bits as the
+// cell added one outcome at a time: kept misses and binned ones, and parts
+// that cross the number of misses kept exactly.
+void TestSweepStatistics::partsMergeExactly_data()
+{
+    QTest::addColumn<int>("engagements");
+    QTest::addColumn<int>("escapeEvery"); // 0: nothing escapes
+    QTest::addColumn<int>("partSize");
+
+    QTest::newRow("all captured") << 1000 << 0 << 64;
+    QTest::newRow("one escape, in the last part") << 1000 << 999 << 100;
+    QTest::newRow("misses kept exactly") << 5000 << 3 << 7;
+    const int kept = int(CaptureStatistics::MissesKeptExactly);
+    QTest::newRow("binned across parts") << kept + 3000 << 1 << kept / 2 + 1;
+    QTest::newRow("a part binned on its own") << kept + 3000 << 1 << kept + 1000;
+}
+
+void TestSweepStatistics::partsMergeExactly()
+{
+    QFETCH(int, engagements);
+    QFETCH(int, escapeEvery);
+    QFETCH(int, partSize);
+
+    std::vector<Pursuit::EngagementOutcome> outcomes;
+    quint64 state = 7;
+    for (int i = 0; i < engagements; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        Pursuit::EngagementOutcome outcome;
+        outcome.ticks = 100 + int(state >> 55);
+        outcome.captured = !escapeEvery || (i + 1) % escapeEvery;
+        // Sums of these round differently in different orders.
+        outcome.closestApproach = double(state >> 11) * 0x1.0p-47 + double(i % 5) * 0.3;
+        outcomes.push_back(outcome);
+    }
+    CaptureStatistics whole;
+    for (const Pursuit::EngagementOutcome &outcome : outcomes)
+        whole.add(outcome);
+    whole.finish();
+
+    std::vector<CaptureStatistics> parts;
+    for (int first = 0; first < engagements; first += partSize) {
+        CaptureStatistics part(first);
+        for (int i = first; i < std::min(engagements, first + partSize); ++i)
+            part.add(outcomes[std::size_t(i)]);
+        parts.push_back(std::move(part));
+    }
+    // Last first, then the rest from the front.
+    std::rotate(parts.begin(), parts.end() - 1, parts.end());
+    CaptureStatistics merged;
+    for (CaptureStatistics &part : parts)
+        merged.merge(std::move(part));
+    merged.finish();
+    QCOMPARE(fingerprint(merged), fingerprint(whole));
+}
+
+// The exact sum rounds once: what a running sum loses it keeps.
+void TestSweepStatistics::exactSum_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("sum");
+
+    QTest::newRow("nothing") << QList<double>{} << 0.0;
+    QTest::newRow("halves of an ulp") << QList<double>{1.0, 0x1p-53, 0x1p-53} << 1.0 + 0x1p-52;
+    QTest::newRow("tie to even") << QList<double>{1.0, 0x1p-53} << 1.0;
+    QTest::newRow("just above a tie") << QList<double>{1.0, 0x1p-53, 0x1p-1000} << 1.0 + 0x1p-52;
+    QTest::newRow("cancelling") << QList<double>{1e300, 1.0, -1e300} << 1.0;
+    QTest::newRow("negative") << QList<double>{-2.5, 0.5} << -2.0;
+    QTest::newRow("subnormals") << QList<double>{0x1p-1074, 0x1p-1074} << 0x1p-1073;
+    QTest::newRow("overflow") << QList<double>{0x1.fffffffffffffp1023, 0x1p1023}
+                              << __builtin_huge_val();
+    QTest::newRow("infinity") << QList<double>{1.0, __builtin_huge_val()} << __builtin_huge_val();
+}
+
+void TestSweepStatistics::exactSum()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(double, sum);
+
+    Pursuit::ExactSum forward;
+    Pursuit::ExactSum backward;
+    Pursuit::ExactSum odd;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        forward.add(values.at(i));
+        backward.add(values.at(values.size() - 1 - i));
+        if (i % 2)
+            odd.add(values.at(i));
+    }
+    Pursuit::ExactSum split;
+    for (qsizetype i = 0; i < values.size(); i += 2)
+        split.add(values.at(i));
+    split.add(odd);
+    // Every bit: QCOMPARE on doubles would forgive the last ones.
+    const auto bits = [](double value) { return QByteArray::number(value, 'g', 17); };
+    QCOMPARE(bits(forward.value()), bits(sum));
+    QCOMPARE(bits(backward.value()), bits(sum));
+    QCOMPARE(bits(split.value()), bits(sum));
 }
 
 QTEST_MAIN(TestSweepStatistics)

@@ -8,19 +8,17 @@ namespace Pursuit {
 
 void CaptureStatistics::add(const Pursuit::EngagementOutcome &outcome)
 {
-    const std::int64_t index = m_engagements++;
+    const std::int64_t index = m_firstEngagement + m_engagements++;
     m_ticksRun += outcome.ticks;
     if (!outcome.captured) {
         if (!m_firstEscape)
             m_firstEscape = index;
         ++m_missCount;
-        m_missSum += outcome.closestApproach;
+        m_missSum.add(outcome.closestApproach);
         if (m_missBins.empty() && m_misses.size() < MissesKeptExactly) {
             m_misses.push_back(outcome.closestApproach);
         } else {
-            for (double miss : m_misses)
-                binMiss(miss);
-            std::vector<double>().swap(m_misses);
+            binKeptMisses();
             binMiss(outcome.closestApproach);
         }
         return;
@@ -30,6 +28,66 @@ void CaptureStatistics::add(const Pursuit::EngagementOutcome &outcome)
     if (std::size_t(outcome.ticks) >= m_histogram.size())
         m_histogram.resize(std::size_t(outcome.ticks) + 1);
     ++m_histogram[std::size_t(outcome.ticks)];
+}
+
+void CaptureStatistics::merge(CaptureStatistics part)
+{
+    if (!m_engagements) {
+        *this = std::move(part);
+        return;
+    }
+    m_firstEngagement = std::min(m_firstEngagement, part.m_firstEngagement);
+    m_engagements += part.m_engagements;
+    m_captured += part.m_captured;
+    m_captureTicks += part.m_captureTicks;
+    m_ticksRun += part.m_ticksRun;
+    if (part.m_histogram.size() > m_histogram.size())
+        m_histogram.resize(part.m_histogram.size());
+    for (std::size_t ticks = 0; ticks < part.m_histogram.size(); ++ticks)
+        m_histogram[ticks] += part.m_histogram[ticks];
+    if (part.m_firstEscape && (!m_firstEscape || *part.m_firstEscape < *m_firstEscape))
+        m_firstEscape = part.m_firstEscape;
+    mergeMisses(part);
+}
+
+// Kept as they are while both parts' escapes together fit, in bins beyond,
+// as adding them one by one would keep them.
+void CaptureStatistics::mergeMisses(CaptureStatistics &part)
+{
+    m_missCount += part.m_missCount;
+    m_missSum.add(part.m_missSum);
+    if (std::size_t(m_missCount) <= MissesKeptExactly) {
+        m_misses.insert(m_misses.end(), part.m_misses.begin(), part.m_misses.end());
+        return;
+    }
+    binKeptMisses();
+    for (double miss : part.m_misses)
+        binMiss(miss);
+    for (const auto &[page, bins] : part.m_missBins) {
+        std::vector<MissBin> &into = m_missBins[page];
+        if (into.empty()) {
+            into = bins;
+            continue;
+        }
+        for (std::size_t i = 0; i < bins.size(); ++i) {
+            const MissBin &from = bins[i];
+            MissBin &bin = into[i];
+            if (!from.count)
+                continue;
+            if (!bin.count || from.smallest < bin.smallest)
+                bin.smallest = from.smallest;
+            if (!bin.count || from.largest > bin.largest)
+                bin.largest = from.largest;
+            bin.count += from.count;
+        }
+    }
+}
+
+void CaptureStatistics::binKeptMisses()
+{
+    for (double miss : m_misses)
+        binMiss(miss);
+    std::vector<double>().swap(m_misses);
 }
 
 namespace {
@@ -73,7 +131,8 @@ void CaptureStatistics::finish()
 {
     if (!m_missCount)
         return;
-    m_missMean = m_missSum / double(m_missCount);
+    m_missMean = m_missSum.value() / double(m_missCount);
+    m_missSum = ExactSum();
     if (!m_missBins.empty()) {
         finishFromBins();
         return;

@@ -274,7 +274,13 @@ int main(int argc, char **argv)
     }
 
     const std::vector<Pursuit::CellJob> cells = gridCells();
-    const std::vector<Pursuit::EngagementOutcome> outcomes = runGrid(cells, engine, threads);
+    std::vector<Pursuit::EngagementOutcome> outcomes;
+    try {
+        outcomes = runGrid(cells, engine, threads);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "pursuit-digest: the grid failed: %s\n", error.what());
+        return 1;
+    }
     std::vector<unsigned char> bytes;
     bytes.reserve(outcomes.size() * 13);
     for (const Pursuit::EngagementOutcome &outcome : outcomes)

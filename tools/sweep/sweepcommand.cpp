@@ -15,6 +15,7 @@
 #include <QBuffer>
 
 #include <cstdio>
+#include <exception>
 
 namespace Sweep {
 
@@ -95,7 +96,8 @@ int SweepCommand::run(const QStringList &arguments)
     CommandOutputs::print(stderr, QStringLiteral("%1: seed %2\n").arg(ProgramName).arg(seed));
     Comparison run = m_options.compare ? m_options.comparison(seed)
                                        : Comparison(m_options.grid(seed));
-    runCells(run);
+    if (!runCells(run))
+        return Failure;
     if (m_options.shard)
         return writePart(run) ? Success : Failure;
     return writeOutputs(run) ? Success : Failure;
@@ -228,7 +230,7 @@ bool SweepCommand::openOutputs()
     return m_outputs.open(m_options.csvPath, m_options.heatmapPath);
 }
 
-void SweepCommand::runCells(Comparison &run) const
+bool SweepCommand::runCells(Comparison &run) const
 {
     // All the cells, or the shard's.
     QList<int> cells;
@@ -238,8 +240,12 @@ void SweepCommand::runCells(Comparison &run) const
         for (int i = 0; i < run.cellCount(); ++i)
             cells.append(i);
     }
-    SweepRunner runner(int(cells.size()),
-                       [&run, &cells](int index) { return run.cellJob(cells.at(index)); });
+    SweepRunner runner(int(cells.size()), [this, &run, &cells](int index) {
+        Pursuit::CellJob job = run.cellJob(cells.at(index));
+        if (m_adjustJob)
+            m_adjustJob(job);
+        return job;
+    });
     runner.setThreadCount(m_options.threads);
     runner.setEngine(m_options.engine);
     const bool terminal = ProgressReporter::isTerminal(stderr);
@@ -248,10 +254,23 @@ void SweepCommand::runCells(Comparison &run) const
         runner.setProgressCallback(
                 [&progress](qint64 done, qint64 total) { progress.update(done, total); });
     }
-    std::vector<CaptureStatistics> statistics = runner.run();
+    std::vector<CaptureStatistics> statistics;
+    try {
+        statistics = runner.run();
+    } catch (const std::exception &error) {
+        progress.finish();
+        printError(QStringLiteral("the sweep failed: %1")
+                           .arg(MessageText::shown(QString::fromLocal8Bit(error.what()))));
+        return false;
+    } catch (...) {
+        progress.finish();
+        printError(QStringLiteral("the sweep failed"));
+        return false;
+    }
     for (qsizetype i = 0; i < cells.size(); ++i)
         run.cell(cells.at(i)) = std::move(statistics[std::size_t(i)]);
     progress.finish();
+    return true;
 }
 
 bool SweepCommand::writeCsv(const SweepResult &result)

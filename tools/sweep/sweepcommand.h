@@ -36,12 +36,16 @@ public:
     int run(const QStringList &arguments);
     // Whether these arguments ask for a heatmap, so that run() will paint.
     static bool paints(const QStringList &arguments);
+    // Changes each cell's job before it runs; tests make a cell fail with it.
+    using JobAdjustment = std::function<void(Pursuit::CellJob &job)>;
+    void setJobAdjustment(JobAdjustment adjust) { m_adjustJob = std::move(adjust); }
 
 private:
     bool openOutputs();
     // Runs every cell of `run`, or the shard's, on all cores with a
-    // progress bar on a terminal.
-    void runCells(Comparison &run) const;
+    // progress bar on a terminal; false, with the error printed, when a
+    // worker failed.
+    bool runCells(Comparison &run) const;
     int merge();
     bool readPartList();
     std::optional<Comparison> mergedParts() const;
@@ -54,6 +58,7 @@ private:
     void printError(const QString &message) const;
 
     SeedSource m_systemSeed;
+    JobAdjustment m_adjustJob;
     SweepOptions m_options;
     Tool::CommandOutputs m_outputs; // the CSV (or part) and the heatmap
 };

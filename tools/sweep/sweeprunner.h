@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -15,13 +16,15 @@ namespace Sweep {
 
 using Pursuit::CaptureStatistics;
 
-// Runs the cells of a grid on a pool of threads. Threads take cells one at a
-// time from a shared counter; a cell's engagements run on the chosen engine
-// (in SIMD lanes, or one after the other on the scalar path) and are reduced
-// into the cell's statistics in engagement order. Every engagement draws from
-// a stream of its own, keyed by the seed, the cell and its index, so a cell's
-// statistics depend neither on the number of threads, nor on the engine, nor
-// on the grid around it.
+// Runs the cells of a grid on a pool of threads. Each cell's engagements are
+// cut into chunks, and threads take chunks one at a time from a shared
+// counter, so that one large cell keeps every core busy as well as many small
+// ones. A chunk's engagements run on the chosen engine (in SIMD lanes, or one
+// after the other on the scalar path), are reduced in engagement order into
+// statistics of their own, and those merge exactly into the cell's. Every
+// engagement draws from a stream of its own, keyed by the seed, the cell and
+// its index, so a cell's statistics depend neither on the number of threads,
+// nor on the chunks, nor on the engine, nor on the grid around it.
 class SweepRunner
 {
 public:
@@ -37,10 +40,13 @@ public:
     // The best engine of the CPU by default.
     void setEngine(Pursuit::Engine engine) { m_engine = engine; }
     void setProgressCallback(ProgressCallback callback) { m_progress = std::move(callback); }
-    // Whether the cells get their miss distances (the default); the
-    // benchmark turns them off to measure what they cost.
+    // Engagements run and reduced at a time (at least 1); DefaultChunkEngagements by default.
+    void setChunkEngagements(int engagements) { m_chunkEngagements = std::max(1, engagements); }
+    static constexpr int DefaultChunkEngagements = 1 << 16;
 
-    // Every cell's statistics, by cell index.
+    // Every cell's statistics, by cell index. What a worker thread throws
+    // (an engine or a law that does not exist, memory running out) stops
+    // the others and is thrown again here once all have ended.
     std::vector<CaptureStatistics> run();
 
     static int defaultThreadCount();
@@ -50,15 +56,19 @@ private:
     {
         std::atomic<qint64> value{0};
     };
+    struct Cell;
     struct Shared;
 
-    void work(Shared &shared, std::vector<CaptureStatistics> &cells) const;
+    void work(Shared &shared) const;
+    void runChunk(Shared &shared, int cellIndex, qint64 chunk,
+                  std::vector<Pursuit::EngagementOutcome> &outcomes) const;
     void waitReportingProgress(Shared &shared) const;
 
     int m_cellCount;
     CellJobs m_jobs;
     int m_threads = 0;
     Pursuit::Engine m_engine = Pursuit::bestEngine();
+    int m_chunkEngagements = DefaultChunkEngagements;
     ProgressCallback m_progress;
 };
 

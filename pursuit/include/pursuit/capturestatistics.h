@@ -3,6 +3,7 @@
 
 #include "pursuit/benchsettings.h"
 #include "pursuit/celljob.h"
+#include "pursuit/exactsum.h"
 
 #include <cstdint>
 
@@ -19,12 +20,23 @@ namespace Pursuit {
 // them; beyond, in bins of what they print as with 3 decimals (a count and the
 // smallest and largest value of each), so a cell takes bounded memory however
 // many engagements it has, and its miss figures still print exactly as they
-// would from every value.
+// would from every value. A cell's engagements can be added in parts, each
+// from the engagement it starts at, and the parts merged in any order: every
+// figure is exact (the miss distances' sum too), so the finished statistics
+// are the same bits however the cell was split.
 class CaptureStatistics
 {
 public:
+    CaptureStatistics() = default;
+    // The part of a cell whose first outcome is that of engagement
+    // `firstEngagement` (0-based within the cell).
+    explicit CaptureStatistics(std::int64_t firstEngagement) : m_firstEngagement(firstEngagement) {}
+
     // Adds the next engagement's outcome, in engagement order.
     void add(const Pursuit::EngagementOutcome &outcome);
+    // Takes in another part of the same cell, engagements that this one does
+    // not have; both unfinished.
+    void merge(CaptureStatistics part);
 
     std::int64_t engagements() const { return m_engagements; }
     std::int64_t captured() const { return m_captured; }
@@ -91,6 +103,7 @@ private:
     int ticksAtRank(std::int64_t rank) const;
 
     std::vector<std::int64_t> m_histogram; // [n]: captures after n ticks
+    std::int64_t m_firstEngagement = 0;
     std::int64_t m_engagements = 0;
     std::int64_t m_captured = 0;
     std::int64_t m_captureTicks = 0;
@@ -105,12 +118,14 @@ private:
     // Bins in pages of consecutive printed values, made as values reach them.
     static constexpr int BinsPerPage = 512;
     void binMiss(double miss);
+    void binKeptMisses();
+    void mergeMisses(CaptureStatistics &part);
     void finishFromBins();
 
     std::vector<double> m_misses; // until finish(), or until there are too many
     std::map<std::int64_t, std::vector<MissBin>> m_missBins; // pages of BinsPerPage
     std::int64_t m_missCount = 0;
-    double m_missSum = 0; // in engagement order, so the same bits every time
+    ExactSum m_missSum; // until finish()
     std::optional<double> m_missMean;
     std::optional<double> m_missMedian;
     std::optional<double> m_missP90;
