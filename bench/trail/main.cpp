@@ -3,8 +3,8 @@
 // processed, and prints tick cost, full-repaint time and resident memory after
 // one minute, one hour and one day of ticks.
 //
-//   trail-bench            one day of ticks (4,320,000; tens of minutes)
-//   trail-bench --hour     one hour of ticks (180,000; about a minute)
+//   trail-bench            one day of ticks (4,320,000; 24 times the hour)
+//   trail-bench --hour     one hour of ticks (180,000; about 40 s of CPU time)
 //   trail-bench --smoke    3,000 ticks: checks that it runs
 
 #include "movingpointwindow.h"
