@@ -99,9 +99,8 @@ TraceOptionParser::TraceOptionParser()
             "Replays one engagement of a cell of interception-sweep, tick by tick, exactly as\n"
             "the sweep ran it, and writes where P and X were, where X aimed and how far\n"
             "apart the law measured them, as CSV and, optionally, as a picture."));
-    m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficient, m_gain, m_turnSpeed, m_seed, m_start,
-                         m_estimate, m_engagement,
-                         m_output, m_picture});
+    m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficient, m_gain, m_turnSpeed,
+                         m_seed, m_start, m_estimate, m_engagement, m_output, m_picture});
 }
 
 TraceOptionParser::Result TraceOptionParser::parse(const QStringList &arguments)
