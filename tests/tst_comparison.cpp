@@ -1,6 +1,8 @@
 // The comparison of laws and targets: which gain is best at a turn speed,
-// how many others are tied with it, where a law first captures 99 %, and
-// the CSV that names every gain by its law.
+// how many others are tied with it, that the chosen gain is measured on a
+// second set of engagements with streams of its own, where a law first
+// reaches 99 % by its interval's lower end, and the CSV that names every
+// gain by its law.
 
 #include "comparison.h"
 #include "csvwriter.h"
@@ -17,6 +19,9 @@ class TestComparison : public QObject
 private slots:
     void bestGain_data();
     void bestGain();
+    void reachesByTheLowerBound_data();
+    void reachesByTheLowerBound();
+    void estimateHasStreamsOfItsOwn();
     void smallestReachingTurnSpeed();
     void csvNamesTheGainByTheLaw_data();
     void csvNamesTheGainByTheLaw();
@@ -27,12 +32,12 @@ namespace {
 
 constexpr int Engagements = 100;
 
-// A cell of `Engagements` engagements, `captured` of them at `ticks` ticks,
+// A cell of `engagements` engagements, `captured` of them at `ticks` ticks,
 // the rest escaping 40 units away.
-CaptureStatistics cellOf(int captured, int ticks)
+CaptureStatistics cellOf(int captured, int ticks, int engagements = Engagements)
 {
     CaptureStatistics cell;
-    for (int i = 0; i < Engagements; ++i) {
+    for (int i = 0; i < engagements; ++i) {
         Pursuit::EngagementOutcome outcome;
         outcome.captured = i < captured;
         outcome.ticks = outcome.captured ? ticks : 616;
@@ -60,6 +65,18 @@ SweepResult sectionOf(const QList<Cell> &cells, const Matchup &matchup = {})
     for (int g = 0; g < cells.size(); ++g)
         section.cell(section.cellIndex(g, 0)) = cellOf(cells.at(g).captured, cells.at(g).ticks);
     return section;
+}
+
+// A comparison of the one section of `selection`, its cells those of
+// `selection` on the first set and those of `estimate` on the second.
+Comparison comparisonOf(const SweepResult &selection, const SweepResult &estimate)
+{
+    Comparison run({selection.grid()}, selection.engagementsPerCell(), 1);
+    for (int i = 0; i < selection.cellCount(); ++i) {
+        run.cell(i) = selection.cell(i);
+        run.cell(selection.cellCount() + i) = estimate.cell(i);
+    }
+    return run;
 }
 
 } // namespace
@@ -95,23 +112,87 @@ void TestComparison::bestGain()
     QCOMPARE(found.tied, tied);
 }
 
-// The best gain must capture 99 of 100 at that turn speed itself; 98 is short.
+void TestComparison::reachesByTheLowerBound_data()
+{
+    QTest::addColumn<int>("captured");
+    QTest::addColumn<int>("engagements");
+    QTest::addColumn<bool>("reached");
+
+    // Every capture of 20: the interval's lower end is 0.839.
+    QTest::newRow("20 of 20") << 20 << 20 << false;
+    QTest::newRow("99 of 100") << 99 << 100 << false;
+    // The fewest engagements that can reach 0.99: 381 of 381 (0.99002);
+    // 380 of 380 falls short (0.98999).
+    QTest::newRow("380 of 380") << 380 << 380 << false;
+    QTest::newRow("381 of 381") << 381 << 381 << true;
+    QTest::newRow("499 of 500") << 499 << 500 << false;
+    QTest::newRow("500 of 500") << 500 << 500 << true;
+    QTest::newRow("997 of 1000") << 997 << 1000 << true;
+    QTest::newRow("996 of 1000") << 996 << 1000 << false;
+    QTest::newRow("no engagement") << 0 << 0 << false;
+}
+
+void TestComparison::reachesByTheLowerBound()
+{
+    QFETCH(int, captured);
+    QFETCH(int, engagements);
+    QFETCH(bool, reached);
+
+    QCOMPARE(Sweep::reaches(cellOf(captured, 300, engagements)), reached);
+}
+
+// The second set's cells come after all the first's, at the same grid
+// positions with the same law and target, on streams of another kind; a
+// sweep has no second set.
+void TestComparison::estimateHasStreamsOfItsOwn()
+{
+    Matchup pn;
+    pn.law = Pursuit::findLaw("pn");
+    const GridAxis turnSpeeds = GridAxis::create(Quantities::turnSpeed(), 10, 30, 10).value();
+    const Grid lead = Grid::gains(GridAxis::create(Quantities::coefficient(), 50, 70, 10).value(),
+                                  turnSpeeds);
+    const Grid navigation = Grid::gains(
+            GridAxis::create(Quantities::gain(*pn.law), 20, 30, 10).value(), turnSpeeds, pn);
+    const Comparison run({lead, navigation}, Engagements, 7);
+    const int perSet = lead.cellCount() + navigation.cellCount();
+    QCOMPARE(run.cellCount(), 2 * perSet);
+    for (int i = 0; i < perSet; ++i) {
+        const Pursuit::CellJob selection = run.cellJob(i);
+        const Pursuit::CellJob estimate = run.cellJob(perSet + i);
+        QCOMPARE(selection.domain, Pursuit::StreamKey::SweepCell);
+        QCOMPARE(estimate.domain, Pursuit::StreamKey::EstimateCell);
+        QCOMPARE(estimate.cell, selection.cell);
+        QCOMPARE(estimate.law, selection.law);
+        QCOMPARE(estimate.params.gain, selection.params.gain);
+        QCOMPARE(estimate.params.turnSpeed, selection.params.turnSpeed);
+        QCOMPARE(estimate.engagements, selection.engagements);
+    }
+    QCOMPARE(Comparison(SweepResult(lead, Engagements, 7)).cellCount(), lead.cellCount());
+}
+
+// A turn speed counts when the gain chosen on the first set reaches 99 %
+// on the second; another gain's record on the second set does not count,
+// and neither does the chosen one's on the first.
 void TestComparison::smallestReachingTurnSpeed()
 {
+    constexpr int Many = 400;
     const GridAxis gains = GridAxis::create(Quantities::coefficient(), 10, 20, 10).value();
-    SweepResult section(gains, GridAxis::create(Quantities::turnSpeed(), 10, 40, 10).value(),
-                        Engagements, 1);
-    const int captured[2][4] = {{50, 98, 99, 100}, {97, 90, 80, 100}};
-    for (int g = 0; g < 2; ++g) {
-        for (int t = 0; t < 4; ++t)
-            section.cell(section.cellIndex(g, t)) = cellOf(captured[g][t], 300);
-    }
-    QCOMPARE(Sweep::smallestReachingTurnSpeed(section), std::optional<int>(2));
-
-    section.cell(section.cellIndex(0, 2)) = cellOf(98, 300);
-    section.cell(section.cellIndex(0, 3)) = cellOf(98, 300);
-    section.cell(section.cellIndex(1, 3)) = cellOf(0, 300);
-    QCOMPARE(Sweep::smallestReachingTurnSpeed(section), std::nullopt);
+    const GridAxis turns = GridAxis::create(Quantities::turnSpeed(), 10, 30, 10).value();
+    const auto sectionOf = [&](const int (&captured)[2][3]) {
+        SweepResult section(gains, turns, Many, 1);
+        for (int g = 0; g < 2; ++g) {
+            for (int t = 0; t < 3; ++t)
+                section.cell(section.cellIndex(g, t)) = cellOf(captured[g][t], 300, Many);
+        }
+        return section;
+    };
+    // At turn speed 0 the first set chooses gain 0, which falls short on
+    // the second, where gain 1 would reach; at 1 it chooses gain 1, which reaches.
+    const SweepResult selection = sectionOf({{400, 390, 0}, {399, 400, 0}});
+    const Comparison reaching = comparisonOf(selection, sectionOf({{399, 400, 0}, {400, 400, 0}}));
+    QCOMPARE(Sweep::smallestReachingTurnSpeed(reaching, 0), std::optional<int>(1));
+    const Comparison shortOf = comparisonOf(selection, sectionOf({{399, 400, 0}, {400, 399, 0}}));
+    QCOMPARE(Sweep::smallestReachingTurnSpeed(shortOf, 0), std::nullopt);
 }
 
 void TestComparison::csvNamesTheGainByTheLaw_data()
@@ -139,7 +220,9 @@ void TestComparison::csvNamesTheGainByTheLaw()
 }
 
 // One row per turn speed of each section, the target quoted where its
-// parameters hold commas.
+// parameters hold commas: the gain chosen on the first set with its rate
+// there, and every other figure its own on the second set, though another
+// gain does better there; comment lines above the header say so.
 void TestComparison::comparisonCsv()
 {
     Matchup matchup;
@@ -148,16 +231,20 @@ void TestComparison::comparisonCsv()
     QVERIFY(weave);
     matchup.target = weave->target;
     matchup.params = weave->params;
-    const SweepResult section = sectionOf({{70, 300}, {95, 400}, {95, 350}}, matchup);
-    Comparison run({section.grid()}, Engagements, 1);
-    for (int i = 0; i < run.cellCount(); ++i)
-        run.cell(i) = section.cell(i);
+    const Comparison run = comparisonOf(sectionOf({{70, 300}, {95, 400}, {95, 350}}, matchup),
+                                        sectionOf({{99, 250}, {60, 300}, {90, 320}}, matchup));
 
     const QByteArray csv = CsvWriter::format(run);
     QCOMPARE(csv,
-             CsvWriter::comparisonHeader()
-                     + "pn,\"weave:amplitude=2,period=90\",2.0,navigation_constant,3.0,100,95,"
-                       "0.9500,0.8882,0.9785,350.00,7.0000,40.000,1\n");
+             CsvWriter::comparisonProvenance(run) + CsvWriter::comparisonHeader()
+                     + "pn,\"weave:amplitude=2,period=90\",2.0,navigation_constant,3.0,95,0.9500,"
+                       "100,90,0.9000,0.8256,0.9448,no,320.00,6.4000,40.000,1\n");
+    const QList<QByteArray> comments = CsvWriter::comparisonProvenance(run).split('\n');
+    QCOMPARE(comments.size(), 3); // two lines and the empty rest
+    QVERIFY(comments.at(0).startsWith("# ") && comments.at(1).startsWith("# "));
+    QVERIFY2(comments.at(0).contains("chosen on one set of 100 engagements per cell and measured "
+                                     "on a second, independent set of 100"),
+             comments.at(0).constData());
 }
 
 QTEST_MAIN(TestComparison)

@@ -66,6 +66,8 @@ private slots:
     void mergeEqualsSingleRun();
     void damagedPartsRefused_data();
     void damagedPartsRefused();
+    void comparisonPartsWithoutTheSecondSetRefused_data();
+    void comparisonPartsWithoutTheSecondSetRefused();
     void mergesRefused_data();
     void mergesRefused();
     void mergeOntoItsInputsRefused_data();
@@ -286,6 +288,56 @@ void TestSweepShards::damagedPartsRefused()
     writeFile(dir.filePath("p0.part"), part);
 
     const Run run = sweep({"--merge", "p0.part", "p1.part", "-o", "out.csv"}, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith("interception-sweep: --merge: 'p0.part' ")
+                     && run.err.contains(problem.toUtf8()) && run.err.count('\n') == 1,
+             run.err.constData());
+    QVERIFY(!QFile::exists(dir.filePath("out.csv")));
+}
+
+// A comparison's part holds the cells of both its sets of engagements and
+// says so; one without the second set's (as a part of a comparison that had
+// none) is refused, not merged into another comparison's figures.
+void TestSweepShards::comparisonPartsWithoutTheSecondSetRefused_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("no sets line") << QByteArray("sets selection estimate\n") << QByteArray()
+                                  << "has no sets line where one belongs";
+    QTest::newRow("the first set alone") << QByteArray("sets selection estimate\n")
+                                         << QByteArray("sets selection\n")
+                                         << "has sets of engagements this program does not know";
+    // Cells 6 to 11 are the second set's.
+    QTest::newRow("the second set's cells cut") << QByteArray("@second") << QByteArray()
+                                                << "has no cell line where one belongs";
+}
+
+void TestSweepShards::comparisonPartsWithoutTheSecondSetRefused()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, problem);
+
+    QTemporaryDir dir;
+    const QStringList comparison{"--compare", "--law", "pn", "-g", "2:6:2", "--target", "weave",
+                                 "-t", "1:3:2", "-n", "5", "--seed", "5"};
+    const Run shard = sweep(comparison + QStringList{"--shard", "0/1", "-o", "p0.part"}, dir.path());
+    QCOMPARE(shard.exitCode, 0);
+    QByteArray part = readFile(dir.filePath("p0.part"));
+    QCOMPARE(part.count("\ncell "), 12);
+    QVERIFY(part.contains("\ncell 11 "));
+    if (from == "@second") {
+        const qsizetype start = part.indexOf("\ncell 6 ") + 1;
+        part.remove(start, part.indexOf("sha256 ") - start);
+    } else {
+        QVERIFY2(part.contains(from), from.constData());
+        part.replace(part.indexOf(from), from.size(), to);
+    }
+    writeFile(dir.filePath("p0.part"), resigned(part));
+
+    const Run run = sweep({"--merge", "p0.part", "-o", "out.csv"}, dir.path());
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith("interception-sweep: --merge: 'p0.part' ")
                      && run.err.contains(problem.toUtf8()) && run.err.count('\n') == 1,

@@ -196,6 +196,9 @@ void TestTraceCommand::badInput_data()
                                           << "--start: '100:200' is not P,X"_ba;
     QTest::newRow("empty height") << seed + QStringList{"--start", "100,"}
                                   << "--start: '' is not"_ba;
+    QTest::newRow("a comparison's second set of an envelope")
+            << seed + QStringList{"--estimate", "--start", "100,200"}
+            << "--estimate: has no place beside --start"_ba;
     QTest::newRow("engagement ending in a newline") << seed + QStringList{"--engagement", "3\n"}
                                                     << "--engagement: '3\\n' is not"_ba;
     QTest::newRow("seed ending in a newline") << QStringList{"--seed", "1\n"}

@@ -1,6 +1,7 @@
 // The trace's command line, and the cell it names: the very job the sweep (or
 // the envelope) runs for that cell, inside a grid of any size.
 
+#include "comparison.h"
 #include "exactcompare.h"
 #include "sweepoptions.h"
 #include "sweepresult.h"
@@ -130,6 +131,11 @@ void TestTraceOptions::cellJobIsTheSweeps_data()
             << QStringList{"--law", "pn", "--target", "jink:interval=30", "-g", "2.5", "-t",
                            "3.5", "--seed", "9"}
             << false << 5 << 6;
+    // The cell as a comparison runs it on its second set.
+    QTest::newRow("a comparison's second set")
+            << QStringList{"--law", "pn", "--target", "weave", "-g", "2.5", "-t", "3.5",
+                           "--estimate", "--seed", "9"}
+            << false << 5 << 6;
     QTest::newRow("pn's envelope against a weave")
             << QStringList{"--law", "pn", "--target", "weave", "--start", "700,120", "--seed",
                            "3"}
@@ -154,7 +160,10 @@ void TestTraceOptions::cellJobIsTheSweeps()
             : SweepResult(Sweep::SweepOptions::defaultGains(*options.matchup.law),
                           axis(Tool::Quantities::turnSpeed(), 5, 100, 5), engagements, options.seed,
                           options.matchup);
-    const Pursuit::CellJob expected = grid.cellJob(grid.cellIndex(outer, inner));
+    const Pursuit::CellJob expected = options.estimate
+            ? Sweep::Comparison({grid.grid()}, engagements, options.seed)
+                      .cellJob(grid.cellCount() + grid.cellIndex(outer, inner))
+            : grid.cellJob(grid.cellIndex(outer, inner));
     const Pursuit::CellJob job = options.cellJob();
 
     QCOMPARE(job.law, expected.law);

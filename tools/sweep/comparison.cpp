@@ -1,7 +1,9 @@
 #include "comparison.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Sweep {
 
@@ -10,7 +12,11 @@ Comparison::Comparison(std::vector<Grid> grids, int engagementsPerCell, quint64 
     Q_ASSERT(!grids.empty());
     for (Grid &grid : grids) {
         m_firstCell.push_back(m_cellCount);
+        // The estimate's positions are the selection's, which fit a stream.
+        Grid estimate = *Grid::create(grid.outer(), grid.inner(), grid.settings(),
+                                      Pursuit::StreamKey::EstimateCell, grid.matchup());
         m_sections.emplace_back(std::move(grid), engagementsPerCell, seed);
+        m_estimates.emplace_back(std::move(estimate), engagementsPerCell, seed);
         m_cellCount += m_sections.back().cellCount();
     }
 }
@@ -51,34 +57,40 @@ const GridAxis &Comparison::gains(int lawIndex) const
 
 std::pair<int, int> Comparison::locate(int index) const
 {
-    const auto next = std::upper_bound(m_firstCell.begin(), m_firstCell.end(), index);
+    const int inSet = index % m_cellCount;
+    const auto next = std::upper_bound(m_firstCell.begin(), m_firstCell.end(), inSet);
     const int section = int(next - m_firstCell.begin()) - 1;
-    return {section, index - m_firstCell[std::size_t(section)]};
+    return {section, inSet - m_firstCell[std::size_t(section)]};
+}
+
+const SweepResult &Comparison::sectionOf(int index) const
+{
+    const std::vector<SweepResult> &set = index < m_cellCount ? m_sections : m_estimates;
+    return set[std::size_t(locate(index).first)];
 }
 
 Pursuit::CellJob Comparison::cellJob(int index) const
 {
-    const auto [section, cell] = locate(index);
-    return m_sections[std::size_t(section)].cellJob(cell);
+    return sectionOf(index).cellJob(locate(index).second);
 }
 
 CaptureStatistics &Comparison::cell(int index)
 {
-    const auto [section, cell] = locate(index);
-    return m_sections[std::size_t(section)].cell(cell);
+    return const_cast<CaptureStatistics &>(std::as_const(*this).cell(index));
 }
 
 const CaptureStatistics &Comparison::cell(int index) const
 {
-    const auto [section, cell] = locate(index);
-    return m_sections[std::size_t(section)].cell(cell);
+    return sectionOf(index).cell(locate(index).second);
 }
 
 qint64 Comparison::ticksRun() const
 {
     qint64 ticks = 0;
-    for (const SweepResult &section : m_sections)
-        ticks += section.ticksRun();
+    for (const std::vector<SweepResult> *set : {&m_sections, &m_estimates}) {
+        for (const SweepResult &section : *set)
+            ticks += section.ticksRun();
+    }
     return ticks;
 }
 
@@ -110,18 +122,100 @@ BestGain BestGain::of(const SweepResult &section, int turnIndex)
     return best;
 }
 
-bool reaches(const CaptureStatistics &cell)
+ChosenGain ChosenGain::of(const Comparison &run, int sectionIndex, int turnIndex)
 {
-    return cell.engagements() > 0 && cell.captured() * 100 >= ReachedPercent * cell.engagements();
+    const SweepResult &section = run.sections()[std::size_t(sectionIndex)];
+    const SweepResult &estimate = run.estimates()[std::size_t(sectionIndex)];
+    ChosenGain chosen;
+    chosen.best = BestGain::of(section, turnIndex);
+    chosen.selection = &section.cell(chosen.best.gainIndex, turnIndex);
+    chosen.estimate = &estimate.cell(chosen.best.gainIndex, turnIndex);
+    return chosen;
 }
 
-std::optional<int> smallestReachingTurnSpeed(const SweepResult &section)
+bool reaches(const CaptureStatistics &cell)
 {
-    for (int t = 0; t < section.innerAxis().count(); ++t) {
-        if (reaches(section.cell(BestGain::of(section, t).gainIndex, t)))
+    const std::optional<CaptureStatistics::Interval> interval = cell.captureRateInterval();
+    return interval && interval->low >= ReachedPercent / 100.0;
+}
+
+std::optional<int> smallestReachingTurnSpeed(const Comparison &run, int sectionIndex)
+{
+    for (int t = 0; t < run.turnSpeeds().count(); ++t) {
+        if (reaches(*ChosenGain::of(run, sectionIndex, t).estimate))
             return t;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// A rate's interval as "[low, high]", its ends rounded outward to 4
+// decimals as the CSV writes them.
+QString intervalText(const CaptureStatistics &cell)
+{
+    const std::optional<CaptureStatistics::Interval> interval = cell.captureRateInterval();
+    if (!interval)
+        return QStringLiteral("[]");
+    return QStringLiteral("[%1, %2]")
+            .arg(std::floor(interval->low * 1e4) / 1e4, 0, 'f', 4)
+            .arg(std::ceil(interval->high * 1e4) / 1e4, 0, 'f', 4);
+}
+
+// Where section `sectionIndex` first reaches ReachedPercent %, with the
+// chosen gain and its rates, or "never".
+QString reachedText(const Comparison &run, int sectionIndex)
+{
+    const SweepResult &section = run.sections()[std::size_t(sectionIndex)];
+    const std::optional<int> turn = smallestReachingTurnSpeed(run, sectionIndex);
+    if (!turn) {
+        return QStringLiteral("never (up to %1)")
+                .arg(section.innerAxis().text(section.innerAxis().count() - 1));
+    }
+    const ChosenGain chosen = ChosenGain::of(run, sectionIndex, *turn);
+    return QStringLiteral("%1 (%2 %3, capture rate %4 %5; %6 where chosen)")
+            .arg(section.innerAxis().text(*turn),
+                 QLatin1String(section.matchup().law->gainTitle),
+                 section.outerAxis().text(chosen.best.gainIndex))
+            .arg(chosen.estimate->captureRate(), 0, 'f', 4)
+            .arg(intervalText(*chosen.estimate))
+            .arg(chosen.selection->captureRate(), 0, 'f', 4);
+}
+
+} // namespace
+
+QString chosenGainMethod(const Comparison &run)
+{
+    return QStringLiteral("the best gain chosen on one set of %1 engagements per cell and "
+                          "measured on a second, independent set of %1; %2 % reached where "
+                          "the 95 % Wilson interval's lower end is at least %3")
+            .arg(run.engagementsPerCell())
+            .arg(ReachedPercent)
+            .arg(ReachedPercent / 100.0, 0, 'f', 2);
+}
+
+QString reachedReport(const Comparison &run, const QString &programName)
+{
+    QString report = programName + QStringLiteral(": ") + chosenGainMethod(run) + '\n';
+    report += QStringLiteral("%1: the smallest turn speed at which the best gain reaches %2 %:\n")
+                      .arg(programName)
+                      .arg(ReachedPercent);
+    for (int s = 0; s < int(run.sections().size()); ++s) {
+        const Tool::Matchup &matchup = run.sections()[std::size_t(s)].matchup();
+        report += QStringLiteral("  %1 against %2: %3\n")
+                          .arg(QLatin1String(matchup.law->name), matchup.targetName(),
+                               reachedText(run, s));
+    }
+    return report;
+}
+
+QString pictureSubtitle(const Comparison &run)
+{
+    return QStringLiteral("At each turn speed the law's best gain, chosen on one set of %1 "
+                          "engagements per cell and measured on a second of %1; band: 95 % "
+                          "Wilson interval; seed %2")
+            .arg(run.engagementsPerCell())
+            .arg(run.seed());
 }
 
 } // namespace Sweep

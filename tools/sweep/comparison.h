@@ -3,6 +3,8 @@
 
 #include "sweepresult.h"
 
+#include <QString>
+
 #include <optional>
 #include <vector>
 
@@ -14,6 +16,13 @@ namespace Sweep {
 // sweep of the gains or an envelope is a run of one section. Cells are
 // numbered across the sections, the first section's first, so that one job
 // list runs and one shard plan deals out all of them.
+//
+// A comparison runs every cell twice, on two independent sets of
+// engagements of the same size: the selection, on the sweep's own streams,
+// chooses the best gain at each turn speed; the estimate, on streams of its
+// own (StreamKey::EstimateCell), measures the chosen gain. The chosen gain's
+// rate on the selection is the highest of many and so biased upward; on the
+// estimate it is not. The estimate's cells come after all the selection's.
 class Comparison
 {
 public:
@@ -24,8 +33,9 @@ public:
 
     bool isComparison() const { return m_isComparison; }
 
+    // The selection's sections; a comparison's estimate has one beside each.
     const std::vector<SweepResult> &sections() const { return m_sections; }
-    SweepResult &section(int index) { return m_sections[std::size_t(index)]; }
+    const std::vector<SweepResult> &estimates() const { return m_estimates; }
     int engagementsPerCell() const { return m_sections.front().engagementsPerCell(); }
     quint64 seed() const { return m_sections.front().seed(); }
     // The laws and targets in the order of the sections: every law with
@@ -36,7 +46,8 @@ public:
     const GridAxis &gains(int lawIndex) const;
     const GridAxis &turnSpeeds() const { return m_sections.front().turnSpeeds(); }
 
-    int cellCount() const { return m_cellCount; }
+    // The cells of both sets: the selection's, then the estimate's.
+    int cellCount() const { return m_cellCount * (m_isComparison ? 2 : 1); }
     Pursuit::CellJob cellJob(int index) const;
     CaptureStatistics &cell(int index);
     const CaptureStatistics &cell(int index) const;
@@ -45,10 +56,12 @@ public:
 private:
     // The section of cell `index`, and the cell's index within it.
     std::pair<int, int> locate(int index) const;
+    const SweepResult &sectionOf(int index) const;
 
     std::vector<SweepResult> m_sections;
+    std::vector<SweepResult> m_estimates; // a comparison's, one per section
     std::vector<int> m_firstCell; // of each section
-    int m_cellCount = 0;
+    int m_cellCount = 0;          // of one set
     bool m_isComparison = true;
 };
 
@@ -66,13 +79,37 @@ struct BestGain
     static BestGain of(const SweepResult &section, int turnIndex);
 };
 
+// The best gain of section `sectionIndex` of a comparison at one turn
+// speed, chosen on the selection, with its cell in each set: the estimate's
+// is the one to report.
+struct ChosenGain
+{
+    BestGain best;
+    const CaptureStatistics *selection = nullptr;
+    const CaptureStatistics *estimate = nullptr;
+
+    static ChosenGain of(const Comparison &run, int sectionIndex, int turnIndex);
+};
+
 // The capture rate that a law must reach to call a target handled.
 constexpr int ReachedPercent = 99;
-// Whether `cell` captured at least ReachedPercent % of its engagements.
+// Whether `cell` shows a capture rate of at least ReachedPercent %: the
+// lower end of its Wilson interval at 95 % is that high.
 bool reaches(const CaptureStatistics &cell);
-// The index of the smallest turn speed of `section` whose best gain
-// reaches ReachedPercent %; none when no turn speed does.
-std::optional<int> smallestReachingTurnSpeed(const SweepResult &section);
+// The index of the smallest turn speed of section `sectionIndex` of a
+// comparison whose chosen gain reaches ReachedPercent % on the estimate;
+// none when no turn speed does.
+std::optional<int> smallestReachingTurnSpeed(const Comparison &run, int sectionIndex);
+
+// How a comparison's figures come about, in a few words for the report, the
+// CSV and the picture: where the gain is chosen, where it is measured and
+// what reaching ReachedPercent % takes.
+QString chosenGainMethod(const Comparison &run);
+// The report on standard error: per law and target, the smallest turn speed
+// that reaches ReachedPercent %, after a line that says how.
+QString reachedReport(const Comparison &run, const QString &programName);
+// The picture's subtitle.
+QString pictureSubtitle(const Comparison &run);
 
 } // namespace Sweep
 

@@ -60,7 +60,7 @@ QFont ComparisonPainter::font(int pixelSize, bool bold) const
     return font;
 }
 
-QImage ComparisonPainter::paint(const Comparison &run) const
+QImage ComparisonPainter::paint(const Comparison &run, const QString &subtitle) const
 {
     const int panels = int(run.targets().size());
     const QSize pictureSize = size(panels);
@@ -75,11 +75,7 @@ QImage ComparisonPainter::paint(const Comparison &run) const
     painter.drawText(QRectF(0, 12, pictureSize.width(), 28), Qt::AlignCenter,
                      QStringLiteral("Best capture rate by turn speed"));
     painter.setFont(font(13));
-    painter.drawText(QRectF(0, 42, pictureSize.width(), 20), Qt::AlignCenter,
-                     QStringLiteral("At each turn speed the law's best gain; band: 95 % Wilson "
-                                    "interval; %1 engagements per cell, seed %2")
-                             .arg(run.engagementsPerCell())
-                             .arg(run.seed()));
+    painter.drawText(QRectF(0, 42, pictureSize.width(), 20), Qt::AlignCenter, subtitle);
     drawLegend(painter, run, pictureSize.width());
     for (int t = 0; t < panels; ++t)
         drawPanel(painter, run, t);
@@ -163,8 +159,7 @@ void ComparisonPainter::drawPanel(QPainter &painter, const Comparison &run,
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (std::size_t l = 0; l < run.laws().size(); ++l) {
-        const SweepResult &section = run.sections()[l * targets.size() + std::size_t(targetIndex)];
-        drawLaw(painter, section, plot, lawColour(int(l)));
+        drawLaw(painter, run, int(l * targets.size()) + targetIndex, plot, lawColour(int(l)));
     }
 
     painter.setPen(QPen(TextColour, 1));
@@ -175,10 +170,10 @@ void ComparisonPainter::drawPanel(QPainter &painter, const Comparison &run,
                      targets[std::size_t(targetIndex)].targetTitle());
 }
 
-void ComparisonPainter::drawLaw(QPainter &painter, const SweepResult &section, const QRectF &plot,
-                                const QColor &colour) const
+void ComparisonPainter::drawLaw(QPainter &painter, const Comparison &run, int sectionIndex,
+                                const QRectF &plot, const QColor &colour) const
 {
-    const GridAxis &turns = section.innerAxis();
+    const GridAxis &turns = run.turnSpeeds();
     const auto xOf = [&plot, &turns](int t) {
         return turns.count() == 1 ? plot.center().x()
                                   : plot.left() + plot.width() * t / (turns.count() - 1);
@@ -189,7 +184,7 @@ void ComparisonPainter::drawLaw(QPainter &painter, const SweepResult &section, c
     QPolygonF lower;
     QPolygonF line;
     for (int t = 0; t < turns.count(); ++t) {
-        const CaptureStatistics &cell = section.cell(BestGain::of(section, t).gainIndex, t);
+        const CaptureStatistics &cell = *ChosenGain::of(run, sectionIndex, t).estimate;
         const std::optional<CaptureStatistics::Interval> interval = cell.captureRateInterval();
         line.append(QPointF(xOf(t), yOf(cell.captureRate())));
         upper.append(QPointF(xOf(t), yOf(interval ? interval->high : cell.captureRate())));

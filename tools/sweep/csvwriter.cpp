@@ -97,34 +97,50 @@ QByteArray header(const Tool::Grid &grid)
 
 QByteArray comparisonHeader()
 {
-    return QByteArrayLiteral("law,target,turn_speed,gain_name,best_gain,engagements,captured,"
-                             "capture_rate,capture_rate_low,capture_rate_high,median_ticks,"
-                             "median_seconds,miss_median,tied_gains\n");
+    return QByteArrayLiteral("law,target,turn_speed,gain_name,best_gain,selection_captured,"
+                             "selection_capture_rate,engagements,captured,capture_rate,"
+                             "capture_rate_low,capture_rate_high,reaches_")
+            + QByteArray::number(ReachedPercent)
+            + QByteArrayLiteral(",median_ticks,median_seconds,miss_median,tied_gains\n");
+}
+
+QByteArray comparisonProvenance(const Comparison &run)
+{
+    return "# interception-sweep --compare: " + chosenGainMethod(run).toUtf8() + ".\n"
+            + QByteArrayLiteral("# selection_captured and selection_capture_rate are the chosen "
+                                "gain's on the set it was chosen on (the highest of its turn "
+                                "speed's, so biased upward); engagements to miss_median are its "
+                                "own on the second set; tied_gains compares the first set's "
+                                "intervals.\n");
 }
 
 QByteArray format(const Comparison &run)
 {
-    QByteArray csv = comparisonHeader();
-    for (const SweepResult &section : run.sections()) {
+    QByteArray csv = comparisonProvenance(run) + comparisonHeader();
+    for (int s = 0; s < int(run.sections().size()); ++s) {
+        const SweepResult &section = run.sections()[std::size_t(s)];
         const GridAxis &gains = section.outerAxis();
         const GridAxis &turnSpeeds = section.innerAxis();
         for (int t = 0; t < turnSpeeds.count(); ++t) {
-            const BestGain best = BestGain::of(section, t);
-            const CaptureStatistics &cell = section.cell(best.gainIndex, t);
+            const ChosenGain chosen = ChosenGain::of(run, s, t);
+            const CaptureStatistics &cell = *chosen.estimate;
             const QByteArrayList fields = {
                 section.matchup().law->name,
                 field(section.matchup().targetName()),
                 turnSpeeds.text(t).toLatin1(),
                 gains.quantity().name.toLatin1(),
-                gains.text(best.gainIndex).toLatin1(),
+                gains.text(chosen.best.gainIndex).toLatin1(),
+                QByteArray::number(chosen.selection->captured()),
+                number(chosen.selection->captureRate(), 4),
                 QByteArray::number(cell.engagements()),
                 QByteArray::number(cell.captured()),
                 number(cell.captureRate(), 4),
                 interval(cell),
+                reaches(cell) ? "yes" : "no",
                 optionalNumber(cell.medianTicks(), 1.0, 2),
                 optionalNumber(cell.medianTicks(), Pursuit::SecondsPerTick, 4),
                 optionalNumber(cell.missMedian(), 1.0, 3),
-                QByteArray::number(best.tied),
+                QByteArray::number(chosen.best.tied),
             };
             csv += fields.join(',') + '\n';
         }

@@ -20,13 +20,17 @@ namespace Sweep::CsvWriter {
 QByteArray header(const Tool::Grid &grid);
 QByteArray format(const SweepResult &result);
 
-// A comparison as CSV: one row per law, target and turn speed, in the order
-// of its sections and then of the turn speeds, with the best gain at that
-// turn speed (BestGain), its capture rate and interval as a sweep writes
-// them, its median time to capture and median miss distance, and how many
-// other gains are tied with it. The target is its name alone at its
-// defaults, its spec otherwise (quoted, since it holds commas).
+// A comparison as CSV: two comment lines ("# ...") that say how its figures
+// come about, the header, then one row per law, target and turn speed, in the
+// order of its sections and then of the turn speeds: the best gain at that
+// turn speed chosen on the selection (BestGain), its count and capture rate
+// there, then its figures on the estimate: the capture rate and interval as
+// a sweep writes them, whether it reaches 99 % (reaches()), its median time
+// to capture and median miss distance; last how many other gains the
+// selection ties with it. The target is its name alone at its defaults, its
+// spec otherwise (quoted, since it holds commas).
 QByteArray comparisonHeader();
+QByteArray comparisonProvenance(const Comparison &run);
 QByteArray format(const Comparison &run);
 
 } // namespace Sweep::CsvWriter

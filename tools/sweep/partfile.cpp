@@ -32,6 +32,8 @@ const QByteArray FormatOne("format 1");
 const QByteArray FormatTwo("format 2");
 const QByteArray ChecksumKey("sha256 ");
 const QByteArray None("-");
+// The two sets of engagements of a comparison's cells, in the order of their cells.
+const QByteArray CompareSets("selection estimate");
 
 QByteArray number(double value)
 {
@@ -432,7 +434,8 @@ QByteArray gridAxes(const Grid &grid)
 //   a sweep or an envelope: its kind, "law NAME", "target SPEC", then its axes
 //     as format 1 writes them, the gain's line keyed by the law's gain;
 //   a comparison: "kind compare", "laws NAME ...", each law's gains in that
-//     order, "targets SPEC ..." and the turn speeds.
+//     order, "targets SPEC ...", the turn speeds and "sets selection
+//     estimate": its cells are those of both sets, the selection's first.
 QByteArray runLines(const Comparison &run)
 {
     const SweepResult &first = run.sections().front();
@@ -456,7 +459,8 @@ QByteArray runLines(const Comparison &run)
     }
     text += targetsLine(run.targets());
     const GridAxis &turnSpeeds = run.turnSpeeds();
-    return text + turnSpeeds.quantity().partKey.toLatin1() + ' ' + axisText(turnSpeeds) + '\n';
+    return text + turnSpeeds.quantity().partKey.toLatin1() + ' ' + axisText(turnSpeeds) + '\n'
+            + "sets " + CompareSets + '\n';
 }
 
 } // namespace
@@ -622,9 +626,14 @@ std::optional<std::vector<Grid>> readComparison(LineReader &reader)
     const std::optional<GridAxis> turnSpeeds = readAxis(reader, Quantities::turnSpeed());
     if (!turnSpeeds)
         return std::nullopt;
+    const std::optional<QByteArray> sets = reader.value("sets");
+    if (!sets)
+        return std::nullopt;
+    if (*sets != CompareSets)
+        return reader.fail("has sets of engagements this program does not know");
     qint64 cellCount = 0;
     for (const GridAxis &axis : gains)
-        cellCount += qint64(axis.count()) * turnSpeeds->count() * qint64(targets.size());
+        cellCount += 2 * qint64(axis.count()) * turnSpeeds->count() * qint64(targets.size());
     if (cellCount > MaxCells)
         return reader.fail("has a grid larger than any run's");
     std::vector<Grid> grids;
@@ -676,6 +685,8 @@ Checked<Part> parse(QIODevice &device, const QByteArray &sum)
     int cellCount = 0;
     for (const Grid &grid : *grids)
         cellCount += grid.cellCount(); // each grid is below MaxCells, and so is their sum
+    if (*kind == "compare")
+        cellCount *= 2; // the selection's cells and the estimate's (below MaxCells too)
 
     Part part{reader.run(),
               std::move(*grids),

@@ -286,34 +286,15 @@ bool SweepCommand::writeHeatmap(const SweepResult &result)
 }
 
 // The CSV, the picture, and last on standard error where each law reaches
-// a capture rate of 0.99 against each target.
+// a capture rate of 0.99 against each target, and how that is judged.
 bool SweepCommand::writeComparison(const Comparison &run)
 {
     if (!m_outputs.writeText(CsvWriter::format(run), QStringLiteral("the CSV")))
         return false;
-    if (m_outputs.hasPicture() && !writePng(ComparisonPainter().paint(run)))
+    if (m_outputs.hasPicture()
+        && !writePng(ComparisonPainter().paint(run, pictureSubtitle(run))))
         return false;
-    CommandOutputs::print(stderr, QStringLiteral("%1: the smallest turn speed at which the best "
-                                                 "gain captures %2 %:\n")
-                                          .arg(ProgramName)
-                                          .arg(ReachedPercent));
-    for (const SweepResult &section : run.sections()) {
-        const std::optional<int> turn = smallestReachingTurnSpeed(section);
-        QString reached = QStringLiteral("never (up to %1)")
-                                  .arg(section.innerAxis().text(section.innerAxis().count() - 1));
-        if (turn) {
-            const BestGain best = BestGain::of(section, *turn);
-            const CaptureStatistics &cell = section.cell(best.gainIndex, *turn);
-            reached = QStringLiteral("%1 (%2 %3, capture rate %4)")
-                              .arg(section.innerAxis().text(*turn),
-                                   QLatin1String(section.matchup().law->gainTitle),
-                                   section.outerAxis().text(best.gainIndex))
-                              .arg(cell.captureRate(), 0, 'f', 4);
-        }
-        CommandOutputs::print(stderr, QStringLiteral("  %1 against %2: %3\n")
-                                              .arg(QLatin1String(section.matchup().law->name),
-                                                   section.matchup().targetName(), reached));
-    }
+    CommandOutputs::print(stderr, reachedReport(run, ProgramName));
     return true;
 }
 

@@ -89,8 +89,8 @@ SweepOptionParser::SweepOptionParser()
                    QStringLiteral("from:to:step")),
       m_compare(QStringLiteral("compare"),
                 QStringLiteral("Compare laws against targets instead: for every law, target and "
-                               "turn speed, the law's best gain and its capture rate (see "
-                               "below); -n defaults to %1.")
+                               "turn speed, the law's best gain on one set of engagements and "
+                               "its capture rate on a second (see below); -n defaults to %1.")
                         .arg(SweepOptions::DefaultCompareEngagements)),
       m_envelope(QStringLiteral("envelope"),
                  QStringLiteral("Run the engagement envelope instead: at one gain and one "
@@ -557,30 +557,42 @@ In a cell without any capture the six time fields are empty; in one without
 any escape the miss fields and first_escape are.
 
 With --compare, every chosen law runs over its gains against every chosen
-target at every turn speed (-t), on the same streams, and the CSV has one
-row per law, target and turn speed, laws outer, then targets, then turn
-speeds:
+target at every turn speed (-t), on the same streams, and every cell runs
+twice, on two independent sets of -n engagements: the first chooses the
+best gain, the second measures it, so that the rate reported is not the
+highest of many (which reads high). The CSV starts with two comment lines
+("# ...") that say so, then has one row per law, target and turn speed,
+laws outer, then targets, then turn speeds:
   law, target, turn_speed     the law, the target (its name, or its name with
                               every parameter where not at the defaults,
                               quoted) and the turn speed
   gain_name, best_gain        the gain's name (coefficient or
                               navigation_constant) and the best gain at that
-                              turn speed: the highest capture rate; among
-                              equal rates the shorter median time to capture;
-                              among equal times the smaller gain
+                              turn speed on the first set: the highest
+                              capture rate; among equal rates the shorter
+                              median time to capture; among equal times the
+                              smaller gain
+  selection_captured, selection_capture_rate
+                              the best gain's captures and capture rate on
+                              the first set, where it was chosen
   engagements, captured, capture_rate, capture_rate_low, capture_rate_high
-                              of the best gain, as above
+                              of the best gain on the second set, as above
+  reaches_99                  yes when capture_rate_low is at least 0.99,
+                              otherwise no
   median_ticks, median_seconds, miss_median
-                              of the best gain, as above
+                              of the best gain on the second set, as above
   tied_gains                  how many other gains at that turn speed are
-                              statistically tied with the best: their Wilson
-                              intervals overlap its own
+                              statistically tied with the best on the first
+                              set: their Wilson intervals overlap its own
 At the end of its report on standard error, per law and target, the
-smallest turn speed at which the best gain captures at least 99 % of the
-engagements, or "never". Its --heatmap is one picture with a panel per
-target: turn speed across, the best gain's capture rate up, a line per law
-with its interval as a band. --compare --shard K/N writes a part of the
-comparison; --merge joins such parts into the comparison's CSV and picture.
+smallest turn speed at which the best gain reaches 99 %: the lower end of
+its Wilson interval on the second set is at least 0.99 (with -n 500 only
+500 of 500 does), or "never". Its --heatmap is one picture with a panel
+per target: turn speed across, the best gain's capture rate on the second
+set up, a line per law with its interval as a band. --compare --shard K/N
+writes a part of the comparison, with the cells of both sets; --merge joins
+such parts into the comparison's CSV and picture. interception-trace
+--estimate replays an engagement of the second set.
 
 The same seed and options give byte-identical CSV for any number of threads,
 any engine and any x86-64 machine: engagement K of a cell draws from a

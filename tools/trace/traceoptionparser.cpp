@@ -76,6 +76,10 @@ TraceOptionParser::TraceOptionParser()
                       .arg(Tool::StartHeightScale.minimum)
                       .arg(Tool::StartHeightScale.maximum),
               QStringLiteral("p,x")),
+      m_estimate(QStringLiteral("estimate"),
+                 QStringLiteral("Replay the cell's engagement of the second set of "
+                                "interception-sweep --compare instead, the one that measures "
+                                "the chosen gain.")),
       m_engagement(QStringLiteral("engagement"),
                    QStringLiteral("The engagement's 0-based index in its cell, 0 to %1 "
                                   "(default 0), e.g. the sweep's first_escape.")
@@ -95,8 +99,8 @@ TraceOptionParser::TraceOptionParser()
             "Replays one engagement of a cell of interception-sweep, tick by tick, exactly as\n"
             "the sweep ran it, and writes where P and X were, where X aimed and how far\n"
             "apart the law measured them, as CSV and, optionally, as a picture."));
-    m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficient, m_gain, m_turnSpeed, m_seed, m_start, m_engagement,
-                         m_output, m_picture});
+    m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficient, m_gain, m_turnSpeed,
+                         m_seed, m_start, m_estimate, m_engagement, m_output, m_picture});
 }
 
 TraceOptionParser::Result TraceOptionParser::parse(const QStringList &arguments)
@@ -184,8 +188,12 @@ bool TraceOptionParser::readGain(const QCommandLineOption &option, Tool::GridAxi
 // P,X: two whole heights from the top of the scene to its bottom edge.
 bool TraceOptionParser::readStart()
 {
+    m_options.estimate = m_parser.isSet(m_estimate);
     if (!m_parser.isSet(m_start))
         return true;
+    if (m_options.estimate)
+        return fail(m_estimate, QStringLiteral("has no place beside --start: a comparison "
+                                               "runs no envelope"));
     const QString text = m_parser.value(m_start);
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 2) {

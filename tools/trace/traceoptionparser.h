@@ -52,6 +52,7 @@ private:
     QCommandLineOption m_turnSpeed;
     QCommandLineOption m_seed;
     QCommandLineOption m_start;
+    QCommandLineOption m_estimate;
     QCommandLineOption m_engagement;
     QCommandLineOption m_output;
     QCommandLineOption m_picture;

@@ -19,8 +19,14 @@ Tool::GridAxis TraceOptions::startGain(const Pursuit::LawInfo &law)
 Pursuit::CellJob TraceOptions::cellJob() const
 {
     const int engagements = int(engagement) + 1;
-    if (!start)
-        return Grid::gains(gain, turnSpeed, matchup).cellJob(0, seed, engagements);
+    if (!start) {
+        const Grid grid = Grid::gains(gain, turnSpeed, matchup);
+        if (!estimate)
+            return grid.cellJob(0, seed, engagements);
+        return Grid::create(grid.outer(), grid.inner(), grid.settings(),
+                            Pursuit::StreamKey::EstimateCell, matchup)
+                ->cellJob(0, seed, engagements);
+    }
 
     // The envelope's heights are one axis for P (outer) and X (inner): an
     // axis through both heights holds the cell.

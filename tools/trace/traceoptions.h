@@ -32,6 +32,7 @@ struct TraceOptions
     Tool::GridAxis turnSpeed =
             Tool::GridAxis::single(Tool::Quantities::turnSpeed(), Pursuit::StartTurnSpeed);
     std::optional<StartHeights> start; // none: a cell of a sweep of the gains
+    bool estimate = false; // the sweep's cell as a comparison's second set runs it
     quint64 seed = 0;
     quint32 engagement = 0;            // 0-based, within the cell
     QString csvPath;                   // empty: standard output

@@ -14,7 +14,10 @@ namespace Pursuit {
 struct StreamKey
 {
     // The kinds of cell, so that a sweep and an envelope never share streams.
-    enum Domain : std::uint32_t { SweepCell = 0, EnvelopeCell = 1 };
+    // A comparison runs each cell of its sweeps twice: on the sweep's own
+    // streams to choose the best gain, and on the estimate's, independent of
+    // them, to measure the chosen gain.
+    enum Domain : std::uint32_t { SweepCell = 0, EnvelopeCell = 1, EstimateCell = 2 };
 
     std::uint64_t seed = 0;
     Domain domain = SweepCell;
