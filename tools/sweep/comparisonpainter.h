@@ -1,14 +1,12 @@
 #ifndef COMPARISONPAINTER_H
 #define COMPARISONPAINTER_H
 
-#include <QColor>
-#include <QFont>
-#include <QImage>
-#include <QRectF>
+#include "canvas.h"
+#include "colour.h"
 
-QT_BEGIN_NAMESPACE
-class QPainter;
-QT_END_NAMESPACE
+#include <QByteArray>
+#include <QRectF>
+#include <QSize>
 
 namespace Sweep {
 
@@ -16,33 +14,41 @@ class Comparison;
 class SweepResult;
 
 // Paints a comparison of laws and targets as one picture: a panel per
-// target side by side, turn speed across and the best gain's capture rate
-// up (0 to 1), one line per law through its best capture rate at every
-// turn speed with the Wilson interval as a translucent band around it, and
-// a dashed line at the rate that counts as handled (0.99). The panels share
-// both axes, so the same height means the same rate in every panel. Needs a
-// QGuiApplication for its fonts.
+// target, up to MaxColumns side by side and then in further rows, turn speed
+// across and the best gain's capture rate up (0 to 1), one line per law
+// through its best capture rate at every turn speed with the Wilson interval
+// as a translucent band around it, and a dashed line at the rate that counts
+// as handled (0.99). The panels share both axes, so the same height means
+// the same rate in every panel. A picture holds at most maxPanels() targets.
 class ComparisonPainter
 {
 public:
     static constexpr int PanelWidth = 380;
     static constexpr int PanelHeight = 400;
+    static constexpr int MaxColumns = 8;
 
-    QImage paint(const Comparison &run) const;
+    // The comparison as a PNG; empty when it has more than maxPanels()
+    // targets or encoding fails.
+    QByteArray png(const Comparison &run) const;
 
+    // The most panels whose picture stays within the canvas's bounds.
+    static int maxPanels();
     // Where the panel of the `index`-th of `count` targets goes in a picture
     // of size(count).
-    static QRectF panelArea(int index);
+    static QRectF panelArea(int index, int count);
     static QSize size(int panelCount);
     // The colour of the `index`-th law's line.
-    static QColor lawColour(int index);
+    static Tool::Colour lawColour(int index);
 
 private:
-    QFont font(int pixelSize, bool bold = false) const;
-    void drawPanel(QPainter &painter, const Comparison &run, int targetIndex) const;
-    void drawLaw(QPainter &painter, const SweepResult &section, const QRectF &plot,
-                 const QColor &colour) const;
-    void drawLegend(QPainter &painter, const Comparison &run, int width) const;
+    static int columns(int panelCount);
+    static int rows(int panelCount);
+    void drawTitles(Tool::Canvas &canvas, const Comparison &run) const;
+    void drawAxisTitles(Tool::Canvas &canvas, const Comparison &run) const;
+    void drawPanel(Tool::Canvas &canvas, const Comparison &run, int targetIndex) const;
+    void drawLaw(Tool::Canvas &canvas, const SweepResult &section, const QRectF &plot,
+                 const Tool::Colour &colour) const;
+    void drawLegend(Tool::Canvas &canvas, const Comparison &run, int width) const;
 };
 
 } // namespace Sweep
