@@ -67,8 +67,8 @@ QByteArray Canvas::encoded()
 {
     if (!isValid())
         return {};
-    m_bytes.clear();
     if (m_format == Format::Png) {
+        m_bytes.clear();
         cairo_surface_flush(m_surface.get());
         if (cairo_surface_write_to_png_stream(m_surface.get(), &Canvas::append, this)
             != CAIRO_STATUS_SUCCESS)

@@ -21,6 +21,7 @@ namespace Tool {
 // whatever the machine's font configuration says, so that the same picture
 // comes out everywhere. No picture is larger than MaxSide pixels a side or
 // MaxPixels in all; a canvas asked for more is invalid and encodes nothing.
+// Draw only on a valid canvas.
 class Canvas
 {
 public:
