@@ -25,8 +25,9 @@ PACKAGES=(
     libx11-dev                           # the tests' X window helper
     help2man                             # manual pages
     libsleef-dev librandom123-dev        # deterministic maths, counter-based draws
-    libssl-dev                           # SHA-256 of the sweep's part files
-    qt6-svg-dev                          # the trace's SVG picture
+    nettle-dev                           # SHA-256 of the sweep's part files
+    qt6-svg-dev                          # the window's SVG icon and picture
+    libcairo2-dev                        # the headless programs' PNG and SVG pictures
 )
 # What the tests, the screenshot and the package need besides
 # (BENCH_TEST_TOOLS=1, as scripts/test.sh and scripts/screenshot.sh set it).

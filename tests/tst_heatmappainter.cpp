@@ -4,10 +4,20 @@
 #include "heatmappainter.h"
 #include "sweepresult.h"
 
+#include <QImage>
 #include <QTest>
 
 using namespace Sweep;
 using namespace Tool;
+
+namespace Tool {
+// A colour as QCOMPARE prints it.
+char *toString(const Colour &colour)
+{
+    return QTest::toString(
+            QStringLiteral("rgb(%1, %2, %3)").arg(colour.red).arg(colour.green).arg(colour.blue));
+}
+} // namespace Tool
 
 namespace {
 
@@ -26,14 +36,20 @@ SweepResult result(const int captures[2][3], int perCell = 4)
     return result;
 }
 
+QImage painted(HeatmapMetric metric, const SweepResult &result)
+{
+    return QImage::fromData(HeatmapPainter(metric).png(result), "PNG");
+}
+
 // A pixel near the top left corner of cell (c, t), clear of its label.
-QColor cellPixel(const QImage &image, int c, int t)
+Colour cellPixel(const QImage &image, int c, int t)
 {
     const QRectF plot = HeatmapPainter::plotArea();
     const double width = plot.width() / 3;
     const double height = plot.height() / 2;
-    return image.pixelColor(int(plot.left() + t * width + 6),
-                            int(plot.bottom() - (c + 1) * height + 6));
+    const QColor pixel = image.pixelColor(int(plot.left() + t * width + 6),
+                                          int(plot.bottom() - (c + 1) * height + 6));
+    return Colour{pixel.red(), pixel.green(), pixel.blue()};
 }
 
 // Whether the top left corner of cell (c, t), clear of its label, holds more
@@ -61,19 +77,20 @@ class TestHeatmapPainter : public QObject
 private slots:
     void captureRate();
     void medianTime();
+    void sameBytes();
 };
 
 void TestHeatmapPainter::captureRate()
 {
     const int captures[2][3] = {{0, 1, 2}, {3, 4, 4}};
-    const QImage image = HeatmapPainter(HeatmapMetric::CaptureRate).paint(result(captures));
+    const QImage image = painted(HeatmapMetric::CaptureRate, result(captures));
     QCOMPARE(image.size(), QSize(HeatmapPainter::Width, HeatmapPainter::Height));
     for (int c = 0; c < 2; ++c) {
         for (int t = 0; t < 3; ++t)
             QCOMPARE(cellPixel(image, c, t), HeatmapPainter::scaleColour(captures[c][t] / 4.0));
     }
-    QCOMPARE(HeatmapPainter::scaleColour(0), QColor(68, 1, 84));
-    QCOMPARE(HeatmapPainter::scaleColour(1), QColor(253, 231, 37));
+    QCOMPARE(HeatmapPainter::scaleColour(0), (Colour{68, 1, 84}));
+    QCOMPARE(HeatmapPainter::scaleColour(1), (Colour{253, 231, 37}));
 }
 
 // Medians span their own range: 100 ticks (2 s) is the bottom of the scale,
@@ -82,7 +99,7 @@ void TestHeatmapPainter::captureRate()
 void TestHeatmapPainter::medianTime()
 {
     const int captures[2][3] = {{8, 8, 0}, {2, 8, 8}};
-    const QImage image = HeatmapPainter(HeatmapMetric::MedianTime).paint(result(captures, 8));
+    const QImage image = painted(HeatmapMetric::MedianTime, result(captures, 8));
     QVERIFY(hatched(image, 1, 0));
     QVERIFY(!hatched(image, 0, 0));
     QVERIFY(!hatched(image, 1, 2));
@@ -90,6 +107,16 @@ void TestHeatmapPainter::medianTime()
     QCOMPARE(cellPixel(image, 1, 2), HeatmapPainter::scaleColour(1));
     QCOMPARE(cellPixel(image, 0, 1), HeatmapPainter::scaleColour((200 - 100) / 210.0));
     QCOMPARE(cellPixel(image, 0, 2), HeatmapPainter::missingColour());
+}
+
+// The same run paints the same file, byte for byte: a second picture of a
+// rerun differs only where the results do.
+void TestHeatmapPainter::sameBytes()
+{
+    const int captures[2][3] = {{8, 8, 0}, {2, 8, 8}};
+    const QByteArray first = HeatmapPainter(HeatmapMetric::MedianTime).png(result(captures, 8));
+    QVERIFY(first.startsWith("\x89PNG"));
+    QCOMPARE(HeatmapPainter(HeatmapMetric::MedianTime).png(result(captures, 8)), first);
 }
 
 QTEST_MAIN(TestHeatmapPainter)

@@ -4,8 +4,12 @@
 # desktop entry and SVG icon; the headless programs with the Slurm scripts; a
 # gzipped manual page with EXAMPLES and SEE ALSO for every command; each
 # package's copyright file and changelog; stripped binaries; and nothing else.
-# Where dpkg-deb is at hand it then builds both Debian packages from the same
-# build and checks their files, their control fields and lintian's verdict.
+# The headless programs link no Qt GUI or Qt SVG. Where dpkg-deb is at hand
+# it then builds both Debian packages from the same build and checks their
+# files, their control fields and lintian's verdict, and prints the headless
+# package's footprint in a clean minbase Debian 12 with recommends, worked
+# out from this machine's apt lists without any download (at most
+# MAX_TOOLS_MB; tst_packageinstall.sh measures it in a real one).
 #
 #   tst_package.sh BUILD_DIR VERSION WINDOW_PROGRAM "COMMAND_PROGRAM..."
 #
@@ -23,6 +27,9 @@ cpack=${CPACK:-cpack}
 
 bench_package=$window
 tools_package=$window-tools
+# apt's megabytes (10^6 bytes) that the headless package may take, with
+# everything it pulls in, in a clean minbase Debian 12.
+max_tools_mb=100
 slurm_command=interception-sweep-slurm
 slurm_dir=libexec/interception-bench/slurm
 
@@ -120,9 +127,18 @@ for program in "$window" "${commands[@]}" "$slurm_command"; do
     else
         stripped "$binary" || fail "cmake --install --strip left $binary unstripped: $(file -b "$binary")"
         # The install drops the build's RPATH: every library must still resolve.
-        if ldd "$binary" | grep -q 'not found'; then
+        if ldd "$binary" | grep 'not found' >/dev/null; then
             fail "$binary: unresolved libraries: $(ldd "$binary" | grep 'not found' | tr -s ' \n' ' ')"
         fi
+    fi
+
+    # The headless programs paint with cairo: Qt GUI would bring the whole
+    # graphics stack (OpenGL, Mesa, LLVM) to machines without a display.
+    if [[ $program != "$window" && $program != "$slurm_command" ]]; then
+        needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+        gui=$(grep -E '^libQt6(Gui|Svg|Widgets)' <<<"$needed")
+        [[ -z $gui ]] || fail "$program links $(echo $gui)"
+        grep -E '^libcairo\.so' <<<"$needed" >/dev/null || fail "$program does not link cairo: $(echo $needed)"
     fi
 
     page=$prefix/share/man/man1/$program.1.gz
@@ -242,12 +258,95 @@ $tools_deb Package     ^$tools_package\$
 $tools_deb Version     ^${version//./\\.}\$
 $tools_deb Section     ^science\$
 $tools_deb Depends     (^|, )libqt6core6( |,|\$)
-$tools_deb Depends     !(^|, )(libqt6widgets6|qt6-qpa-plugins|fonts-noto-cjk|libx11-[^ ,]+|libxcb[^ ,]*)( |,|\$)
+$tools_deb Depends     (^|, )libcairo2( |,|\$)
+$tools_deb Depends     (^|, )fonts-dejavu-core( |,|\$)
+$tools_deb Depends     !(^|, )(libqt6gui6|libqt6svg6|libqt6widgets6|qt6-qpa-plugins|fonts-noto-cjk|libx11-[^ ,]+|libxcb[^ ,]*)( |,|\$)
 $tools_deb Maintainer  $maintainer
 $tools_deb Description ^[^ ].+
 EOF
 
-# lintian: no errors; its warnings and notes are shown.
+# --- the headless package's footprint, offline -----------------------------------
+# What apt-get install ./PACKAGE.deb adds to a clean minbase Debian 12 (its
+# required packages and apt, with their dependencies), recommends included:
+# the package and the closure of its Depends, Pre-Depends and Recommends over
+# this machine's apt lists, each alternative by its first satisfiable choice,
+# summed as apt sums them (Installed-Size, KiB, shown in 10^6 bytes).
+# Prints "size name" in KiB for each package pulled in.
+pulled_in() {
+    local deb=$1
+    apt-cache dumpavail | awk -v native="$(dpkg --print-architecture)" \
+        -v root_depends="$(dpkg-deb -f "$deb" Depends), $(dpkg-deb -f "$deb" Pre-Depends)" \
+        -v root_recommends="$(dpkg-deb -f "$deb" Recommends)" '
+        function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
+        # The package that satisfies a clause "a (>= 1) | b": the first
+        # alternative known, a virtual one by its first provider.
+        function satisfier(clause,    alts, n, i, name) {
+            n = split(clause, alts, "|")
+            for (i = 1; i <= n; i++) {
+                name = trim(alts[i]); sub(/[ (].*/, "", name); sub(/:.*/, "", name)
+                if (name in size) return name
+                if (name in provider) return provider[name]
+            }
+            return ""
+        }
+        # Queues the packages that the clauses of `list` need.
+        function need(list,    clauses, n, i, found) {
+            n = split(list, clauses, ",")
+            for (i = 1; i <= n; i++) {
+                found = satisfier(clauses[i])
+                if (found != "" && !(found in seen)) { seen[found] = 1; queue[++tail] = found }
+            }
+        }
+        function stanza(    n, j, name, provided) {
+            if (pkg != "" && (arch == native || arch == "all") && !(pkg in size)) {
+                size[pkg] = isize + 0; dep[pkg] = depends; pre[pkg] = predepends; rec[pkg] = recommends
+                if (priority == "required") required[pkg] = 1
+                n = split(provides, provided, ",")
+                for (j = 1; j <= n; j++) {
+                    name = trim(provided[j]); sub(/[ (].*/, "", name)
+                    if (!(name in provider)) provider[name] = pkg
+                }
+            }
+            pkg = arch = priority = isize = depends = predepends = recommends = provides = ""
+        }
+        /^$/ { stanza(); next }
+        /^Package: / { pkg = $2 }
+        /^Architecture: / { arch = $2 }
+        /^Priority: / { priority = $2 }
+        /^Installed-Size: / { isize = $2 }
+        /^Depends: / { depends = substr($0, 10) }
+        /^Pre-Depends: / { predepends = substr($0, 14) }
+        /^Recommends: / { recommends = substr($0, 13) }
+        /^Provides: / { provides = substr($0, 11) }
+        END {
+            stanza()
+            # minbase: the required packages and apt, and what they depend on.
+            head = 1; tail = 0
+            for (p in required) { seen[p] = 1; queue[++tail] = p }
+            if (!("apt" in seen)) { seen["apt"] = 1; queue[++tail] = "apt" }
+            while (head <= tail) { p = queue[head++]; need(dep[p]); need(pre[p]) }
+            # On top of it, what the package needs and recommends, and so on.
+            base = tail
+            need(root_depends); need(root_recommends)
+            while (head <= tail) { p = queue[head++]; need(dep[p]); need(pre[p]); need(rec[p]) }
+            for (i = base + 1; i <= tail; i++) print size[queue[i]], queue[i]
+        }'
+}
+if [[ -z $(apt-cache dumpavail | head -n 1) ]]; then
+    fail "apt has no package lists (apt-get update): the headless footprint cannot be worked out"
+else
+    pulled_in "$tools_deb" >"$scratch/pulled"
+    own_kib=$(dpkg-deb -f "$tools_deb" Installed-Size)
+    total_kib=$(awk -v own="$own_kib" '{ s += $1 } END { print s + own }' "$scratch/pulled")
+    total_mb=$(awk -v kib="$total_kib" 'BEGIN { printf "%.1f", kib * 1024 / 1e6 }')
+    echo "$tools_package: $total_mb MB with $(wc -l <"$scratch/pulled") packages pulled in, in a" \
+        "clean minbase Debian 12 with recommends (from this machine's apt lists); the largest:"
+    sort -rn "$scratch/pulled" | head -n 8 | awk '{ printf "  %7.1f MB  %s\n", $1 * 1024 / 1e6, $2 }'
+    awk -v mb="$total_mb" -v most="$max_tools_mb" 'BEGIN { exit !(mb <= most) }' \
+        || fail "$tools_package takes $total_mb MB in a clean Debian 12, more than $max_tools_mb MB"
+fi
+
+
 if command -v lintian >/dev/null; then
     for deb in "$bench_deb" "$tools_deb"; do
         # lintian leaves temporary files behind: in the scratch folder, they go with it.

@@ -6,8 +6,9 @@
 #  - each package installs and its programs run (the headless one without a
 #    display: a sweep with its PNG heatmap, a trace with an SVG picture, the
 #    Slurm script's help);
-#  - the headless package pulls in no Qt Widgets, platform plugins or CJK
-#    font; X libraries pulled in through Qt GUI are listed;
+#  - the headless package pulls in no Qt GUI, Qt Widgets, platform plugins
+#    or CJK font, and takes at most MAX_TOOLS_MB by apt's figure, recommends
+#    included; X libraries pulled in through cairo are listed;
 #  - purging it and what it pulled in leaves the system's package list and
 #    files as they were.
 #
@@ -26,6 +27,9 @@ version=${2:?usage: tst_packageinstall.sh BUILD_DIR VERSION}
 cpack=${CPACK:-cpack}
 bench_package=interception-bench
 tools_package=interception-bench-tools
+# apt's megabytes that the headless package may add to a clean Debian 12, as
+# tst_package.sh works it out offline.
+max_tools_mb=100
 
 skip() {
     echo "SKIP: $*"
@@ -183,14 +187,14 @@ install_and_remove() {
 }
 
 # Prints those of the packages named that a headless machine does without:
-# with $1 = desktop, Qt Widgets, platform plugins, CJK fonts and GTK; with
+# with $1 = desktop, Qt GUI and Widgets, platform plugins, CJK fonts and GTK; with
 # $1 = x, X libraries.
 unwanted() {
     local kind=$1 package
     shift
     for package in "$@"; do
         case $kind:$package in
-        desktop:libqt6widgets6 | desktop:qt6-qpa-plugins | desktop:fonts-noto-cjk* | \
+        desktop:libqt6gui6 | desktop:libqt6svg6 | desktop:libqt6widgets6 | desktop:qt6-qpa-plugins | desktop:fonts-noto-cjk* | \
             desktop:qt6-gtk-platformtheme | desktop:libgtk*) echo "$package" ;;
         x:libx11-* | x:libxcb* | x:libxkbcommon-x11* | x:libxext* | x:libxrender*) echo "$package" ;;
         esac
@@ -199,14 +203,22 @@ unwanted() {
 
 check_tools() {
     local desktop
-    # What the package depends on must bring none; what Qt GUI merely
-    # recommends, and X libraries that it needs, are listed.
+    # What the package depends on must bring none; what its libraries merely
+    # recommend, and X libraries that cairo needs, are listed.
     desktop=$(unwanted desktop "${closure[@]}")
     [[ -z $desktop ]] || fail "$tools_package depends on $(echo $desktop)"
     desktop=$(unwanted desktop "${pulled[@]}")
     [[ -z $desktop ]] || echo "$tools_package: recommended by its libraries and installed: $(echo $desktop)"
     desktop=$(unwanted x "${closure[@]}")
-    [[ -z $desktop ]] || echo "$tools_package: X libraries it depends on through Qt GUI: $(echo $desktop)"
+    [[ -z $desktop ]] || echo "$tools_package: X libraries it depends on through cairo: $(echo $desktop)"
+    # apt's own figure for the install, recommends included.
+    local megabytes
+    megabytes=$(sed -n 's/^After this operation, \([0-9.]*\) MB of additional.*/\1/p' <<<"$apt_line")
+    if [[ -z $megabytes ]]; then
+        fail "$tools_package: no size in megabytes in apt's line '$apt_line'"
+    elif ! awk -v mb="$megabytes" -v most="$max_tools_mb" 'BEGIN { exit !(mb <= most) }'; then
+        fail "$tools_package: $megabytes MB by apt's figure, more than $max_tools_mb MB"
+    fi
     if ! in_chroot sh -c 'cd /root && interception-sweep -c 0:1:0.5 -t 1.0 -n 20 --seed 1 -o sweep.csv \
             --heatmap map.png && test -s map.png && test -s sweep.csv' >"$cache/run.log" 2>&1; then
         fail "interception-sweep with a heatmap, headless in the clean system: $(tail -n 5 "$cache/run.log")"

@@ -2,6 +2,7 @@
 // one-line errors, the CSV and the PNG it writes, the seed it prints, and
 // files written whole or not at all.
 
+#include "comparisonpainter.h"
 #include "heatmappainter.h"
 #include "programrun.h"
 #include "sweepcommand.h"
@@ -195,6 +196,16 @@ void TestSweepCommand::badInput_data()
             << QByteArray("--output: cannot write '/nonexistent/a\\nb.csv'");
     QTest::newRow("unwritable heatmap") << QStringList{"--heatmap", "/nonexistent/dir/map.png"}
                                         << QByteArray("--heatmap: cannot write");
+    QStringList manyTargets{"--compare", "--law", "lead", "--heatmap", "map.png"};
+    for (int i = 0; i <= ComparisonPainter::maxPanels(); ++i) {
+        manyTargets << "--target"
+                    << QStringLiteral("weave:amplitude=%1,period=%2").arg(1 + i % 50).arg(10 + i / 50);
+    }
+    QTest::newRow("comparison too large for a picture")
+            << manyTargets
+            << QStringLiteral("--heatmap: a comparison's picture holds at most %1 targets")
+                       .arg(ComparisonPainter::maxPanels())
+                       .toUtf8();
 }
 
 void TestSweepCommand::badInput()

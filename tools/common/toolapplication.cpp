@@ -4,7 +4,6 @@
 #include "outputfile.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <cerrno>
 
@@ -15,20 +14,7 @@ namespace Tool::ToolApplication {
 
 namespace {
 
-QtMessageHandler defaultHandler = nullptr;
 bool outputClosed = false;
-
-// Starting the GUI application without a desktop session makes Qt warn about
-// the session's runtime folder, which the tools never use: that line would
-// only hide the tool's own output on standard error.
-void withoutSessionWarnings(QtMsgType type, const QMessageLogContext &context,
-                            const QString &message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: ")))
-        return;
-    if (defaultHandler)
-        defaultHandler(type, context, message);
-}
 
 // Holds each of descriptors 0 to 2 that the program started without with
 // /dev/null, so that the next file opened does not become standard output.
@@ -54,7 +40,7 @@ bool standardOutputClosed()
     return outputClosed;
 }
 
-int exec(int argc, char *argv[], const Paints &paints, const Run &run)
+int exec(int argc, char *argv[], const Run &run)
 {
     holdStandardDescriptors();
     OutputFile::removeTemporaryOnSignals();
@@ -65,13 +51,6 @@ int exec(int argc, char *argv[], const Paints &paints, const Run &run)
     // Qt reads options of its own (-platform, -display, ...) from the command
     // line it gets; it gets only the program's name.
     int qtArgc = argc > 0 ? 1 : 0;
-    if (paints(arguments)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        defaultHandler = qInstallMessageHandler(withoutSessionWarnings);
-        QGuiApplication app(qtArgc, argv);
-        qInstallMessageHandler(defaultHandler);
-        return run(arguments);
-    }
     QCoreApplication app(qtArgc, argv);
     return run(arguments);
 }

@@ -2,28 +2,32 @@
 
 #include "comparison.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPainterPath>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace Sweep {
 
+using Tool::Canvas;
+using Tool::Colour;
+
 namespace {
 
 // Margins: the title and the legend above, the capture rate's ticks and
-// title on the left, the turn speed's below; a gap between panels.
+// title on the left, the turn speed's below; a gap between panels, and
+// between rows of panels room for the tick labels and the next row's titles.
 constexpr double LeftMargin = 90;
 constexpr double RightMargin = 30;
 constexpr double TopMargin = 120;
 constexpr double BottomMargin = 80;
 constexpr double PanelGap = 24;
+constexpr double RowGap = 64;
 
-const QColor TextColour(30, 30, 30);
-const QColor GridColour(225, 225, 225);
+const Colour TextColour{30, 30, 30};
+const Colour GridColour{225, 225, 225};
+constexpr double BandAlpha = 0.25;
+using H = Canvas::Horizontal;
+using V = Canvas::Vertical;
 
 // Distinct on white and for the common colour blindnesses: blue, orange,
 // bluish green, reddish purple.
@@ -33,98 +37,119 @@ constexpr std::array<std::array<int, 3>, 4> LawColours = {{
 
 } // namespace
 
+int ComparisonPainter::columns(int panelCount)
+{
+    return std::clamp(panelCount, 1, MaxColumns);
+}
+
+int ComparisonPainter::rows(int panelCount)
+{
+    return std::max(1, (panelCount + MaxColumns - 1) / MaxColumns);
+}
+
 QSize ComparisonPainter::size(int panelCount)
 {
-    const double width = LeftMargin + RightMargin + panelCount * PanelWidth
-            + (panelCount - 1) * PanelGap;
-    return QSize(int(width), int(TopMargin + PanelHeight + BottomMargin));
+    const int across = columns(panelCount);
+    const int down = rows(panelCount);
+    const double width = LeftMargin + RightMargin + across * PanelWidth + (across - 1) * PanelGap;
+    const double height = TopMargin + BottomMargin + down * PanelHeight + (down - 1) * RowGap;
+    return QSize(int(width), int(height));
 }
 
-QRectF ComparisonPainter::panelArea(int index)
+int ComparisonPainter::maxPanels()
 {
-    return QRectF(LeftMargin + index * (PanelWidth + PanelGap), TopMargin, PanelWidth,
-                  PanelHeight);
+    // The picture grows by a row of MaxColumns panels at a time.
+    int panels = MaxColumns;
+    while (Canvas::fits(size(panels + MaxColumns)))
+        panels += MaxColumns;
+    return panels;
 }
 
-QColor ComparisonPainter::lawColour(int index)
+QRectF ComparisonPainter::panelArea(int index, int count)
+{
+    const int across = columns(count);
+    return QRectF(LeftMargin + (index % across) * (PanelWidth + PanelGap),
+                  TopMargin + (index / across) * (PanelHeight + RowGap), PanelWidth, PanelHeight);
+}
+
+Colour ComparisonPainter::lawColour(int index)
 {
     const auto &rgb = LawColours[std::size_t(index) % LawColours.size()];
-    return QColor(rgb[0], rgb[1], rgb[2]);
+    return Colour{rgb[0], rgb[1], rgb[2]};
 }
 
-QFont ComparisonPainter::font(int pixelSize, bool bold) const
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-QImage ComparisonPainter::paint(const Comparison &run, const QString &subtitle) const
+QByteArray ComparisonPainter::png(const Comparison &run, const QString &subtitle) const
 {
     const int panels = int(run.targets().size());
-    const QSize pictureSize = size(panels);
-    QImage image(pictureSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
-    painter.setPen(TextColour);
-    painter.setFont(font(20, true));
-    painter.drawText(QRectF(0, 12, pictureSize.width(), 28), Qt::AlignCenter,
-                     QStringLiteral("Best capture rate by turn speed"));
-    painter.setFont(font(13));
-    painter.drawText(QRectF(0, 42, pictureSize.width(), 20), Qt::AlignCenter, subtitle);
-    drawLegend(painter, run, pictureSize.width());
+    if (panels > maxPanels())
+        return {};
+    Canvas canvas(Canvas::Format::Png, size(panels));
+    if (!canvas.isValid())
+        return {};
+    drawTitles(canvas, subtitle);
+    drawLegend(canvas, run, canvas.size().width());
     for (int t = 0; t < panels; ++t)
-        drawPanel(painter, run, t);
-
-    painter.setPen(TextColour);
-    painter.setFont(font(14, true));
-    const QRectF first = panelArea(0);
-    const QRectF last = panelArea(panels - 1);
-    painter.drawText(QRectF(first.left(), first.bottom() + 40, last.right() - first.left(), 24),
-                     Qt::AlignCenter, run.turnSpeeds().quantity().axisTitle());
-    painter.save();
-    painter.translate(first.left() - 62, first.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-first.height() / 2, -12, first.height(), 24), Qt::AlignCenter,
-                     QStringLiteral("Capture rate of the best gain"));
-    painter.restore();
-    return image;
+        drawPanel(canvas, run, t);
+    drawAxisTitles(canvas, run);
+    return canvas.encoded();
 }
 
-void ComparisonPainter::drawLegend(QPainter &painter, const Comparison &run, int width) const
+void ComparisonPainter::drawTitles(Canvas &canvas, const QString &subtitle) const
 {
-    painter.setFont(font(13));
-    const QFontMetricsF metrics(painter.font());
+    const double width = canvas.size().width();
+    canvas.setFont(20, true);
+    canvas.text(QRectF(0, 12, width, 28), H::Centre, V::Middle,
+                QStringLiteral("Best capture rate by turn speed"), TextColour);
+    canvas.setFont(13);
+    canvas.text(QRectF(0, 42, width, 20), H::Centre, V::Middle, subtitle, TextColour);
+}
+
+// The turn speed below the last row, across every column; the capture rate
+// left of the first column, along every row.
+void ComparisonPainter::drawAxisTitles(Canvas &canvas, const Comparison &run) const
+{
+    const int panelCount = int(run.targets().size());
+    const QRectF first = panelArea(0, panelCount);
+    const QRectF lastColumn = panelArea(columns(panelCount) - 1, panelCount);
+    const QRectF lastRow = panelArea(panelCount - 1, panelCount);
+    canvas.setFont(14, true);
+    canvas.text(QRectF(first.left(), lastRow.bottom() + 40, lastColumn.right() - first.left(), 24),
+                H::Centre, V::Middle, run.turnSpeeds().quantity().axisTitle(), TextColour);
+    const double height = lastRow.bottom() - first.top();
+    canvas.save();
+    canvas.translate(QPointF(first.left() - 62, first.top() + height / 2));
+    canvas.rotate(-90);
+    canvas.text(QRectF(-height / 2, -12, height, 24), H::Centre, V::Middle,
+                QStringLiteral("Capture rate of the best gain"), TextColour);
+    canvas.restore();
+}
+
+void ComparisonPainter::drawLegend(Canvas &canvas, const Comparison &run, int width) const
+{
+    canvas.setFont(13);
     const std::vector<const Pursuit::LawInfo *> laws = run.laws();
     double total = 0;
     for (const Pursuit::LawInfo *law : laws)
-        total += 40 + metrics.horizontalAdvance(QLatin1String(law->title)) + 30;
+        total += 40 + canvas.textWidth(QLatin1String(law->title)) + 30;
     double x = (width - total) / 2;
     const double y = 80;
     for (std::size_t l = 0; l < laws.size(); ++l) {
-        const QColor colour = lawColour(int(l));
-        QColor band = colour;
-        band.setAlphaF(0.25);
-        painter.fillRect(QRectF(x, y - 7, 32, 14), band);
-        painter.setPen(QPen(colour, 2.5));
-        painter.drawLine(QPointF(x, y), QPointF(x + 32, y));
-        painter.setPen(TextColour);
+        const Colour colour = lawColour(int(l));
+        canvas.fillRect(QRectF(x, y - 7, 32, 14), colour.withAlpha(BandAlpha));
+        canvas.line(QPointF(x, y), QPointF(x + 32, y), {colour, 2.5});
         const QString title = QLatin1String(laws[l]->title);
-        painter.drawText(QRectF(x + 40, y - 10, metrics.horizontalAdvance(title) + 4, 20),
-                         Qt::AlignLeft | Qt::AlignVCenter, title);
-        x += 40 + metrics.horizontalAdvance(title) + 30;
+        const double titleWidth = canvas.textWidth(title);
+        canvas.text(QRectF(x + 40, y - 10, titleWidth + 4, 20), H::Left, V::Middle, title,
+                    TextColour);
+        x += 40 + titleWidth + 30;
     }
 }
 
-void ComparisonPainter::drawPanel(QPainter &painter, const Comparison &run,
-                                  int targetIndex) const
+void ComparisonPainter::drawPanel(Canvas &canvas, const Comparison &run, int targetIndex) const
 {
-    const QRectF plot = panelArea(targetIndex);
     const std::vector<Tool::Matchup> targets = run.targets();
+    const int panelCount = int(targets.size());
+    const QRectF plot = panelArea(targetIndex, panelCount);
     const GridAxis &turns = run.turnSpeeds();
     const auto xOf = [&plot, &turns](int t) {
         return turns.count() == 1 ? plot.center().x()
@@ -133,45 +158,41 @@ void ComparisonPainter::drawPanel(QPainter &painter, const Comparison &run,
     const auto yOf = [&plot](double rate) { return plot.bottom() - rate * plot.height(); };
 
     // The grid, the ticks and the rate that counts as handled.
-    painter.setFont(font(12));
-    const QFontMetricsF metrics(painter.font());
+    canvas.setFont(12);
+    const double lineHeight = canvas.lineHeight();
+    // The rates' labels beside the first panel of each row.
+    const bool firstColumn = targetIndex % columns(panelCount) == 0;
     for (int i = 0; i <= 5; ++i) {
         const double rate = i / 5.0;
-        painter.setPen(QPen(GridColour, 1));
-        painter.drawLine(QPointF(plot.left(), yOf(rate)), QPointF(plot.right(), yOf(rate)));
-        if (targetIndex == 0) {
-            painter.setPen(TextColour);
-            painter.drawText(QRectF(plot.left() - 48, yOf(rate) - metrics.height() / 2, 40,
-                                    metrics.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, QString::number(rate, 'f', 1));
+        canvas.line(QPointF(plot.left(), yOf(rate)), QPointF(plot.right(), yOf(rate)),
+                    {GridColour});
+        if (firstColumn) {
+            canvas.text(QRectF(plot.left() - 48, yOf(rate) - lineHeight / 2, 40, lineHeight),
+                        H::Right, V::Middle, QString::number(rate, 'f', 1), TextColour);
         }
     }
     const int stride = std::max(1, int(std::ceil(turns.count() * 44.0 / plot.width())));
-    painter.setPen(TextColour);
     for (int t = 0; t < turns.count(); t += stride) {
-        painter.drawLine(QPointF(xOf(t), plot.bottom()), QPointF(xOf(t), plot.bottom() + 5));
-        painter.drawText(QRectF(xOf(t) - 30, plot.bottom() + 7, 60, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, turns.text(t));
+        canvas.line(QPointF(xOf(t), plot.bottom()), QPointF(xOf(t), plot.bottom() + 5),
+                    {TextColour});
+        canvas.text(QRectF(xOf(t) - 30, plot.bottom() + 7, 60, lineHeight), H::Centre, V::Top,
+                    turns.text(t), TextColour);
     }
-    painter.setPen(QPen(TextColour, 1, Qt::DashLine));
-    painter.drawLine(QPointF(plot.left(), yOf(ReachedPercent / 100.0)),
-                     QPointF(plot.right(), yOf(ReachedPercent / 100.0)));
+    canvas.line(QPointF(plot.left(), yOf(ReachedPercent / 100.0)),
+                QPointF(plot.right(), yOf(ReachedPercent / 100.0)), {TextColour, 1, true});
 
-    painter.setRenderHint(QPainter::Antialiasing, true);
     for (std::size_t l = 0; l < run.laws().size(); ++l) {
-        drawLaw(painter, run, int(l * targets.size()) + targetIndex, plot, lawColour(int(l)));
+        drawLaw(canvas, run, int(l * targets.size()) + targetIndex, plot, lawColour(int(l)));
     }
 
-    painter.setPen(QPen(TextColour, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(plot);
-    painter.setFont(font(15, true));
-    painter.drawText(QRectF(plot.left(), plot.top() - 28, plot.width(), 24), Qt::AlignCenter,
-                     targets[std::size_t(targetIndex)].targetTitle());
+    canvas.strokeRect(plot, {TextColour});
+    canvas.setFont(15, true);
+    canvas.text(QRectF(plot.left(), plot.top() - 28, plot.width(), 24), H::Centre, V::Middle,
+                targets[std::size_t(targetIndex)].targetTitle(), TextColour);
 }
 
-void ComparisonPainter::drawLaw(QPainter &painter, const Comparison &run, int sectionIndex,
-                                const QRectF &plot, const QColor &colour) const
+void ComparisonPainter::drawLaw(Canvas &canvas, const Comparison &run, int sectionIndex,
+                                const QRectF &plot, const Colour &colour) const
 {
     const GridAxis &turns = run.turnSpeeds();
     const auto xOf = [&plot, &turns](int t) {
@@ -180,26 +201,23 @@ void ComparisonPainter::drawLaw(QPainter &painter, const Comparison &run, int se
     };
     const auto yOf = [&plot](double rate) { return plot.bottom() - rate * plot.height(); };
 
-    QPolygonF upper;
-    QPolygonF lower;
-    QPolygonF line;
+    // The band runs along the upper bounds and back along the lower ones.
+    std::vector<QPointF> band;
+    std::vector<QPointF> lower;
+    std::vector<QPointF> line;
     for (int t = 0; t < turns.count(); ++t) {
         const CaptureStatistics &cell = *ChosenGain::of(run, sectionIndex, t).estimate;
         const std::optional<CaptureStatistics::Interval> interval = cell.captureRateInterval();
-        line.append(QPointF(xOf(t), yOf(cell.captureRate())));
-        upper.append(QPointF(xOf(t), yOf(interval ? interval->high : cell.captureRate())));
-        lower.prepend(QPointF(xOf(t), yOf(interval ? interval->low : cell.captureRate())));
+        line.emplace_back(xOf(t), yOf(cell.captureRate()));
+        band.emplace_back(xOf(t), yOf(interval ? interval->high : cell.captureRate()));
+        lower.emplace_back(xOf(t), yOf(interval ? interval->low : cell.captureRate()));
     }
-    QColor band = colour;
-    band.setAlphaF(0.25);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(band);
-    painter.drawPolygon(upper + lower);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(line);
+    band.insert(band.end(), lower.rbegin(), lower.rend());
+    canvas.fillPolygon(band, colour.withAlpha(BandAlpha));
+    const Canvas::Pen pen{colour, 2.5, false, true};
+    canvas.polyline(line, pen);
     if (turns.count() == 1)
-        painter.drawEllipse(line.front(), 3, 3);
+        canvas.strokeCircle(line.front(), 3, pen);
 }
 
 } // namespace Sweep

@@ -1,49 +1,56 @@
 #ifndef COMPARISONPAINTER_H
 #define COMPARISONPAINTER_H
 
-#include <QColor>
-#include <QFont>
-#include <QImage>
-#include <QRectF>
-#include <QString>
+#include "canvas.h"
+#include "colour.h"
 
-QT_BEGIN_NAMESPACE
-class QPainter;
-QT_END_NAMESPACE
+#include <QByteArray>
+#include <QRectF>
+#include <QSize>
+#include <QString>
 
 namespace Sweep {
 
 class Comparison;
 
 // Paints a comparison of laws and targets as one picture: a panel per
-// target side by side, turn speed across and the best gain's capture rate
-// up (0 to 1), one line per law through the chosen gain's capture rate on
-// the estimate (ChosenGain) at every turn speed with the Wilson interval as
-// a translucent band around it, and a dashed line at the rate that counts
+// target, up to MaxColumns side by side and then in further rows, turn speed
+// across and the best gain's capture rate up (0 to 1), one line per law
+// through the chosen gain's capture rate on the second, independent set of
+// engagements (ChosenGain) at every turn speed with the Wilson interval
+// as a translucent band around it, and a dashed line at the rate that counts
 // as handled (0.99). The panels share both axes, so the same height means
-// the same rate in every panel. Needs a QGuiApplication for its fonts.
+// the same rate in every panel. A picture holds at most maxPanels() targets.
 class ComparisonPainter
 {
 public:
     static constexpr int PanelWidth = 380;
     static constexpr int PanelHeight = 400;
+    static constexpr int MaxColumns = 8;
 
-    // `subtitle` goes under the title: how the figures come about.
-    QImage paint(const Comparison &run, const QString &subtitle) const;
+    // The comparison as a PNG, `subtitle` under the title (how the figures
+    // come about); empty when it has more than maxPanels() targets or
+    // encoding fails.
+    QByteArray png(const Comparison &run, const QString &subtitle) const;
 
+    // The most panels whose picture stays within the canvas's bounds.
+    static int maxPanels();
     // Where the panel of the `index`-th of `count` targets goes in a picture
     // of size(count).
-    static QRectF panelArea(int index);
+    static QRectF panelArea(int index, int count);
     static QSize size(int panelCount);
     // The colour of the `index`-th law's line.
-    static QColor lawColour(int index);
+    static Tool::Colour lawColour(int index);
 
 private:
-    QFont font(int pixelSize, bool bold = false) const;
-    void drawPanel(QPainter &painter, const Comparison &run, int targetIndex) const;
-    void drawLaw(QPainter &painter, const Comparison &run, int sectionIndex, const QRectF &plot,
-                 const QColor &colour) const;
-    void drawLegend(QPainter &painter, const Comparison &run, int width) const;
+    static int columns(int panelCount);
+    static int rows(int panelCount);
+    void drawTitles(Tool::Canvas &canvas, const QString &subtitle) const;
+    void drawAxisTitles(Tool::Canvas &canvas, const Comparison &run) const;
+    void drawPanel(Tool::Canvas &canvas, const Comparison &run, int targetIndex) const;
+    void drawLaw(Tool::Canvas &canvas, const Comparison &run, int sectionIndex,
+                 const QRectF &plot, const Tool::Colour &colour) const;
+    void drawLegend(Tool::Canvas &canvas, const Comparison &run, int width) const;
 };
 
 } // namespace Sweep

@@ -2,15 +2,14 @@
 
 #include "sweepresult.h"
 
-#include <QFontMetricsF>
-#include <QLinearGradient>
-#include <QPainter>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace Sweep {
+
+using Tool::Canvas;
+using Tool::Colour;
 
 namespace {
 
@@ -22,7 +21,10 @@ constexpr double TopMargin = 80;
 constexpr double BottomMargin = 90;
 
 constexpr int ScaleTicks = 5;
-const QColor TextColour(30, 30, 30);
+const Colour TextColour{30, 30, 30};
+const Colour White{255, 255, 255};
+using H = Canvas::Horizontal;
+using V = Canvas::Vertical;
 
 // Points of a perceptually even scale from dark blue to yellow.
 constexpr std::array<std::array<int, 3>, 9> ScaleStops = {{
@@ -43,7 +45,7 @@ HeatmapPainter::HeatmapPainter(HeatmapMetric metric)
 {
 }
 
-QColor HeatmapPainter::scaleColour(double t)
+Colour HeatmapPainter::scaleColour(double t)
 {
     const double position = std::clamp(t, 0.0, 1.0) * (ScaleStops.size() - 1);
     const std::size_t below = std::min(std::size_t(position), ScaleStops.size() - 2);
@@ -53,12 +55,12 @@ QColor HeatmapPainter::scaleColour(double t)
         rgb[i] = int(std::lround(ScaleStops[below][i] * (1 - weight)
                                  + ScaleStops[below + 1][i] * weight));
     }
-    return QColor(rgb[0], rgb[1], rgb[2]);
+    return Colour{rgb[0], rgb[1], rgb[2]};
 }
 
-QColor HeatmapPainter::missingColour()
+Colour HeatmapPainter::missingColour()
 {
-    return QColor(215, 215, 215);
+    return Colour{215, 215, 215};
 }
 
 // Coefficients grow upwards, like a plot; starting heights grow downwards,
@@ -76,13 +78,11 @@ QRectF HeatmapPainter::plotArea()
                   Height - TopMargin - BottomMargin);
 }
 
-QImage HeatmapPainter::paint(const SweepResult &result) const
+QByteArray HeatmapPainter::png(const SweepResult &result) const
 {
-    QImage image(Width, Height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    Canvas canvas(Canvas::Format::Png, QSize(Width, Height));
+    if (!canvas.isValid())
+        return {};
 
     const QRectF plot = plotArea();
     const Range range = valueRange(result);
@@ -96,11 +96,11 @@ QImage HeatmapPainter::paint(const SweepResult &result) const
         }
     }
 
-    drawTitle(painter, result);
-    drawCells(painter, result, plot, range);
-    drawAxes(painter, result, plot);
-    drawScale(painter, plot, range, missing ? QLatin1String(m_style.missing) : QString(), thin);
-    return image;
+    drawTitle(canvas, result);
+    drawCells(canvas, result, plot, range);
+    drawAxes(canvas, result, plot);
+    drawScale(canvas, plot, range, missing ? QLatin1String(m_style.missing) : QString(), thin);
+    return canvas.encoded();
 }
 
 double HeatmapPainter::Range::normalised(double value) const
@@ -230,15 +230,7 @@ QString HeatmapPainter::cellText(double value) const
     return QString::number(value, 'f', m_style.cellDecimals);
 }
 
-QFont HeatmapPainter::font(int pixelSize, bool bold) const
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void HeatmapPainter::drawTitle(QPainter &painter, const SweepResult &result) const
+void HeatmapPainter::drawTitle(Canvas &canvas, const SweepResult &result) const
 {
     const QString title = QLatin1String(m_style.title);
     QString subtitle = QStringLiteral("%1 engagements per cell, seed %2")
@@ -253,143 +245,134 @@ void HeatmapPainter::drawTitle(QPainter &painter, const SweepResult &result) con
     // The bench's own law and target go unnamed, as they always did.
     if (!result.matchup().isStandard())
         subtitle = result.matchup().title() + QStringLiteral("; ") + subtitle;
-    painter.setPen(TextColour);
-    painter.setFont(font(20, true));
-    painter.drawText(QRectF(0, 12, Width, 28), Qt::AlignCenter, title);
-    painter.setFont(font(13));
-    painter.drawText(QRectF(0, 42, Width, 20), Qt::AlignCenter, subtitle);
+    canvas.setFont(20, true);
+    canvas.text(QRectF(0, 12, Width, 28), H::Centre, V::Middle, title, TextColour);
+    canvas.setFont(13);
+    canvas.text(QRectF(0, 42, Width, 20), H::Centre, V::Middle, subtitle, TextColour);
 }
 
-void HeatmapPainter::drawCells(QPainter &painter, const SweepResult &result, const QRectF &plot,
+void HeatmapPainter::drawCells(Canvas &canvas, const SweepResult &result, const QRectF &plot,
                                const Range &range) const
 {
     const int columns = result.innerAxis().count();
     const int rows = result.outerAxis().count();
     const double cellWidth = plot.width() / columns;
     const double cellHeight = plot.height() / rows;
-    painter.setFont(font(10));
-    const QFontMetricsF metrics(painter.font());
+    canvas.setFont(10);
     const QString widest = m_metric == HeatmapMetric::CaptureRate
             ? QStringLiteral(">") + cellText(0.99)
             : cellText(range.high);
-    const bool labelled = metrics.horizontalAdvance(widest) + 4 < cellWidth
-            && metrics.height() + 2 < cellHeight;
+    const bool labelled = canvas.textWidth(widest) + 4 < cellWidth
+            && canvas.lineHeight() + 2 < cellHeight;
 
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    canvas.setAntialias(false);
     for (int c = 0; c < rows; ++c) {
         for (int t = 0; t < columns; ++t) {
             // Cell edges on whole pixels, so neighbours meet without seams.
             const int row = rowFromTop(result, c);
-            const QRect cell(QPoint(int(std::lround(plot.left() + t * cellWidth)),
-                                    int(std::lround(plot.top() + row * cellHeight))),
-                             QPoint(int(std::lround(plot.left() + (t + 1) * cellWidth)) - 1,
-                                    int(std::lround(plot.top() + (row + 1) * cellHeight)) - 1));
+            const QRectF cell(QPointF(std::lround(plot.left() + t * cellWidth),
+                                      std::lround(plot.top() + row * cellHeight)),
+                              QPointF(std::lround(plot.left() + (t + 1) * cellWidth),
+                                      std::lround(plot.top() + (row + 1) * cellHeight)));
             const CaptureStatistics &statistics = result.cell(c, t);
             const std::optional<double> value = cellValue(statistics);
-            const QColor colour = value ? scaleColour(range.normalised(*value)) : missingColour();
-            painter.fillRect(cell, colour);
-            const double luma =
-                    0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF();
-            const QColor ink = luma > 0.5 ? TextColour : QColor(Qt::white);
+            const Colour colour = value ? scaleColour(range.normalised(*value)) : missingColour();
+            canvas.fillRect(cell, colour);
+            const Colour ink = colour.luma() > 0.5 ? TextColour : White;
             if (value && isThin(statistics))
-                painter.fillRect(cell, QBrush(ink, Qt::BDiagPattern));
+                canvas.hatchRect(cell, ink);
             if (labelled && value) {
-                painter.setPen(ink);
-                painter.drawText(cell, Qt::AlignCenter, cellLabel(statistics, *value));
+                canvas.text(cell, H::Centre, V::Middle, cellLabel(statistics, *value), ink);
             }
         }
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(TextColour, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(plot);
+    canvas.setAntialias(true);
+    canvas.strokeRect(plot, {TextColour});
 }
 
-void HeatmapPainter::drawAxes(QPainter &painter, const SweepResult &result,
+void HeatmapPainter::drawAxes(Canvas &canvas, const SweepResult &result,
                               const QRectF &plot) const
 {
     const GridAxis &turns = result.innerAxis();
     const GridAxis &coefficients = result.outerAxis();
     const double cellWidth = plot.width() / turns.count();
     const double cellHeight = plot.height() / coefficients.count();
-    painter.setFont(font(12));
-    painter.setPen(TextColour);
-    const QFontMetricsF metrics(painter.font());
+    canvas.setFont(12);
+    const double lineHeight = canvas.lineHeight();
 
-    const int xStride = labelStride(metrics.horizontalAdvance(QStringLiteral("10.0")) + 10, cellWidth);
+    const int xStride = labelStride(canvas.textWidth(QStringLiteral("10.0")) + 10, cellWidth);
     for (int t = 0; t < turns.count(); t += xStride) {
         const double x = plot.left() + (t + 0.5) * cellWidth;
-        painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 5));
-        painter.drawText(QRectF(x - 30, plot.bottom() + 7, 60, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, turns.text(t));
+        canvas.line(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 5), {TextColour});
+        canvas.text(QRectF(x - 30, plot.bottom() + 7, 60, lineHeight), H::Centre, V::Top,
+                    turns.text(t), TextColour);
     }
-    const int yStride = labelStride(metrics.height() + 4, cellHeight);
+    const int yStride = labelStride(lineHeight + 4, cellHeight);
     for (int c = 0; c < coefficients.count(); c += yStride) {
         const double y = plot.top() + (rowFromTop(result, c) + 0.5) * cellHeight;
-        painter.drawLine(QPointF(plot.left() - 5, y), QPointF(plot.left(), y));
-        painter.drawText(QRectF(plot.left() - 60, y - metrics.height() / 2, 52, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, coefficients.text(c));
+        canvas.line(QPointF(plot.left() - 5, y), QPointF(plot.left(), y), {TextColour});
+        canvas.text(QRectF(plot.left() - 60, y - lineHeight / 2, 52, lineHeight), H::Right,
+                    V::Middle, coefficients.text(c), TextColour);
     }
 
-    painter.setFont(font(14, true));
-    painter.drawText(QRectF(plot.left(), plot.bottom() + 40, plot.width(), 24), Qt::AlignCenter,
-                     turns.quantity().axisTitle());
-    painter.save();
-    painter.translate(plot.left() - 80, plot.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-plot.height() / 2, -12, plot.height(), 24), Qt::AlignCenter,
-                     coefficients.quantity().axisTitle());
-    painter.restore();
+    canvas.setFont(14, true);
+    canvas.text(QRectF(plot.left(), plot.bottom() + 40, plot.width(), 24), H::Centre, V::Middle,
+                turns.quantity().axisTitle(), TextColour);
+    canvas.save();
+    canvas.translate(QPointF(plot.left() - 80, plot.center().y()));
+    canvas.rotate(-90);
+    canvas.text(QRectF(-plot.height() / 2, -12, plot.height(), 24), H::Centre, V::Middle,
+                coefficients.quantity().axisTitle(), TextColour);
+    canvas.restore();
 }
 
-void HeatmapPainter::drawScale(QPainter &painter, const QRectF &plot, const Range &range,
+void HeatmapPainter::drawScale(Canvas &canvas, const QRectF &plot, const Range &range,
                                const QString &missing, bool thin) const
 {
     const QRectF bar(plot.right() + 40, plot.top(), 24, plot.height());
-    QLinearGradient gradient(bar.bottomLeft(), bar.topLeft());
+    std::vector<std::pair<double, Colour>> stops;
     for (std::size_t i = 0; i < ScaleStops.size(); ++i) {
         const double t = double(i) / double(ScaleStops.size() - 1);
-        gradient.setColorAt(t, scaleColour(t));
+        stops.emplace_back(t, scaleColour(t));
     }
-    painter.fillRect(bar, gradient);
-    painter.setPen(QPen(TextColour, 1));
-    painter.drawRect(bar);
+    canvas.fillVerticalGradient(bar, stops);
+    canvas.strokeRect(bar, {TextColour});
 
-    painter.setFont(font(12));
-    const QFontMetricsF metrics(painter.font());
+    canvas.setFont(12);
+    const double lineHeight = canvas.lineHeight();
     for (const double value : range.ticks()) {
         const double y = bar.bottom() - range.normalised(value) * bar.height();
-        painter.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + 5, y));
+        canvas.line(QPointF(bar.right(), y), QPointF(bar.right() + 5, y), {TextColour});
         // Round values need no decimals once they are whole.
         const QString text = range.logarithmic && value >= 1
                 ? QString::number(value, 'f', 0) + QLatin1String(m_style.unit)
                 : valueText(value);
-        painter.drawText(QRectF(bar.right() + 8, y - metrics.height() / 2, 100, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, text);
+        canvas.text(QRectF(bar.right() + 8, y - lineHeight / 2, 100, lineHeight), H::Left,
+                    V::Middle, text, TextColour);
     }
     if (range.logarithmic) {
-        painter.drawText(QRectF(bar.left() - 10, bar.top() - 26, 140, 20),
-                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("logarithmic scale"));
+        canvas.text(QRectF(bar.left() - 10, bar.top() - 26, 140, 20), H::Left, V::Middle,
+                    QStringLiteral("logarithmic scale"), TextColour);
     }
     double below = bar.bottom() + 20;
     if (!missing.isEmpty()) {
         const QRectF swatch(bar.left(), below, 24, 16);
-        painter.fillRect(swatch, missingColour());
-        painter.drawRect(swatch);
-        painter.drawText(QRectF(swatch.right() + 8, swatch.top() - 2, 120, 20),
-                         Qt::AlignLeft | Qt::AlignVCenter, missing);
+        canvas.fillRect(swatch, missingColour());
+        canvas.strokeRect(swatch, {TextColour});
+        canvas.text(QRectF(swatch.right() + 8, swatch.top() - 2, 120, 20), H::Left, V::Middle,
+                    missing, TextColour);
         below += 26;
     }
     if (thin) {
         const QRectF swatch(bar.left(), below, 24, 16);
-        painter.fillRect(swatch, scaleColour(0.5));
-        painter.fillRect(swatch, QBrush(QColor(Qt::white), Qt::BDiagPattern));
-        painter.drawRect(swatch);
+        canvas.fillRect(swatch, scaleColour(0.5));
+        canvas.hatchRect(swatch, White);
+        canvas.strokeRect(swatch, {TextColour});
         // Wrapped within the picture's right edge.
         const double left = swatch.right() + 8;
-        painter.drawText(QRectF(left, swatch.top() - 2, Width - left - 6, 60),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         QStringLiteral("thin: median of fewer than %1").arg(ThinCount));
+        canvas.wrappedText(QRectF(left, swatch.top() - 2, Width - left - 6, 60), V::Top,
+                           QStringLiteral("thin: median of fewer than %1").arg(ThinCount),
+                           TextColour);
     }
 }
 

@@ -5,16 +5,15 @@
 #include "sweepoptions.h"
 #include "sweepresult.h"
 
-#include <QFont>
-#include <QImage>
+#include "canvas.h"
+#include "colour.h"
+
+#include <QByteArray>
 #include <QRectF>
+#include <QString>
 
 #include <optional>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-class QPainter;
-QT_END_NAMESPACE
 
 namespace Sweep {
 
@@ -31,7 +30,8 @@ class SweepResult;
 // when none was (">0.99", "<0.01" otherwise); a median over fewer than
 // ThinCount engagements is hatched and the legend says so; miss distances,
 // which span tens to hundreds of units, take a logarithmic colour scale with
-// round ticks (10, 20, 50, 100, ...). Needs a QGuiApplication for its fonts.
+// round ticks (10, 20, 50, 100, ...). The picture's size is fixed, however
+// many cells the grid has.
 class HeatmapPainter
 {
 public:
@@ -42,12 +42,13 @@ public:
 
     explicit HeatmapPainter(HeatmapMetric metric);
 
-    QImage paint(const SweepResult &result) const;
+    // The heatmap as a PNG; empty when encoding fails.
+    QByteArray png(const SweepResult &result) const;
 
     // A colour of the scale for `t` in [0, 1], dark blue through green to yellow.
-    static QColor scaleColour(double t);
+    static Tool::Colour scaleColour(double t);
     // The colour of a cell without a value.
-    static QColor missingColour();
+    static Tool::Colour missingColour();
     // Where the cells go.
     static QRectF plotArea();
 
@@ -87,13 +88,12 @@ private:
     // A value as the colour scale labels it, and as a cell shows it.
     QString valueText(double value) const;
     QString cellText(double value) const;
-    QFont font(int pixelSize, bool bold = false) const;
 
-    void drawTitle(QPainter &painter, const SweepResult &result) const;
-    void drawCells(QPainter &painter, const SweepResult &result, const QRectF &plot,
+    void drawTitle(Tool::Canvas &canvas, const SweepResult &result) const;
+    void drawCells(Tool::Canvas &canvas, const SweepResult &result, const QRectF &plot,
                    const Range &range) const;
-    void drawAxes(QPainter &painter, const SweepResult &result, const QRectF &plot) const;
-    void drawScale(QPainter &painter, const QRectF &plot, const Range &range,
+    void drawAxes(Tool::Canvas &canvas, const SweepResult &result, const QRectF &plot) const;
+    void drawScale(Tool::Canvas &canvas, const QRectF &plot, const Range &range,
                    const QString &missing, bool thin) const;
     static int rowFromTop(const SweepResult &result, int outerIndex);
 

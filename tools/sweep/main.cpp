@@ -5,6 +5,5 @@ int main(int argc, char *argv[])
 {
     Sweep::SweepCommand command;
     return Tool::ToolApplication::exec(
-            argc, argv, &Sweep::SweepCommand::paints,
-            [&command](const QStringList &arguments) { return command.run(arguments); });
+            argc, argv, [&command](const QStringList &arguments) { return command.run(arguments); });
 }

@@ -4,23 +4,18 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <memory>
-
-struct evp_md_ctx_st;
+#include <nettle/sha2.h>
 
 namespace Sweep {
 
 // SHA-256 as the part files seal themselves, fed piece by piece. It runs on
-// OpenSSL's digest, which uses the CPU's SHA instructions where there are
-// any: several times the speed of QCryptographicHash, which a merge of many
-// large parts feels.
+// nettle, which uses the CPU's SHA instructions where there are any (several
+// times the speed of QCryptographicHash, which a merge of many large parts
+// feels) and which every Debian system already has (apt's TLS needs it).
 class Sha256
 {
 public:
     Sha256();
-    ~Sha256();
-    Sha256(const Sha256 &) = delete;
-    Sha256 &operator=(const Sha256 &) = delete;
 
     void addData(QByteArrayView bytes);
     // The digest of everything added, in lowercase hex; once.
@@ -30,11 +25,7 @@ public:
     static QByteArray hex(QByteArrayView bytes);
 
 private:
-    struct Free
-    {
-        void operator()(evp_md_ctx_st *context) const;
-    };
-    std::unique_ptr<evp_md_ctx_st, Free> m_context;
+    sha256_ctx m_context;
 };
 
 } // namespace Sweep

@@ -12,7 +12,6 @@
 #include "sweepresult.h"
 #include "sweeprunner.h"
 
-#include <QBuffer>
 
 #include <cstdio>
 #include <exception>
@@ -89,7 +88,7 @@ int SweepCommand::run(const QStringList &arguments)
     m_options = parser.options();
     if (m_options.merge)
         return merge();
-    if (!openOutputs())
+    if ((m_options.compare && !pictureFits(m_options.targets.size())) || !openOutputs())
         return BadInput;
 
     const quint64 seed = m_options.seed ? *m_options.seed : m_systemSeed();
@@ -117,7 +116,7 @@ int SweepCommand::merge()
     if (!m_options.partList.isEmpty() && !readPartList())
         return BadInput;
     const std::optional<Comparison> result = mergedParts();
-    if (!result)
+    if (!result || (result->isComparison() && !pictureFits(result->targets().size())))
         return BadInput;
     if (result->isComparison() && m_options.heatmapMetricGiven) {
         printError(QStringLiteral("--heatmap-metric: the parts are of a comparison, whose "
@@ -218,13 +217,6 @@ bool SweepCommand::writePart(const Comparison &run)
                                QStringLiteral("the part"));
 }
 
-bool SweepCommand::paints(const QStringList &arguments)
-{
-    SweepOptionParser parser;
-    return parser.parse(arguments) == SweepOptionParser::Result::Run
-            && !parser.options().heatmapPath.isEmpty();
-}
-
 bool SweepCommand::openOutputs()
 {
     return m_outputs.open(m_options.csvPath, m_options.heatmapPath);
@@ -282,7 +274,7 @@ bool SweepCommand::writeHeatmap(const SweepResult &result)
 {
     if (!m_outputs.hasPicture())
         return true;
-    return writePng(HeatmapPainter(m_options.heatmapMetric).paint(result));
+    return writePng(HeatmapPainter(m_options.heatmapMetric).png(result));
 }
 
 // The CSV, the picture, and last on standard error where each law reaches
@@ -292,17 +284,27 @@ bool SweepCommand::writeComparison(const Comparison &run)
     if (!m_outputs.writeText(CsvWriter::format(run), QStringLiteral("the CSV")))
         return false;
     if (m_outputs.hasPicture()
-        && !writePng(ComparisonPainter().paint(run, pictureSubtitle(run))))
+        && !writePng(ComparisonPainter().png(run, pictureSubtitle(run))))
         return false;
     CommandOutputs::print(stderr, reachedReport(run, ProgramName));
     return true;
 }
 
-bool SweepCommand::writePng(const QImage &image)
+bool SweepCommand::pictureFits(std::size_t targets) const
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+    if (m_options.heatmapPath.isEmpty() || targets <= std::size_t(ComparisonPainter::maxPanels()))
+        return true;
+    printError(QStringLiteral("--heatmap: a comparison's picture holds at most %1 targets "
+                              "(%2 pixels a side); this one has %3")
+                       .arg(ComparisonPainter::maxPanels())
+                       .arg(Canvas::MaxSide)
+                       .arg(targets));
+    return false;
+}
+
+bool SweepCommand::writePng(const QByteArray &png)
+{
+    if (png.isEmpty()) {
         printError(QStringLiteral("cannot encode the heatmap as PNG"));
         return false;
     }

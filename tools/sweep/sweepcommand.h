@@ -8,7 +8,7 @@
 #include "pursuit/randomsource.h"
 #include "sweepoptions.h"
 
-#include <QImage>
+#include <QByteArray>
 #include <QStringList>
 
 #include <functional>
@@ -31,11 +31,8 @@ public:
     explicit SweepCommand(SeedSource systemSeed = &Pursuit::EngineRandomSource::systemSeed);
     ~SweepCommand();
 
-    // `arguments` starts with the program's name. Painting the heatmap needs
-    // a QGuiApplication.
+    // `arguments` starts with the program's name.
     int run(const QStringList &arguments);
-    // Whether these arguments ask for a heatmap, so that run() will paint.
-    static bool paints(const QStringList &arguments);
     // Changes each cell's job before it runs; tests make a cell fail with it.
     using JobAdjustment = std::function<void(Pursuit::CellJob &job)>;
     void setJobAdjustment(JobAdjustment adjust) { m_adjustJob = std::move(adjust); }
@@ -54,7 +51,10 @@ private:
     bool writeCsv(const SweepResult &result);
     bool writeHeatmap(const SweepResult &result);
     bool writeComparison(const Comparison &run);
-    bool writePng(const QImage &image);
+    // Whether a comparison of this many targets fits in one picture, if
+    // one is asked for; says why not if it does not.
+    bool pictureFits(std::size_t targets) const;
+    bool writePng(const QByteArray &png);
     void printError(const QString &message) const;
 
     SeedSource m_systemSeed;

@@ -5,6 +5,5 @@ int main(int argc, char *argv[])
 {
     Trace::TraceCommand command;
     return Tool::ToolApplication::exec(
-            argc, argv, &Trace::TraceCommand::paints,
-            [&command](const QStringList &arguments) { return command.run(arguments); });
+            argc, argv, [&command](const QStringList &arguments) { return command.run(arguments); });
 }

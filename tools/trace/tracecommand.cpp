@@ -57,13 +57,6 @@ int TraceCommand::run(const QStringList &arguments)
     return Success;
 }
 
-bool TraceCommand::paints(const QStringList &arguments)
-{
-    TraceOptionParser parser;
-    return parser.parse(arguments) == TraceOptionParser::Result::Run
-            && !parser.options().picturePath.isEmpty();
-}
-
 bool TraceCommand::writeCsv(const EngagementTrace &trace)
 {
     return m_outputs.writeText(TraceCsv::format(trace), QStringLiteral("the CSV"));

@@ -21,11 +21,8 @@ public:
     TraceCommand();
     ~TraceCommand();
 
-    // `arguments` starts with the program's name. Painting the picture needs
-    // a QGuiApplication.
+    // `arguments` starts with the program's name.
     int run(const QStringList &arguments);
-    // Whether these arguments ask for a picture, so that run() will paint.
-    static bool paints(const QStringList &arguments);
 
 private:
     bool writeCsv(const EngagementTrace &trace);

@@ -1,15 +1,15 @@
 #ifndef TRACEPAINTER_H
 #define TRACEPAINTER_H
 
-#include <QPainterPath>
+#include "canvas.h"
+
+#include <QByteArray>
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
-#include <QTransform>
 
-QT_BEGIN_NAMESPACE
-class QPainter;
-QT_END_NAMESPACE
+#include <vector>
 
 namespace Trace {
 
@@ -29,26 +29,42 @@ public:
 
     // The picture's size in pixels.
     QSize size() const;
-    void paint(QPainter &painter, const QString &title) const;
+    void paint(Tool::Canvas &canvas, const QString &title) const;
 
     // The picture encoded as PNG or SVG; empty when encoding fails.
     QByteArray png(const QString &title) const;
     QByteArray svg(const QString &title) const;
 
 private:
+    // Scene units to the picture's pixels: a uniform scale and a shift.
+    struct Mapping
+    {
+        double scale = 1;
+        QPointF offset;
+        QPointF map(const QPointF &point) const { return point * scale + offset; }
+        QRectF map(const QRectF &rect) const
+        {
+            return QRectF(map(rect.topLeft()), map(rect.bottomRight()));
+        }
+        std::vector<QPointF> map(const std::vector<QPointF> &points) const;
+    };
+
+    QByteArray encoded(Tool::Canvas::Format format, const QString &title) const;
     QRectF drawingArea() const;
-    QTransform sceneToPicture() const;
-    void paintTitle(QPainter &painter, const QString &title) const;
-    void paintScene(QPainter &painter, const QTransform &transform) const;
-    void paintPaths(QPainter &painter, const QTransform &transform) const;
-    void paintMarks(QPainter &painter, const QTransform &transform) const;
+    Mapping sceneToPicture() const;
+    void paintTitle(Tool::Canvas &canvas, const QString &title) const;
+    void paintScene(Tool::Canvas &canvas, const Mapping &mapping) const;
+    void paintPaths(Tool::Canvas &canvas, const Mapping &mapping) const;
+    void paintMarks(Tool::Canvas &canvas, const Mapping &mapping) const;
+    // The rectangle around the points of both paths.
+    QRectF pathBounds() const;
 
     const EngagementTrace &m_trace;
     // The rows drawn: all of them, or those before an escape's wrap.
     qsizetype m_drawnTicks = 0;
     // In scene units, from the starts through the rows drawn.
-    QPainterPath m_targetPath;
-    QPainterPath m_interceptorPath;
+    std::vector<QPointF> m_targetPath;
+    std::vector<QPointF> m_interceptorPath;
 };
 
 } // namespace Trace
