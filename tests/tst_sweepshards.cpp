@@ -384,6 +384,11 @@ void TestSweepShards::mergesRefused_data()
                            "--heatmap-metric", "median-time"}
             << "--heatmap-metric: the parts are of a comparison, whose picture shows capture "
                "rates only";
+    QTest::newRow("a metric for a comparison, before the other parts")
+            << QStringList{"x0.part", "nowhere.part", "--heatmap", "x.png", "--heatmap-metric",
+                           "capture-rate"}
+            << "--heatmap-metric: the parts are of a comparison, whose picture shows capture "
+               "rates only";
     QTest::newRow("no such file") << QStringList{"a0.part", "nowhere.part"}
                                   << "--merge: 'nowhere.part' cannot be read: No such file or "
                                      "directory";

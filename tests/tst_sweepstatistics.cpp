@@ -96,17 +96,31 @@ void TestSweepStatistics::captureStatistics()
     QFETCH(OptionalTicks, median);
     QFETCH(OptionalTicks, p90);
 
-    const CaptureStatistics cell = statistics(captures, escapes);
-    QCOMPARE(cell.engagements(), captures.size() + escapes);
-    QCOMPARE(cell.captured(), captures.size());
-    QCOMPARE(cell.captureRate(), double(captures.size()) / double(captures.size() + escapes));
-    QCOMPARE(cell.meanTicks(), mean);
-    QCOMPARE(cell.medianTicks(), median);
-    QCOMPARE(cell.percentileTicks(90), p90);
-    QCOMPARE(cell.percentileTicks(100), captures.isEmpty() ? OptionalTicks()
-                                                           : OptionalTicks(*std::max_element(
-                                                                   captures.begin(),
-                                                                   captures.end())));
+    const CaptureStatistics added = statistics(captures, escapes);
+    const int longest = captures.isEmpty() ? 0 : *std::max_element(captures.begin(), captures.end());
+    // A cell restored from its saved form keeps its captures as a list, and
+    // must tell the same figures; captures no engagement takes cannot be restored.
+    const std::optional<CaptureStatistics> restored = CaptureStatistics::restored(added.saved());
+    QCOMPARE(restored.has_value(), longest <= CaptureStatistics::MaxTicks);
+    for (const CaptureStatistics *cell : {&added, restored ? &*restored : &added}) {
+        QCOMPARE(cell->engagements(), captures.size() + escapes);
+        QCOMPARE(cell->captured(), captures.size());
+        QCOMPARE(cell->captureRate(), double(captures.size()) / double(captures.size() + escapes));
+        QCOMPARE(cell->meanTicks(), mean);
+        QCOMPARE(cell->medianTicks(), median);
+        QCOMPARE(cell->percentileTicks(90), p90);
+        QCOMPARE(cell->percentileTicks(100), captures.isEmpty() ? OptionalTicks()
+                                                                : OptionalTicks(longest));
+    }
+    if (!restored)
+        return;
+    // More captures go into the histogram, the restored ones with them.
+    CaptureStatistics grown = *restored;
+    grown.add({1, true, 5.0});
+    const CaptureStatistics expected = statistics(Ticks{1} + captures, escapes);
+    QCOMPARE(grown.medianTicks(), expected.medianTicks());
+    QCOMPARE(grown.percentileTicks(90), expected.percentileTicks(90));
+    QCOMPARE(grown.saved().captures, expected.saved().captures);
 }
 
 // The Wilson score interval at 95 %, worked out apart from this code

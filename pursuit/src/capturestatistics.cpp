@@ -25,8 +25,10 @@ void CaptureStatistics::add(const Pursuit::EngagementOutcome &outcome)
     }
     ++m_captured;
     m_captureTicks += outcome.ticks;
-    if (std::size_t(outcome.ticks) >= m_histogram.size())
-        m_histogram.resize(std::size_t(outcome.ticks) + 1);
+    if (std::size_t(outcome.ticks) >= m_histogram.size()) {
+        spreadCaptures(); // a restored list is kept only while the histogram is empty
+        m_histogram.resize(std::max(m_histogram.size(), std::size_t(outcome.ticks) + 1));
+    }
     ++m_histogram[std::size_t(outcome.ticks)];
 }
 
@@ -41,6 +43,8 @@ void CaptureStatistics::merge(CaptureStatistics part)
     m_captured += part.m_captured;
     m_captureTicks += part.m_captureTicks;
     m_ticksRun += part.m_ticksRun;
+    spreadCaptures();
+    part.spreadCaptures();
     if (part.m_histogram.size() > m_histogram.size())
         m_histogram.resize(part.m_histogram.size());
     for (std::size_t ticks = 0; ticks < part.m_histogram.size(); ++ticks)
@@ -81,6 +85,17 @@ void CaptureStatistics::mergeMisses(CaptureStatistics &part)
             bin.count += from.count;
         }
     }
+}
+
+void CaptureStatistics::spreadCaptures()
+{
+    if (m_captureList.empty())
+        return;
+    m_histogram.resize(std::max(m_histogram.size(),
+                                std::size_t(m_captureList.back().first) + 1));
+    for (const auto &[ticks, count] : m_captureList)
+        m_histogram[std::size_t(ticks)] += count;
+    Captures().swap(m_captureList);
 }
 
 void CaptureStatistics::binKeptMisses()
@@ -230,6 +245,13 @@ std::optional<double> CaptureStatistics::percentileTicks(int percent) const
 int CaptureStatistics::ticksAtRank(std::int64_t rank) const
 {
     std::int64_t seen = 0;
+    for (const auto &[ticks, count] : m_captureList) {
+        seen += count;
+        if (seen >= rank)
+            return ticks;
+    }
+    if (!m_captureList.empty())
+        return m_captureList.back().first;
     for (std::size_t ticks = 0; ticks < m_histogram.size(); ++ticks) {
         seen += m_histogram[ticks];
         if (seen >= rank)
@@ -243,6 +265,7 @@ CaptureStatistics::Saved CaptureStatistics::saved() const
     Saved saved;
     saved.engagements = m_engagements;
     saved.ticksRun = m_ticksRun;
+    saved.captures = m_captureList;
     for (std::size_t ticks = 0; ticks < m_histogram.size(); ++ticks) {
         if (m_histogram[ticks])
             saved.captures.emplace_back(int(ticks), m_histogram[ticks]);
@@ -259,16 +282,12 @@ std::optional<CaptureStatistics> CaptureStatistics::restored(const Saved &saved)
     CaptureStatistics cell;
     if (saved.engagements < 1 || saved.ticksRun < saved.engagements)
         return std::nullopt;
-    if (!saved.captures.empty() && saved.captures.back().first <= MaxTicks)
-        cell.m_histogram.reserve(std::size_t(saved.captures.back().first) + 1);
     int previous = 0;
     for (const auto &[ticks, count] : saved.captures) {
         if (ticks <= previous || ticks > MaxTicks || count < 1
             || count > saved.engagements - cell.m_captured)
             return std::nullopt;
         previous = ticks;
-        cell.m_histogram.resize(std::size_t(ticks) + 1);
-        cell.m_histogram[std::size_t(ticks)] = count;
         cell.m_captured += count;
         cell.m_captureTicks += std::int64_t(ticks) * count;
     }
@@ -288,6 +307,7 @@ std::optional<CaptureStatistics> CaptureStatistics::restored(const Saved &saved)
     } else if (saved.missMean || saved.missMedian || saved.missP90 || saved.firstEscape) {
         return std::nullopt;
     }
+    cell.m_captureList = saved.captures;
     cell.m_engagements = saved.engagements;
     cell.m_ticksRun = saved.ticksRun;
     cell.m_missMean = saved.missMean;

@@ -118,11 +118,6 @@ int SweepCommand::merge()
     const std::optional<Comparison> result = mergedParts();
     if (!result || (result->isComparison() && !pictureFits(result->targets().size())))
         return BadInput;
-    if (result->isComparison() && m_options.heatmapMetricGiven) {
-        printError(QStringLiteral("--heatmap-metric: the parts are of a comparison, whose "
-                                  "picture shows capture rates only"));
-        return BadInput;
-    }
     const bool listed = !m_options.partList.isEmpty();
     const QStringList inputs =
             listed ? m_options.parts + QStringList{m_options.partList} : m_options.parts;
@@ -167,6 +162,12 @@ std::optional<Comparison> SweepCommand::mergedParts() const
             return std::nullopt;
         }
         PartFile::Part &part = *read;
+        // The first part tells the run's kind: no need to read the others.
+        if (!first && part.compare && m_options.heatmapMetricGiven) {
+            printError(QStringLiteral("--heatmap-metric: the parts are of a comparison, whose "
+                                      "picture shows capture rates only"));
+            return std::nullopt;
+        }
         if (!first) {
             result = part.emptyResult();
             byShard.resize(std::size_t(part.shard.count()));

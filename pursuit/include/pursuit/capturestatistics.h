@@ -15,7 +15,9 @@ namespace Pursuit {
 
 // The outcomes of the engagements of one cell, added in engagement order.
 // Capture times are kept as a histogram by tick count, so adding an outcome
-// never sorts and rarely allocates, and the statistics are exact. The miss
+// never sorts and rarely allocates, and the statistics are exact. A cell
+// restored from its saved form keeps them as the (ticks, count) list it was
+// saved as, a few pairs where the dense histogram would be kilobytes. The miss
 // distances of the escapes are kept as they are up to MissesKeptExactly of
 // them; beyond, in bins of what they print as with 3 decimals (a count and the
 // smallest and largest value of each), so a cell takes bounded memory however
@@ -77,14 +79,17 @@ public:
     // The 0-based index of the first engagement that escaped.
     std::optional<std::int64_t> firstEscape() const { return m_firstEscape; }
 
+    // Capture times as (ticks, count) pairs in ascending ticks, counts above 0.
+    using Captures = std::vector<std::pair<int, std::int64_t>>;
+
     // Everything the statistics rest on, for a part file of a sharded run:
-    // the counts, the captures' histogram as (ticks, count) pairs in
-    // ascending ticks, and the finished miss statistics.
+    // the counts, the captures' histogram as Captures, and the finished miss
+    // statistics.
     struct Saved
     {
         std::int64_t engagements = 0;
         std::int64_t ticksRun = 0;
-        std::vector<std::pair<int, std::int64_t>> captures;
+        Captures captures;
         std::optional<double> missMean;
         std::optional<double> missMedian;
         std::optional<double> missP90;
@@ -101,8 +106,11 @@ public:
 private:
     // The tick count of the capture at 1-based `rank` in ascending order.
     int ticksAtRank(std::int64_t rank) const;
+    // Moves the restored list into the histogram, for more outcomes to come.
+    void spreadCaptures();
 
     std::vector<std::int64_t> m_histogram; // [n]: captures after n ticks
+    Captures m_captureList; // instead of the histogram, in a restored cell
     std::int64_t m_firstEngagement = 0;
     std::int64_t m_engagements = 0;
     std::int64_t m_captured = 0;
