@@ -103,7 +103,7 @@ void TestComparisonPainter::bounded()
     const int most = ComparisonPainter::maxPanels();
     QVERIFY(most >= 200);
     QVERIFY(!Canvas::fits(ComparisonPainter::size(most + 1)));
-    QVERIFY(ComparisonPainter().png(comparisonOf(most + 1)).isEmpty());
+    QVERIFY(ComparisonPainter().png(comparisonOf(most + 1), QString()).isEmpty());
 }
 
 // The law's line crosses the middle of a panel in the second row.
@@ -111,7 +111,7 @@ void TestComparisonPainter::secondRowPainted()
 {
     const int count = ComparisonPainter::MaxColumns + 1;
     const QImage image =
-            QImage::fromData(ComparisonPainter().png(comparisonOf(count)), "PNG");
+            QImage::fromData(ComparisonPainter().png(comparisonOf(count), QString()), "PNG");
     QCOMPARE(image.size(), ComparisonPainter::size(count));
     const QRectF last = ComparisonPainter::panelArea(count - 1, count);
     const Colour lead = ComparisonPainter::lawColour(0);
