@@ -15,7 +15,8 @@
 #
 # The window's package is named after it, the headless one WINDOW-tools.
 # CMAKE and CPACK name the build's own cmake and cpack (default: from PATH).
-# Exits with 77 (skipped) when a tool the checks need is missing.
+# A tool the checks need that is missing is a failure: scripts/setup.sh's
+# test tools install every one of them.
 set -uo pipefail
 
 build=$1
@@ -33,9 +34,9 @@ max_tools_mb=100
 slurm_command=interception-sweep-slurm
 slurm_dir=libexec/interception-bench/slurm
 
-skip() {
-    echo "SKIP: $*"
-    exit 77
+missing() {
+    echo "FAIL: $* (BENCH_TEST_TOOLS=1 scripts/setup.sh --install-only installs it)" >&2
+    exit 1
 }
 failures=0
 fail() {
@@ -43,9 +44,9 @@ fail() {
     failures=$((failures + 1))
 }
 
-command -v help2man >/dev/null || skip "help2man is missing, so the build has no manual pages"
-command -v gzip >/dev/null || skip "gzip is missing"
-command -v file >/dev/null || skip "file is missing"
+command -v help2man >/dev/null || missing "help2man is missing, so the build has no manual pages"
+command -v gzip >/dev/null || missing "gzip is missing"
+command -v file >/dev/null || missing "file is missing"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -195,7 +196,7 @@ if ! command -v dpkg-deb >/dev/null; then
     exit $((failures > 0))
 fi
 ((failures == 0)) || exit 1
-command -v dpkg-shlibdeps >/dev/null || skip "dpkg-shlibdeps (dpkg-dev) is missing"
+command -v dpkg-shlibdeps >/dev/null || missing "dpkg-shlibdeps (dpkg-dev) is missing"
 
 # What the package target runs, with the packages written to the scratch folder.
 if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1; then

@@ -361,8 +361,8 @@ void TestSweepCommand::seedPrintedAndRepeatable()
 void TestSweepCommand::progressBarOnTerminal()
 {
     const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
-    if (script.isEmpty())
-        QSKIP("util-linux's script is not installed");
+    // bsdutils, which holds it, is essential on Debian: every machine has it.
+    QVERIFY2(!script.isEmpty(), "util-linux's script is not installed");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QStringList command{QStringLiteral(SWEEP_EXECUTABLE)};
