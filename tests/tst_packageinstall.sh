@@ -122,9 +122,13 @@ if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$cache/package" >"$cache/c
 fi
 arch=$(dpkg --print-architecture)
 
-# Kilobytes in the system's files, apt's download cache left out.
+# Kilobytes in the system's files, apt's own caches and lists left out (its
+# downloads and package caches, which apt-get clean removes).
 footprint() {
-    echo $(($(du -sxk "$work" | cut -f1) - $(du -sxk "$work/var/cache/apt/archives" | cut -f1)))
+    local total caches
+    total=$(du -sxk "$work" | cut -f1)
+    caches=$(du -sxkc "$work/var/cache/apt" "$work/var/lib/apt/lists" | tail -n 1 | cut -f1)
+    echo $((total - caches))
 }
 packages() {
     in_chroot dpkg-query -W -f '${Package}\n' | sort

@@ -73,7 +73,8 @@ with the program and the seed, and read back as data.
 
 In RUN: parts/ (the parts), logs/ (one log per task and per merge, with the
 time each took), resubmit.sh, commands.txt (the commands the jobs run, and the
-merge by hand: interception-sweep --merge RUN/parts/*.part -o RUN/sweep.csv).
+merge by hand: bash RUN/run/merge.sbatch RUN, which runs the merge job's
+command on this machine).
 EOF
 }
 
@@ -509,7 +510,9 @@ write_records "$run/run/merge-sbatch-options" "${merge_options[@]}"
 : >"$run/run/jobs"
 
 shard_line=$(quoted "$program" --threads "$cpus" "${shard_options[@]}" --seed "$seed")
-manual_merge="$(quoted "$program" --merge)$(printf ' %q' "$run/parts/")*.part $(quoted "${merge_outputs[@]}")"
+# The merge job's own script: it hands the parts over in a list file, so it
+# works for a million of them, where a glob on a command line would not.
+manual_merge="bash $(quoted "$run/run/merge.sbatch" "$run")"
 printf '%s\n' "$manual_merge" >"$run/run/merge-command"
 {
     echo "# Task K of $shards (K = 0 to $((shards - 1))):"
