@@ -7,13 +7,16 @@
 // the instruction set (scalarlanes.h, engine_*.cpp):
 //  - doubles: set1, load, store, add, sub, mul, div, sqrt, abs;
 //  - SLEEF's deterministic functions without FMA: atan2, sin, cos, sincos,
-//    fmod, hypot, exp, log;
+//    fmod (exact, but NaN where a / b overflows), hypot, exp, log;
 //  - masks: less, equal (ordered: false when either side is NaN), maskAnd,
 //    maskOr, maskNot, maskFromBits, bits, select(mask, a, b) (a where set);
 //  - the integer lanes the draws need.
 // Everything else is composed here from those primitives, so a law or
 // target that needs floor or max gets the same bits on every engine, NaN
-// and -0 included, without touching any lane type.
+// and -0 included, without touching any lane type. Its NaNs: the functions'
+// are all the quiet NaN; select, abs, min, max, clamp, round and floor pass
+// a NaN argument on as it is; arithmetic follows the instruction set, which
+// is the same for every engine of one machine.
 //
 // Like every kernel header it holds only constants and templates over the
 // lane type: code compiled for one instruction set must never be shared with
@@ -30,6 +33,23 @@ struct LaneOps : P
 {
     using D = typename P::D;
     using M = typename P::M;
+
+    // SLEEF's functions give the same bits on every engine, except in the
+    // NaNs they return, whose sign and payload differ from one instruction
+    // set to another: every NaN they give becomes the one quiet NaN.
+    static D atan2(D y, D x) { return settled(P::atan2(y, x)); }
+    static D sin(D a) { return settled(P::sin(a)); }
+    static D cos(D a) { return settled(P::cos(a)); }
+    static void sincos(D a, D &sine, D &cosine)
+    {
+        P::sincos(a, sine, cosine);
+        sine = settled(sine);
+        cosine = settled(cosine);
+    }
+    static D fmod(D a, D b) { return settled(P::fmod(a, b)); }
+    static D hypot(D a, D b) { return settled(P::hypot(a, b)); }
+    static D exp(D a) { return settled(P::exp(a)); }
+    static D log(D a) { return settled(P::log(a)); }
 
     // Comparisons. Every one but notEqual is false when either side is NaN,
     // as C++'s operators are; notEqual is its negation, true there.
@@ -69,6 +89,13 @@ struct LaneOps : P
     {
         const D nearest = round(a);
         return P::select(P::less(a, nearest), P::sub(nearest, P::set1(1.0)), nearest);
+    }
+
+private:
+    // a, or the quiet NaN where a is NaN.
+    static D settled(D a)
+    {
+        return P::select(P::equal(a, a), a, P::set1(__builtin_nan("")));
     }
 };
 

@@ -238,6 +238,45 @@ static_assert(registeredDensely<TargetById>(CheckedIds, TargetCount),
               "targets are numbered 0, 1, 2, ... without gaps: register a new one as "
               "TargetById<the next free number>");
 
+constexpr bool sameName(const char *a, const char *b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// ById<Id>'s name on the command line; none where nothing is registered.
+template<template<int> class ById, int Id>
+constexpr const char *registeredName()
+{
+    if constexpr (Registered<ById<Id>>::value)
+        return ById<Id>::type::info.name;
+    else
+        return nullptr;
+}
+
+// No two of the types registered in ById share a name.
+template<template<int> class ById, int... Ids>
+constexpr bool namesDistinct(std::integer_sequence<int, Ids...>)
+{
+    const char *names[] = {registeredName<ById, Ids>()...};
+    for (const char *name : names) {
+        int same = 0;
+        for (const char *other : names)
+            same += name && other && sameName(name, other);
+        if (same > 1)
+            return false;
+    }
+    return true;
+}
+
+static_assert(namesDistinct<LawById>(CheckedIds),
+              "two laws share a name: give the new one a name of its own in its info");
+static_assert(namesDistinct<TargetById>(CheckedIds),
+              "two targets share a name: give the new one a name of its own in its info");
+
 // Every target's own draws within the slots and apart from every other's.
 template<int... Ids>
 constexpr bool targetSlotsApart(std::integer_sequence<int, Ids...>)
