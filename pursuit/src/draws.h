@@ -25,7 +25,7 @@ constexpr int PhiloxRounds = 10;
 // (slotUniform(slot)): each slot takes words 0 and 1 of the tick's part
 // CounterRandomSource::SlotPart + slot, apart from the engagement's
 // sequential draws, which take parts 0, 1, ... and never reach SlotPart.
-// Every target declares its range; no two ranges overlap (tickkernel.h).
+// Every target declares its range; no two ranges overlap (registration.h).
 struct DrawSlots
 {
     int first;
