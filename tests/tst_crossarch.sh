@@ -3,6 +3,7 @@
 # Debian's g++-aarch64-linux-gnu against arm64 SLEEF (cmake/aarch64-linux-gnu.cmake,
 # BENCH_CORE_ONLY), runs it under qemu-aarch64 on every engine it has, and
 # compares its line with this machine's and with tests/golden/golden.txt.
+# Also builds tst_laneops against the cross-built core and runs it there.
 #
 #   tst_crossarch.sh SOURCE_DIR CROSS_BUILD_DIR GENERATOR NATIVE_DIGEST
 # Exit status 77 (skipped) only where the check cannot run: a machine that is
@@ -57,9 +58,27 @@ aarch64() {
     qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib "$@"
 }
 
+# Every lane operation on AArch64's engines against its scalar lane, as
+# tst_laneops checks them on this machine: the test built against the
+# cross-built core.
+laneops=$build_dir/tst_laneops
+sleef_libs=$(PKG_CONFIG_LIBDIR=/usr/lib/aarch64-linux-gnu/pkgconfig pkg-config --libs sleef)
+# shellcheck disable=SC2086 # the flags are words
+aarch64-linux-gnu-g++ -std=c++17 -O2 -ffp-contract=off -Wall -Wextra \
+    -I"$source_dir/pursuit/include" "$source_dir/tests/tst_laneops.cpp" \
+    "$build_dir/pursuit/libpursuitcore.a" $sleef_libs -o "$laneops" >>"$build_dir.log" 2>&1 \
+    || { cat "$build_dir.log" >&2; exit 1; }
+status=0
+if lanes=$(aarch64 "$laneops" 2>&1); then
+    echo "$lanes" | sed 's/^/on AArch64 (qemu-aarch64): /'
+else
+    echo "$lanes" >&2
+    echo "FAIL: the lane operations differ between AArch64's engines" >&2
+    status=1
+fi
+
 here=$("$native")
 want=$(golden_value digest)
-status=0
 if [[ $here != "$want" ]]; then
     golden_mismatch digest "pursuit-digest on this machine" "$here"
     status=1

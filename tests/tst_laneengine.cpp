@@ -114,14 +114,14 @@ void TestLaneEngine::mathAgrees()
         b.resize(a.size(), 1.0);
 
     std::vector<double> scalar(static_cast<std::size_t>(a.size()));
-    evaluate(function, Engine::Scalar, a.constData(), b.constData(), scalar.data(), int(a.size()));
+    evaluate(function, Engine::Scalar, a.constData(), b.constData(), b.constData(), scalar.data(), int(a.size()));
     int compared = 0;
     for (Engine engine : VectorEngines) {
         if (!engineSupported(engine))
             continue;
         ++compared;
         std::vector<double> lanes(static_cast<std::size_t>(a.size()));
-        evaluate(function, engine, a.constData(), b.constData(), lanes.data(), int(a.size()));
+        evaluate(function, engine, a.constData(), b.constData(), b.constData(), lanes.data(), int(a.size()));
         for (qsizetype i = 0; i < a.size(); ++i) {
             QVERIFY2(sameBits(lanes[std::size_t(i)], scalar[std::size_t(i)]),
                      qPrintable(QStringLiteral("%1 at (%2, %3): %4 lanes %5, scalar %6")
@@ -344,14 +344,14 @@ void TestLaneEngine::remainderIsExact()
         a.append((random.generateDouble() * 2 - 1) * (i % 2 ? 800 : 1e6));
     const QList<double> full(a.size(), 360.0);
     std::vector<double> fmods(std::size_t(a.size()));
-    evaluate(MathFunction::Fmod, Engine::Scalar, a.constData(), full.constData(), fmods.data(),
-             int(a.size()));
+    evaluate(MathFunction::Fmod, Engine::Scalar, a.constData(), full.constData(), full.constData(),
+             fmods.data(), int(a.size()));
     for (Engine engine : QList<Engine>{Engine::Scalar} + VectorEngines) {
         if (!engineSupported(engine))
             continue;
         std::vector<double> short360(std::size_t(a.size()));
         evaluate(MathFunction::Remainder360, engine, a.constData(), full.constData(),
-                 short360.data(), int(a.size()));
+                 full.constData(), short360.data(), int(a.size()));
         for (qsizetype i = 0; i < a.size(); ++i) {
             QVERIFY2(sameBits(short360[std::size_t(i)], fmods[std::size_t(i)]) || std::isnan(a[i]),
                      qPrintable(QStringLiteral("%1 at %2").arg(QString::fromStdString(engineName(engine)))

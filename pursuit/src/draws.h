@@ -21,6 +21,26 @@ constexpr std::uint32_t PhiloxBump0 = PHILOX_W32_0;
 constexpr std::uint32_t PhiloxBump1 = PHILOX_W32_1;
 constexpr int PhiloxRounds = 10;
 
+// The slots [first, first + count) of a target motion's own draws
+// (slotUniform(slot)): each slot takes words 0 and 1 of the tick's part
+// CounterRandomSource::SlotPart + slot, apart from the engagement's
+// sequential draws, which take parts 0, 1, ... and never reach SlotPart.
+// Every target declares its range; no two ranges overlap (registration.h).
+struct DrawSlots
+{
+    int first;
+    int count;
+};
+
+// Slots run from 0 to MaxDrawSlots - 1: SlotPart + slot must stay within
+// the 16 bits of the part beside the domain.
+constexpr int MaxDrawSlots = 256;
+
+constexpr bool slotsOverlap(DrawSlots a, DrawSlots b)
+{
+    return a.first < b.first + b.count && b.first < a.first + a.count;
+}
+
 // The four words of one block, each in the low half of a 64-bit lane.
 template<typename V>
 struct Block

@@ -4,13 +4,14 @@
 
 #include "engineentry.h"
 #include "lanecells.h"
+#include "laneops.h"
 
 #include <arm_neon.h>
 #include <sleef.h>
 
 namespace {
 
-struct AdvsimdLanes
+struct AdvsimdPrimitives
 {
     static constexpr int N = 2;
     using D = float64x2_t;
@@ -36,9 +37,11 @@ struct AdvsimdLanes
         cosine = both.y;
     }
     static D fmod(D a, D b) { return Sleef_cinz_fmodd2_advsimdnofma(a, b); }
+    static D hypot(D a, D b) { return Sleef_cinz_hypotd2_u05advsimdnofma(a, b); }
+    static D exp(D a) { return Sleef_cinz_expd2_u10advsimdnofma(a); }
+    static D log(D a) { return Sleef_cinz_logd2_u10advsimdnofma(a); }
 
     static M less(D a, D b) { return vcltq_f64(a, b); }
-    static M greater(D a, D b) { return vcgtq_f64(a, b); }
     static M equal(D a, D b) { return vceqq_f64(a, b); }
     static M maskAnd(M a, M b) { return vandq_u64(a, b); }
     static M maskOr(M a, M b) { return vorrq_u64(a, b); }
@@ -79,4 +82,4 @@ struct AdvsimdLanes
 
 } // namespace
 
-PURSUIT_ENGINE(Advsimd, AdvsimdLanes)
+PURSUIT_ENGINE(Advsimd, Pursuit::Kernel::LaneOps<AdvsimdPrimitives>)

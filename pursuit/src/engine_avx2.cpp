@@ -4,13 +4,14 @@
 
 #include "engineentry.h"
 #include "lanecells.h"
+#include "laneops.h"
 
 #include <immintrin.h>
 #include <sleef.h>
 
 namespace {
 
-struct Avx2Lanes
+struct Avx2Primitives
 {
     static constexpr int N = 4;
     using D = __m256d;
@@ -39,9 +40,11 @@ struct Avx2Lanes
         cosine = both.y;
     }
     static D fmod(D a, D b) { return Sleef_cinz_fmodd4_avx(a, b); }
+    static D hypot(D a, D b) { return Sleef_cinz_hypotd4_u05avx(a, b); }
+    static D exp(D a) { return Sleef_cinz_expd4_u10avx(a); }
+    static D log(D a) { return Sleef_cinz_logd4_u10avx(a); }
 
     static M less(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
-    static M greater(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
     static M maskAnd(M a, M b) { return _mm256_and_pd(a, b); }
     static M maskOr(M a, M b) { return _mm256_or_pd(a, b); }
     static M equal(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
@@ -94,4 +97,4 @@ struct Avx2Lanes
 
 } // namespace
 
-PURSUIT_ENGINE(Avx2, Avx2Lanes)
+PURSUIT_ENGINE(Avx2, Pursuit::Kernel::LaneOps<Avx2Primitives>)

@@ -3,13 +3,14 @@
 
 #include "engineentry.h"
 #include "lanecells.h"
+#include "laneops.h"
 
 #include <immintrin.h>
 #include <sleef.h>
 
 namespace {
 
-struct Avx512Lanes
+struct Avx512Primitives
 {
     static constexpr int N = 8;
     using D = __m512d;
@@ -39,9 +40,11 @@ struct Avx512Lanes
         cosine = both.y;
     }
     static D fmod(D a, D b) { return Sleef_cinz_fmodd8_avx512fnofma(a, b); }
+    static D hypot(D a, D b) { return Sleef_cinz_hypotd8_u05avx512fnofma(a, b); }
+    static D exp(D a) { return Sleef_cinz_expd8_u10avx512fnofma(a); }
+    static D log(D a) { return Sleef_cinz_logd8_u10avx512fnofma(a); }
 
     static M less(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
-    static M greater(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
     static M maskAnd(M a, M b) { return M(a & b); }
     static M maskOr(M a, M b) { return M(a | b); }
     static M equal(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
@@ -77,4 +80,4 @@ struct Avx512Lanes
 
 } // namespace
 
-PURSUIT_ENGINE(Avx512, Avx512Lanes)
+PURSUIT_ENGINE(Avx512, Pursuit::Kernel::LaneOps<Avx512Primitives>)

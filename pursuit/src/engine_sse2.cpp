@@ -3,13 +3,14 @@
 
 #include "engineentry.h"
 #include "lanecells.h"
+#include "laneops.h"
 
 #include <emmintrin.h>
 #include <sleef.h>
 
 namespace {
 
-struct Sse2Lanes
+struct Sse2Primitives
 {
     static constexpr int N = 2;
     using D = __m128d;
@@ -35,9 +36,11 @@ struct Sse2Lanes
         cosine = both.y;
     }
     static D fmod(D a, D b) { return Sleef_cinz_fmodd2_sse2(a, b); }
+    static D hypot(D a, D b) { return Sleef_cinz_hypotd2_u05sse2(a, b); }
+    static D exp(D a) { return Sleef_cinz_expd2_u10sse2(a); }
+    static D log(D a) { return Sleef_cinz_logd2_u10sse2(a); }
 
     static M less(D a, D b) { return _mm_cmplt_pd(a, b); }
-    static M greater(D a, D b) { return _mm_cmpgt_pd(a, b); }
     static M equal(D a, D b) { return _mm_cmpeq_pd(a, b); }
     static M maskAnd(M a, M b) { return _mm_and_pd(a, b); }
     static M maskOr(M a, M b) { return _mm_or_pd(a, b); }
@@ -87,4 +90,4 @@ struct Sse2Lanes
 
 } // namespace
 
-PURSUIT_ENGINE(Sse2, Sse2Lanes)
+PURSUIT_ENGINE(Sse2, Pursuit::Kernel::LaneOps<Sse2Primitives>)

@@ -6,13 +6,15 @@
 // draws. PURSUIT_ENGINE(Name, Lanes) defines them for a lane type.
 
 #include "pursuit/celljob.h"
+#include "pursuit/laneengine.h"
 
 namespace Pursuit::Engines {
 
 struct Entry
 {
     bool (*runCell)(const CellJob &job, EngagementOutcome *outcomes);
-    void (*evaluate)(int function, const double *a, const double *b, double *out, int count);
+    void (*evaluate)(MathFunction function, const double *a, const double *b, const double *c,
+                     double *out, int count);
     // The values of `count` sequential draws of `tick` for engagements
     // job.firstEngagement ... + job.engagements - 1 (out[engagement * count + draw]).
     void (*draws)(const CellJob &job, std::uint32_t tick, const DrawRequest *requests, int count,
@@ -33,9 +35,10 @@ extern const Entry Advsimd;
     {                                                                                              \
         return Pursuit::Kernel::runCellOn<Lanes>(job, outcomes);                                   \
     }                                                                                              \
-    void evaluateOnLanes(int function, const double *a, const double *b, double *out, int count)  \
+    void evaluateOnLanes(Pursuit::MathFunction function, const double *a, const double *b,        \
+                         const double *c, double *out, int count)                                  \
     {                                                                                              \
-        Pursuit::Kernel::evaluateLanes<Lanes>(function, a, b, out, count);                         \
+        Pursuit::Kernel::evaluateLanes<Lanes>(function, a, b, c, out, count);                      \
     }                                                                                              \
     void drawsOnLanes(const Pursuit::CellJob &job, std::uint32_t tick,                             \
                       const Pursuit::DrawRequest *requests, int count, double *out)                \

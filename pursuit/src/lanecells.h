@@ -13,6 +13,7 @@
 
 #include "pursuit/celljob.h"
 #include "pursuit/counterrandom.h"
+#include "pursuit/laneengine.h"
 
 namespace Pursuit::Kernel {
 
@@ -284,35 +285,63 @@ bool runCellOn(const CellJob &job, EngagementOutcome *outcomes)
     return found;
 }
 
-// out[i] = f(a[i], b[i]) on V's lanes, in whole vectors; the tail is padded.
-// `function` counts as Pursuit::MathFunction: atan2, sin, cos, fmod, sqrt.
+// f(a, b, c) on V's lanes, f one of Pursuit::MathFunction.
 template<typename V>
-void evaluateLanes(int function, const double *a, const double *b, double *out, int count)
+typename V::D applyFunction(MathFunction function, typename V::D a, typename V::D b,
+                            typename V::D c)
+{
+    using D = typename V::D;
+    const D one = V::set1(1.0);
+    const D zero = V::set1(0.0);
+    D other;
+    switch (function) {
+    case MathFunction::Atan2: return V::atan2(a, b);
+    case MathFunction::Sin: return V::sin(a);
+    case MathFunction::Cos: return V::cos(a);
+    case MathFunction::Fmod: return V::fmod(a, b);
+    case MathFunction::Sqrt: return V::sqrt(a);
+    case MathFunction::Remainder360: return remainder360<V>(a);
+    case MathFunction::SincosSin: { D sine; V::sincos(a, sine, other); return sine; }
+    case MathFunction::SincosCos: { D cosine; V::sincos(a, other, cosine); return cosine; }
+    case MathFunction::Floor: return V::floor(a);
+    case MathFunction::Round: return V::round(a);
+    case MathFunction::Min: return V::min(a, b);
+    case MathFunction::Max: return V::max(a, b);
+    case MathFunction::Clamp: return V::clamp(a, b, c);
+    case MathFunction::Abs: return V::abs(a);
+    case MathFunction::Hypot: return V::hypot(a, b);
+    case MathFunction::Exp: return V::exp(a);
+    case MathFunction::Log: return V::log(a);
+    case MathFunction::Select: return V::select(V::less(b, c), a, c);
+    case MathFunction::Less: return V::select(V::less(a, b), one, zero);
+    case MathFunction::LessEqual: return V::select(V::lessEqual(a, b), one, zero);
+    case MathFunction::Greater: return V::select(V::greater(a, b), one, zero);
+    case MathFunction::GreaterEqual: return V::select(V::greaterEqual(a, b), one, zero);
+    case MathFunction::Equal: return V::select(V::equal(a, b), one, zero);
+    case MathFunction::NotEqual: return V::select(V::notEqual(a, b), one, zero);
+    }
+    return a;
+}
+
+// out[i] = f(a[i], b[i], c[i]) on V's lanes, in whole vectors; the tail is
+// padded. A function of fewer arguments ignores the others.
+template<typename V>
+void evaluateLanes(MathFunction function, const double *a, const double *b, const double *c,
+                   double *out, int count)
 {
     constexpr int N = V::N;
     alignas(64) double x[N];
     alignas(64) double y[N];
+    alignas(64) double z[N];
     alignas(64) double r[N];
     for (int first = 0; first < count; first += N) {
         for (int lane = 0; lane < N; ++lane) {
             const int i = first + lane < count ? first + lane : count - 1;
             x[lane] = a[i];
             y[lane] = b[i];
+            z[lane] = c[i];
         }
-        const typename V::D va = V::load(x);
-        const typename V::D vb = V::load(y);
-        typename V::D result = va;
-        switch (function) {
-        case 0: result = V::atan2(va, vb); break;
-        case 1: result = V::sin(va); break;
-        case 2: result = V::cos(va); break;
-        case 3: result = V::fmod(va, vb); break;
-        case 4: result = V::sqrt(va); break;
-        case 5: result = remainder360<V>(va); break;
-        case 6: { typename V::D c; V::sincos(va, result, c); break; }
-        case 7: { typename V::D s; V::sincos(va, s, result); break; }
-        }
-        V::store(r, result);
+        V::store(r, applyFunction<V>(function, V::load(x), V::load(y), V::load(z)));
         for (int lane = 0; lane < N && first + lane < count; ++lane)
             out[first + lane] = r[lane];
     }

@@ -140,10 +140,10 @@ EngagementOutcome runEngagement(const CellJob &job, std::uint32_t engagement,
     return outcome;
 }
 
-void evaluate(MathFunction function, Engine engine, const double *a, const double *b, double *out,
-              int count)
+void evaluate(MathFunction function, Engine engine, const double *a, const double *b,
+              const double *c, double *out, int count)
 {
-    supportedEntry(engine).evaluate(int(function), a, b, out, count);
+    supportedEntry(engine).evaluate(function, a, b, c, out, count);
 }
 
 void evaluateDraws(const CellJob &job, Engine engine, std::uint32_t tick,

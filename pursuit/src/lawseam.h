@@ -14,17 +14,21 @@
 //    X's new heading and the point it aims at.
 // A target motion is a type with
 //  - `static constexpr TargetInfo info`;
+//  - `static constexpr DrawSlots Slots`: the slots of its own draws (draws.h),
+//    apart from every other target's;
 //  - `template<typename V> struct State` and `start`, as a law's;
 //  - `template<typename V, typename Draws> static typename V::D
 //     verticalStep(State<V> &, const TargetParams &, typename V::D tick, Draws &)`:
 //    P's vertical step in tick `tick` of the approach (from 1), drawing from
-//    `draws`: uniform(), uniformInt(low, high) and slotUniform(slot, lanes) for
-//    draws of its own.
+//    `draws`: uniform(), uniformInt(low, high) and slotUniform(slot) for
+//    draws of its own, slot within Slots, in every lane.
 // Each lives in a file of its own, which ends by registering the type:
-// `template<> struct LawById<Id> { using type = TheLaw; };`, and is included
+// `template<> struct LawById<Id> { using type = TheLaw; };` (TargetById for a
+// target), Id the next free number and equal to its info.id, and is included
 // once in laws.h. The engines, the window's engagement and the tools find it
-// there. Like every kernel header, a law holds only constants and templates
-// over the lane type V and calls only V's operations.
+// there; registration.h checks the registrations as it compiles. Like every
+// kernel header, a law holds only constants and templates over the lane type
+// V and calls only V's operations (laneops.h lists them).
 
 #include "pursuit/guidancelaw.h"
 #include "pursuit/registry.h"

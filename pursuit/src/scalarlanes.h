@@ -2,9 +2,11 @@
 #define PURSUIT_SCALARLANES_H
 
 // One lane: the instance of the kernel that the window's engagement and the
-// scalar engine run. Its operations are plain double and integer arithmetic
+// scalar engine run. Its primitives are plain double and integer arithmetic
 // and SLEEF's portable ("purec") deterministic functions, which give the same
-// bits as the vector forms of every width.
+// bits as the vector forms of every width; laneops.h adds the rest.
+
+#include "laneops.h"
 
 #include <sleef.h>
 
@@ -13,7 +15,7 @@
 
 namespace Pursuit {
 
-struct ScalarLanes
+struct ScalarPrimitives
 {
     static constexpr int N = 1;
     using D = double;
@@ -40,9 +42,11 @@ struct ScalarLanes
         cosine = both.y;
     }
     static D fmod(D a, D b) { return Sleef_cinz_fmodd1_purec(a, b); }
+    static D hypot(D a, D b) { return Sleef_cinz_hypotd1_u05purec(a, b); }
+    static D exp(D a) { return Sleef_cinz_expd1_u10purec(a); }
+    static D log(D a) { return Sleef_cinz_logd1_u10purec(a); }
 
     static M less(D a, D b) { return a < b; }
-    static M greater(D a, D b) { return a > b; }
     static M equal(D a, D b) { return a == b; }
     static M maskAnd(M a, M b) { return a && b; }
     static M maskOr(M a, M b) { return a || b; }
@@ -64,6 +68,8 @@ struct ScalarLanes
     static M lessLow32(I a, std::uint32_t bound) { return (a & 0xffffffffu) < bound; }
     static D u32ToDouble(I a) { return double(a); }
 };
+
+using ScalarLanes = Kernel::LaneOps<ScalarPrimitives>;
 
 } // namespace Pursuit
 

@@ -1,6 +1,7 @@
 #ifndef PURSUIT_TARGETSEAM_H
 #define PURSUIT_TARGETSEAM_H
 
+#include "draws.h"
 #include "lawseam.h"
 
 namespace Pursuit::Kernel {

@@ -11,8 +11,7 @@
 // Only constants and templates over V live here (see lawseam.h).
 
 #include "laws/laws.h"
-
-#include <type_traits>
+#include "registration.h"
 
 namespace Pursuit::Kernel {
 
@@ -138,48 +137,6 @@ Gains<V> gainsOf(const GuidanceParams &params)
 {
     const double divisor = params.speed > MinSpeedDivisor ? params.speed : MinSpeedDivisor;
     return {V::set1(params.gain), V::set1(params.turnSpeed), V::set1(divisor)};
-}
-
-// Whether ById<Id> names a registered type.
-template<typename T, typename = void>
-struct Registered : std::false_type
-{
-};
-template<typename T>
-struct Registered<T, std::void_t<decltype(sizeof(T))>> : std::true_type
-{
-};
-
-constexpr int MaxRegistered = 16;
-
-// Calls f(Type()) for the type registered as ById<id>; false when there is none.
-template<template<int> class ById, int Id = 0, typename F>
-bool withRegistered(int id, F &&f)
-{
-    if constexpr (Id < MaxRegistered) {
-        if constexpr (Registered<ById<Id>>::value) {
-            if (id == Id) {
-                f(typename ById<Id>::type());
-                return true;
-            }
-        }
-        return withRegistered<ById, Id + 1>(id, f);
-    } else {
-        return false;
-    }
-}
-
-// Calls f(Law()) for the law numbered `id`, f(Target()) for the target motion.
-template<typename F>
-bool withLaw(int id, F &&f)
-{
-    return withRegistered<LawById>(id, f);
-}
-
-template<typename F>
-bool withTarget(int id, F &&f)
-{
-    return withRegistered<TargetById>(id, f);
 }
 
 } // namespace Pursuit::Kernel

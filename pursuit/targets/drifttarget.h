@@ -9,6 +9,8 @@ namespace Pursuit::Kernel {
 struct DriftTarget
 {
     static constexpr TargetInfo info{0, "drift", "Drift", 0, {}};
+    // No draws of its own.
+    static constexpr DrawSlots Slots{0, 0};
 
     template<typename V>
     struct State

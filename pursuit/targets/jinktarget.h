@@ -10,7 +10,9 @@ namespace Pursuit::Kernel {
 // ticks (before ticks interval + 1, 2 interval + 1, ...).
 struct JinkTarget
 {
-    static constexpr int VelocitySlot = 1;
+    // Its own draws: the velocity.
+    static constexpr DrawSlots Slots{1, 1};
+    static constexpr int VelocitySlot = Slots.first;
     static constexpr TargetInfo info{
             2,
             "jink",

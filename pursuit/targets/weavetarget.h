@@ -10,7 +10,9 @@ namespace Pursuit::Kernel {
 // approach's first tick.
 struct WeaveTarget
 {
-    static constexpr int PhaseSlot = 0;
+    // Its own draws: the phase.
+    static constexpr DrawSlots Slots{0, 1};
+    static constexpr int PhaseSlot = Slots.first;
     static constexpr TargetInfo info{
             1,
             "weave",

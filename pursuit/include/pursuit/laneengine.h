@@ -39,13 +39,20 @@ void runCell(const CellJob &job, Engine engine, EngagementOutcome *outcomes);
 EngagementOutcome runEngagement(const CellJob &job, std::uint32_t engagement,
                                 const std::function<void(const TickRecord &)> &afterTick = {});
 
-// The law's elementary functions, evaluated on `engine`'s lanes: out[i] =
-// f(a[i], b[i]) for i < count, with b unused by the functions of one
-// argument; Remainder360 is the exact truncated remainder by 360 the laws
-// use, SincosSin and SincosCos the two halves of the sincos X steps by. It lets tests compare the lane widths bit for bit.
-enum class MathFunction { Atan2, Sin, Cos, Fmod, Sqrt, Remainder360, SincosSin, SincosCos };
-void evaluate(MathFunction function, Engine engine, const double *a, const double *b, double *out,
-              int count);
+// The lane operations, evaluated on `engine`'s lanes: out[i] = f(a[i], b[i],
+// c[i]) for i < count, each function taking as many arguments as it needs.
+// Remainder360 is the exact truncated remainder by 360 the laws use,
+// SincosSin and SincosCos the two halves of the sincos X steps by, Clamp
+// clamps a to [b, c], Select gives a where b < c and c elsewhere, and the
+// comparisons give 1 where a relates to b so and 0 elsewhere. It lets tests
+// compare the lane widths bit for bit.
+enum class MathFunction {
+    Atan2, Sin, Cos, Fmod, Sqrt, Remainder360, SincosSin, SincosCos,
+    Floor, Round, Min, Max, Clamp, Abs, Hypot, Exp, Log, Select,
+    Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual
+};
+void evaluate(MathFunction function, Engine engine, const double *a, const double *b,
+              const double *c, double *out, int count);
 
 // The values of `count` sequential draws of `tick` (see CounterRandomSource)
 // for each engagement of `job`, drawn on `engine`'s lanes: out[i * count + d]
