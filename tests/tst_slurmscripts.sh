@@ -9,6 +9,8 @@
 #  - submit.sh submits nothing for sweep options that make the program print
 #    instead of run (its --help, --version, ...), and the scripts answer their
 #    own --help and --version;
+#  - --resubmit refuses task numbers outside the run, also ones that wrap
+#    around in bash's arithmetic;
 #  - merge.sbatch hands a run of 200,000 parts to the program in a list
 #    file, not on a command line too long for exec;
 #  - the run's records in RUN/run/ are read as data: a shard count that is an
