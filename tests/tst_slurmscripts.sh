@@ -9,6 +9,8 @@
 #  - submit.sh submits nothing for sweep options that make the program print
 #    instead of run (its --help, --version, ...), and the scripts answer their
 #    own --help and --version;
+#  - --resubmit refuses task numbers outside the run, also ones that wrap
+#    around in bash's arithmetic;
 #  - merge.sbatch hands a run of 200,000 parts to the program in a list
 #    file, not on a command line too long for exec;
 #  - the run's records in RUN/run/ are read as data: a shard count that is an
@@ -219,6 +221,28 @@ if output=$(bash "$root/scripts/slurm/merge.sbatch" "$printer" 2>&1); then
     fail "merge.sbatch succeeded without writing the CSV: $output"
 else
     echo "merge.sbatch: a merge that wrote no CSV fails: ${output##*$'\n'}"
+fi
+
+# --- --resubmit's task numbers -----------------------------------------------
+# Checked before any arithmetic: 2^64 - 1 would be task -1 in bash's.
+tasks=$work/tasks-run
+make_run "$tasks" program "$program" seed 1 job-name x shards 2 where ""
+: >"$tasks/run/task-sbatch-options"
+: >"$tasks/run/merge-sbatch-options"
+: >"$tasks/run/jobs"
+for task in 2 -1 18446744073709551615 9223372036854775809 0x1 ""; do
+    before=$(wc -l <"$STANDIN_CALLS")
+    output=$(bash "$submit" --resubmit "$tasks" "$task" 2>&1)
+    status=$?
+    if ((status != 2 || $(wc -l <"$STANDIN_CALLS") != before)); then
+        fail "--resubmit RUN '$task': exit status $status: $output"
+    else
+        echo "--resubmit RUN '$task': refused, nothing submitted: $output"
+    fi
+done
+if ! output=$(bash "$submit" --resubmit "$tasks" 0001 2>&1) \
+    || [[ $(tail -n 2 "$STANDIN_CALLS") != *--array=1\ * ]]; then
+    fail "--resubmit RUN 0001 did not submit task 1: $output"
 fi
 
 # --- records are data ------------------------------------------------------------

@@ -176,9 +176,10 @@ resubmit() {
     if (($#)); then
         local -A seen=()
         for task in "$@"; do
-            [[ $task =~ ^[0-9]+$ ]] && ((10#$task < shards)) \
+            # At most 7 digits before any arithmetic: bash wraps longer numbers around.
+            [[ $task =~ ^0*([0-9]{1,7})$ ]] && ((10#${BASH_REMATCH[1]} < shards)) \
                 || fail "--resubmit: '$task' is not a task of this run (0 to $((shards - 1)))"
-            task=$((10#$task))
+            task=$((10#${BASH_REMATCH[1]}))
             [[ -n ${seen[$task]:-} ]] || tasks+=("$task")
             seen[$task]=1
         done
