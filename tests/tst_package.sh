@@ -343,8 +343,14 @@ else
     echo "$tools_package: $total_mb MB with $(wc -l <"$scratch/pulled") packages pulled in, in a" \
         "clean minbase Debian 12 with recommends (from this machine's apt lists); the largest:"
     sort -rn "$scratch/pulled" | head -n 8 | awk '{ printf "  %7.1f MB  %s\n", $1 * 1024 / 1e6, $2 }'
-    awk -v mb="$total_mb" -v most="$max_tools_mb" 'BEGIN { exit !(mb <= most) }' \
-        || fail "$tools_package takes $total_mb MB in a clean Debian 12, more than $max_tools_mb MB"
+    if [[ ${BENCH_SANITIZED:-0} == 1 ]]; then
+        # Its binaries link the sanitizers' runtimes, which pull in more than
+        # any release package does; the limit is the normal build's.
+        echo "$tools_package: a sanitized build, so its footprint is not held to $max_tools_mb MB"
+    else
+        awk -v mb="$total_mb" -v most="$max_tools_mb" 'BEGIN { exit !(mb <= most) }' \
+            || fail "$tools_package takes $total_mb MB in a clean Debian 12, more than $max_tools_mb MB"
+    fi
 fi
 
 
