@@ -53,6 +53,19 @@ QByteArray resigned(const QByteArray &part)
 
 const QStringList SmallGrid = {"-c", "0.5:1.7:0.3", "-t", "1:7:3", "-n", "40"};
 
+// Writes p0.part and p1.part, the small grid's two shards at seed 5, into
+// `directory`; whether both runs succeeded.
+bool writeTwoParts(const QString &directory)
+{
+    for (int k = 0; k < 2; ++k) {
+        const QStringList shard{"--seed", "5", "--shard", QStringLiteral("%1/2").arg(k), "-o",
+                                QStringLiteral("p%1.part").arg(k)};
+        if (sweep(SmallGrid + shard, directory).exitCode != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestSweepShards : public QObject
@@ -263,13 +276,7 @@ void TestSweepShards::damagedPartsRefused()
     QFETCH(QString, problem);
 
     QTemporaryDir dir;
-    for (int k = 0; k < 2; ++k) {
-        QCOMPARE(sweep(SmallGrid + QStringList{"--seed", "5", "--shard", QStringLiteral("%1/2").arg(k),
-                                              "-o", QStringLiteral("p%1.part").arg(k)},
-                       dir.path())
-                         .exitCode,
-                 0);
-    }
+    QVERIFY(writeTwoParts(dir.path()));
     QByteArray part = readFile(dir.filePath("p0.part"));
     if (from == "*")
         part = to;
@@ -457,16 +464,8 @@ void TestSweepShards::mergeOntoItsInputsRefused()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     QVERIFY(QFile::link("p1.part", dir.filePath("link.part")));
-    QByteArray parts[2];
-    for (int k = 0; k < 2; ++k) {
-        const QString name = QStringLiteral("p%1.part").arg(k);
-        QCOMPARE(sweep(SmallGrid + QStringList{"--seed", "5", "--shard", QStringLiteral("%1/2").arg(k),
-                                              "-o", name},
-                       dir.path())
-                         .exitCode,
-                 0);
-        parts[k] = readFile(dir.filePath(name));
-    }
+    QVERIFY(writeTwoParts(dir.path()));
+    const QByteArray parts[2] = {readFile(dir.filePath("p0.part")), readFile(dir.filePath("p1.part"))};
     const Run run = sweep(QStringList{"--merge", "p0.part", "p1.part"} + outputs, dir.path());
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(QString::fromUtf8(run.err), "interception-sweep: " + error + '\n');
@@ -571,13 +570,7 @@ void TestSweepShards::mergeListsRefused()
     QFETCH(QString, error);
 
     QTemporaryDir dir;
-    for (int k = 0; k < 2; ++k) {
-        QCOMPARE(sweep(SmallGrid + QStringList{"--seed", "5", "--shard", QStringLiteral("%1/2").arg(k),
-                                              "-o", QStringLiteral("p%1.part").arg(k)},
-                       dir.path())
-                         .exitCode,
-                 0);
-    }
+    QVERIFY(writeTwoParts(dir.path()));
     writeFile(dir.filePath("parts"), list);
     const Run run = sweep(QStringList{"--merge-list", "parts"} + outputs, dir.path());
     QCOMPARE(run.exitCode, 2);
