@@ -4,7 +4,7 @@
 #include "pursuit/counterrandom.h"
 #include "pursuit/engagement.h"
 #include "pursuit/randomsource.h"
-#include "pursuit/streamcell.h"
+#include "pursuit/cellsliders.h"
 #include "windowsettings.h"
 
 #include <QGraphicsScene>
@@ -219,26 +219,25 @@ Pursuit::CellJob MovingPointWindow::replayJob(std::uint64_t seed, std::uint32_t 
     job.law = law();
     job.target = target();
     job.targetParams = targetParams();
-    job.params.gain = gainScale().value(coeff_slider->value());
-    job.params.turnSpeed = Pursuit::TurnSpeedSlider.value(turn_slider->value());
+    Pursuit::CellSliders::setAt(job, Pursuit::CellRole::Gain, gainScale(), coeff_slider->value());
+    Pursuit::CellSliders::setAt(job, Pursuit::CellRole::TurnSpeed, Pursuit::TurnSpeedSlider,
+                                turn_slider->value());
     job.params.speed = speed_x;
     job.scene = sceneSize();
     job.seed = seed;
     job.firstEngagement = 0;
     job.engagements = int(engagement) + 1;
-    std::optional<std::uint32_t> cell;
+    bool placed = false;
     if (start) {
         job.domain = Pursuit::StreamKey::EnvelopeCell;
-        cell = Pursuit::StreamCell::of(start->target, start->interceptor);
-        job.fixedStart = true;
-        job.targetStartY = start->target;
-        job.interceptorStartY = start->interceptor;
+        Pursuit::CellSliders::set(job, Pursuit::CellRole::TargetStartY, start->target);
+        Pursuit::CellSliders::set(job, Pursuit::CellRole::InterceptorStartY, start->interceptor);
+        placed = Pursuit::CellSliders::place(job, start->target, start->interceptor);
     } else {
         job.domain = Pursuit::StreamKey::SweepCell;
-        cell = Pursuit::StreamCell::of(coeff_slider->value(), turn_slider->value());
+        placed = Pursuit::CellSliders::place(job, coeff_slider->value(), turn_slider->value());
     }
-    if (!cell)
-        throw std::invalid_argument("a starting height below 0 or too large for a stream's cell");
-    job.cell = *cell;
+    if (!placed)
+        throw std::invalid_argument("a starting height too far from 0 for a stream's cell");
     return job;
 }

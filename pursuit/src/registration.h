@@ -12,6 +12,7 @@
 #include "laws/laws.h"
 
 #include "pursuit/counterrandom.h"
+#include "pursuit/streamcell.h"
 
 #include <type_traits>
 #include <utility>
@@ -106,6 +107,29 @@ constexpr int TargetCount = registeredCount<TargetById>(CheckedIds);
 
 static_assert(registrationsChecked<LawById>(CheckedIds));
 static_assert(registrationsChecked<TargetById>(CheckedIds));
+// Every law's gain slider: its positions have their own halves of a stream's
+// cell word, and the gain it starts with is one of them.
+template<int Id>
+constexpr bool gainSliderChecked()
+{
+    if constexpr (Registered<LawById<Id>>::value) {
+        constexpr LawInfo info = LawById<Id>::type::info;
+        static_assert(StreamCell::spans(info.gainScale.minimum, info.gainScale.maximum),
+                      "a law's gain slider must lie within -32768 to 65535 and span fewer "
+                      "than 65536 positions: each position keeps a stream of its own");
+        static_assert(info.gainScale.contains(info.gainScale.position(info.startGain)),
+                      "a law's starting gain must be a value its gain slider can take");
+    }
+    return true;
+}
+
+template<int... Ids>
+constexpr bool gainSlidersChecked(std::integer_sequence<int, Ids...>)
+{
+    return (gainSliderChecked<Ids>() && ...);
+}
+
+static_assert(gainSlidersChecked(CheckedIds));
 static_assert(registeredDensely<LawById>(CheckedIds, LawCount),
               "laws are numbered 0, 1, 2, ... without gaps: register a new one as "
               "LawById<the next free number>");

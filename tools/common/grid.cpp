@@ -1,58 +1,36 @@
 #include "grid.h"
 
-#include "pursuit/streamcell.h"
+#include "pursuit/cellsliders.h"
 
 namespace Tool {
 
 namespace {
 
-// Sets what `role` stands for in the engagements of `job`.
-void apply(Pursuit::CellJob &job, Role role, double value)
+// Sets the value of `axis` at `index` in the engagements of `job`.
+void setAt(Pursuit::CellJob &job, const GridAxis &axis, int index)
 {
-    switch (role) {
-    case Role::Gain:
-        job.params.gain = value;
-        return;
-    case Role::TurnSpeed:
-        job.params.turnSpeed = value;
-        return;
-    case Role::TargetStartY:
-        job.fixedStart = true;
-        job.targetStartY = value;
-        return;
-    case Role::InterceptorStartY:
-        job.fixedStart = true;
-        job.interceptorStartY = value;
-        return;
-    }
+    Pursuit::CellSliders::setAt(job, axis.quantity().role, axis.scale(), axis.position(index));
 }
 
 } // namespace
 
-Checked<Grid> Grid::create(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings,
-                           Pursuit::StreamKey::Domain domain, Matchup matchup)
+Grid Grid::create(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings,
+                  Pursuit::StreamKey::Domain domain, Matchup matchup)
 {
-    for (const GridAxis *axis : {&outer, &inner}) {
-        if (!Pursuit::StreamCell::fits(axis->first()) || !Pursuit::StreamCell::fits(axis->last())) {
-            return Checked<Grid>::refused(
-                    QStringLiteral("has %1 beyond what a stream's cell holds")
-                            .arg(axis->quantity().name));
-        }
-    }
     return Grid(std::move(outer), std::move(inner), std::move(settings), domain, matchup);
 }
 
 Grid Grid::gains(const GridAxis &gains, const GridAxis &turnSpeeds, Matchup matchup)
 {
     Q_ASSERT(&gains.quantity() == &Quantities::gain(*matchup.law));
-    return *create(gains, turnSpeeds, {}, Pursuit::StreamKey::SweepCell, matchup);
+    return create(gains, turnSpeeds, {}, Pursuit::StreamKey::SweepCell, matchup);
 }
 
 Grid Grid::envelope(const GridAxis &gain, const GridAxis &turnSpeed, const GridAxis &heights,
                     Matchup matchup)
 {
     Q_ASSERT(&gain.quantity() == &Quantities::gain(*matchup.law));
-    return *create(heights.as(Quantities::targetStartHeight()),
+    return create(heights.as(Quantities::targetStartHeight()),
                    heights.as(Quantities::interceptorStartHeight()), {gain, turnSpeed},
                    Pursuit::StreamKey::EnvelopeCell, matchup);
 }
@@ -91,12 +69,14 @@ Pursuit::CellJob Grid::cellJob(int index, quint64 seed, int engagements) const
     job.law = m_matchup.law->id;
     job.target = m_matchup.target->id;
     job.targetParams = m_matchup.params;
-    // create() checked that every position fits.
-    job.cell = *Pursuit::StreamCell::of(m_outer.position(outer), m_inner.position(inner));
+    // Every axis's positions fit a stream's cell word (GridAxis).
+    [[maybe_unused]] const bool placed = Pursuit::CellSliders::place(
+            job, m_outer.position(outer), m_inner.position(inner));
+    Q_ASSERT(placed);
     for (const GridAxis &setting : m_settings)
-        apply(job, setting.quantity().role, setting.value(0));
-    apply(job, m_outer.quantity().role, m_outer.value(outer));
-    apply(job, m_inner.quantity().role, m_inner.value(inner));
+        setAt(job, setting, 0);
+    setAt(job, m_outer, outer);
+    setAt(job, m_inner, inner);
     return job;
 }
 

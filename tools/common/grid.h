@@ -1,7 +1,6 @@
 #ifndef GRID_H
 #define GRID_H
 
-#include "checked.h"
 #include "gridaxis.h"
 #include "matchup.h"
 
@@ -27,8 +26,9 @@ constexpr int MaxEngagementsPerCell = 1000000000;
 class Grid
 {
 public:
-    // Refused when a position does not fit a stream's cell word.
-    static Checked<Grid> create(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings,
+    // Every axis's positions have their own halves of a stream's cell word
+    // (GridAxis), so every grid of them has streams.
+    static Grid create(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings,
                                 Pursuit::StreamKey::Domain domain, Matchup matchup = {});
     // A sweep of the gains (of the matchup's law): every engagement starts
     // as the reset button starts one.

@@ -1,5 +1,8 @@
 #include "gridaxis.h"
 
+#include "pursuit/streamcell.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace Tool {
@@ -86,14 +89,15 @@ const Quantity &interceptorStartHeight()
 std::optional<GridAxis> GridAxis::create(const Quantity &quantity, int first, int last, int step)
 {
     if (step < 1 || first > last || !quantity.scale.contains(first)
-        || !quantity.scale.contains(last))
+        || !quantity.scale.contains(last) || !Pursuit::StreamCell::spans(first, last))
         return std::nullopt;
     return GridAxis(quantity, first, last, step);
 }
 
 GridAxis GridAxis::single(const Quantity &quantity, double value)
 {
-    const int position = quantity.scale.position(value);
+    const SliderScale &scale = quantity.scale;
+    const int position = std::clamp(scale.position(value), scale.minimum, scale.maximum);
     return GridAxis(quantity, position, position, 1);
 }
 

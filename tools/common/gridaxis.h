@@ -2,6 +2,7 @@
 #define GRIDAXIS_H
 
 #include "pursuit/benchsettings.h"
+#include "pursuit/cellsliders.h"
 #include "pursuit/registry.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ using Pursuit::SliderScale;
 
 // What a setting of the law or of an engagement's start sets in the
 // engagements of a cell.
-enum class Role { Gain, TurnSpeed, TargetStartY, InterceptorStartY };
+using Role = Pursuit::CellRole;
 
 // What one axis of a grid measures: its name in the CSV's header, its title
 // on a heatmap, its unit, the key of its line in a part file, and the slider
@@ -50,18 +51,22 @@ const Quantity &interceptorStartHeight();
 
 // Starting heights of an envelope: whole scene units from the top of the
 // scene to its bottom edge.
-constexpr SliderScale StartHeightScale{0, Pursuit::SceneHeight, 1.0, 0};
+using Pursuit::StartHeightScale;
 
 // One axis of a grid: a quantity at the positions first, first + step, ...
 // up to last. Values are formed exactly as the bench's sliders form them.
-// Every axis holds at least one position, all of them on the scale.
+// Every axis holds at least one position, all of them on the scale, and
+// its positions have halves of their own in a stream's cell word
+// (StreamCell::spans), so that every grid of axes has streams.
 class GridAxis
 {
 public:
-    // Empty unless step >= 1 and scale.minimum <= first <= last <= scale.maximum.
+    // Empty unless step >= 1, scale.minimum <= first <= last <= scale.maximum
+    // and the positions first to last span a stream's cell word.
     static std::optional<GridAxis> create(const Quantity &quantity, int first, int last,
                                           int step);
-    // One value: `value` of the quantity, as its slider gives it.
+    // One value: `value` of the quantity, as its slider gives it; a value
+    // off the slider takes its nearest end (a law's starting gain is on it).
     static GridAxis single(const Quantity &quantity, double value);
     // The envelope's default heights, 50 to 810 by 20, as P's.
     static GridAxis defaultHeights();

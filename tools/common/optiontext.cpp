@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace Tool::OptionText {
 
 std::optional<quint64> wholeNumber(const QString &text);
@@ -15,15 +17,16 @@ const QString RangeSyntax = QStringLiteral("expected FROM:TO:STEP, FROM:TO or a 
 // Far beyond every slider, and far from overflowing in units of 10^-decimals.
 constexpr quint64 MaxBeforePoint = 1000000000;
 
-// The decimal `text` in units of 10^-decimals: "0.75" with 2 decimals is 75.
-// Digits beyond `decimals` must be zeros; signs and exponents are refused, and
-// so is a value beyond MaxBeforePoint before the point.
+// The decimal `text` in units of 10^-decimals: "0.75" with 2 decimals is 75,
+// "-0.5" is -50. Digits beyond `decimals` must be zeros; exponents and a plus
+// sign are refused, and so is a value beyond MaxBeforePoint before the point.
 std::optional<qint64> decimalUnits(const QString &text, int decimals)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A([0-9]*)(?:\\.([0-9]*))?\\z"));
+    static const QRegularExpression pattern(QStringLiteral("\\A(-?)([0-9]*)(?:\\.([0-9]*))?\\z"));
     const QRegularExpressionMatch match = pattern.match(text);
-    const QString whole = match.captured(1);
-    const QString fraction = match.captured(2);
+    const bool negative = !match.captured(1).isEmpty();
+    const QString whole = match.captured(2);
+    const QString fraction = match.captured(3);
     if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
     const std::optional<quint64> wholeValue = whole.isEmpty() ? 0 : wholeNumber(whole);
@@ -36,7 +39,7 @@ std::optional<qint64> decimalUnits(const QString &text, int decimals)
     qint64 units = qint64(*wholeValue);
     for (int i = 0; i < decimals; ++i)
         units = units * 10 + (i < fraction.size() ? fraction.at(i).digitValue() : 0);
-    return units;
+    return negative ? -units : units;
 }
 
 } // namespace
@@ -55,7 +58,10 @@ std::optional<quint64> wholeNumber(const QString &text)
 std::optional<int> sliderPosition(const QString &text, const SliderScale &scale)
 {
     const std::optional<qint64> units = decimalUnits(text, scale.decimals);
-    if (!units || *units < scale.minimum || *units > scale.maximum)
+    // A sign only where the slider goes below zero ("-0" is no zero).
+    const bool signed_ = text.startsWith(QLatin1Char('-'));
+    if (!units || *units < scale.minimum || *units > scale.maximum
+        || (signed_ && scale.minimum >= 0))
         return std::nullopt;
     return int(*units);
 }
@@ -110,14 +116,23 @@ Checked<GridAxis> sliderRange(const QString &text, const Quantity &quantity)
     int step = 1;
     if (parts.size() == 3) {
         const std::optional<qint64> units = decimalUnits(parts.at(2), scale.decimals);
-        if (!units || *units <= 0 || *units > scale.maximum) {
+        // Up to the slider's maximum, or its width where that is more.
+        const qint64 largest = std::max(qint64(scale.maximum), qint64(scale.maximum) - scale.minimum);
+        if (!units || *units <= 0 || *units > largest) {
             return Checked<GridAxis>::refused(QStringLiteral("step %1 is not a positive multiple of %2")
                             .arg(MessageText::quoted(parts.at(2)), QString::fromStdString(scale.text(1))));
         }
         step = int(*units);
     }
-    // The checks above are create()'s, each with its own message.
-    return GridAxis::create(quantity, *ends[0], *ends[1], step).value();
+    // The checks above are create()'s, each with its own message, but for
+    // the stream's cell word, which only a slider wider than it can miss.
+    const std::optional<GridAxis> axis = GridAxis::create(quantity, *ends[0], *ends[1], step);
+    if (!axis) {
+        return Checked<GridAxis>::refused(
+                QStringLiteral("range %1 spans more positions than a stream's cell holds")
+                        .arg(MessageText::quoted(text)));
+    }
+    return *axis;
 }
 
 QString optionName(const QCommandLineOption &option)

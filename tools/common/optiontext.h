@@ -15,7 +15,8 @@ QT_END_NAMESPACE
 
 // Option values as the tools' command lines write them: whole numbers, the
 // values the bench's sliders can take and ranges of them, read by value
-// (leading zeros are fine; signs, spaces, line breaks and exponents are not),
+// (leading zeros are fine; a minus sign only on a slider that goes below
+// zero; plus signs, spaces, line breaks and exponents are not),
 // and the one line that names a refused option. Messages name no option, so
 // that each program puts its own in front.
 namespace Tool::OptionText {

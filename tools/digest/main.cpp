@@ -1,28 +1,25 @@
 // pursuit-digest: one line that pins every engagement's outcome of a small
-// fixed grid, on any engine and any architecture. Plain C++ on the core alone
-// (no Qt), so that it cross-builds with the core.
+// fixed grid of one law against one target motion, on any engine and any
+// architecture. Plain C++ on the core alone (no Qt), so that it cross-builds
+// with the core.
 //
-// The grid, in the order its outcomes are hashed:
-//  1. gains cells, seed 2026, the sweep's streams: tracking coefficients at
-//     slider positions 0, 40, 75, 100, 140, 160, 200 (outer) times turn speeds
-//     at 5, 10, 30, 100 (inner), 200 engagements each, started as the reset
-//     button starts one;
-//  2. envelope cells, seed 2026, the envelope's streams: coefficient 0.75 and
-//     turn speed 1.0, P's starting height 50, 450, 810 (outer) times X's
-//     50, 450, 810 (inner), 200 engagements each.
-// Within a cell the engagements go in order 0 to 199. Each outcome adds 13
+// The grid is DigestGrid's, seed 2026, 200 engagements per cell by default;
+// within a cell the engagements go in order from 0. Each outcome adds 13
 // bytes: its ticks (int32, little-endian), 1 if captured else 0 (one byte),
 // and the closest approach's IEEE 754 double (8 bytes, little-endian). The
-// line printed is the SHA-256 of those bytes in hexadecimal.
+// line printed is the SHA-256 of those bytes in hexadecimal. Without --law
+// and --target it is the lead law against the drift.
 
 #include "bytesfile.h"
+#include "digestgrid.h"
 #include "quotedtext.h"
 #include "sha256.h"
+#include "targetspectext.h"
 
 #include "pursuit/benchsettings.h"
 #include "pursuit/celljob.h"
 #include "pursuit/laneengine.h"
-#include "pursuit/streamcell.h"
+#include "pursuit/registry.h"
 
 #include <algorithm>
 #include <atomic>
@@ -40,76 +37,38 @@
 namespace {
 
 constexpr std::uint64_t Seed = 2026;
-constexpr int EngagementsPerCell = 200;
+constexpr int DefaultEngagementsPerCell = 200;
+constexpr int MaxEngagementsPerCell = 100000;
 // Engagements run as one piece of work: a cell's pieces go to any thread, and
 // a piece that starts mid-cell runs the engines' path for a later first engagement.
 constexpr int PieceEngagements = 64;
 constexpr int MaxThreads = 64;
 
-constexpr int CoefficientPositions[] = {0, 40, 75, 100, 140, 160, 200};
-constexpr int TurnSpeedPositions[] = {5, 10, 30, 100};
-constexpr int EnvelopeCoefficientPosition = 75;
-constexpr int EnvelopeTurnSpeedPosition = 10;
-constexpr int StartHeights[] = {50, 450, 810};
-
 constexpr Pursuit::Engine Engines[] = {Pursuit::Engine::Scalar, Pursuit::Engine::Sse2,
                                        Pursuit::Engine::Avx2, Pursuit::Engine::Avx512,
                                        Pursuit::Engine::Advsimd};
 
-// Every cell of the grid, in the hashing order.
-std::vector<Pursuit::CellJob> gridCells()
-{
-    std::vector<Pursuit::CellJob> cells;
-    for (const int coefficient : CoefficientPositions) {
-        for (const int turnSpeed : TurnSpeedPositions) {
-            Pursuit::CellJob job;
-            job.seed = Seed;
-            job.domain = Pursuit::StreamKey::SweepCell;
-            job.cell = *Pursuit::StreamCell::of(coefficient, turnSpeed);
-            job.params.gain = Pursuit::CoefficientSlider.value(coefficient);
-            job.params.turnSpeed = Pursuit::TurnSpeedSlider.value(turnSpeed);
-            job.engagements = EngagementsPerCell;
-            cells.push_back(job);
-        }
-    }
-    for (const int targetHeight : StartHeights) {
-        for (const int interceptorHeight : StartHeights) {
-            Pursuit::CellJob job;
-            job.seed = Seed;
-            job.domain = Pursuit::StreamKey::EnvelopeCell;
-            job.cell = *Pursuit::StreamCell::of(targetHeight, interceptorHeight);
-            job.params.gain = Pursuit::CoefficientSlider.value(EnvelopeCoefficientPosition);
-            job.params.turnSpeed = Pursuit::TurnSpeedSlider.value(EnvelopeTurnSpeedPosition);
-            job.fixedStart = true;
-            job.targetStartY = targetHeight;
-            job.interceptorStartY = interceptorHeight;
-            job.engagements = EngagementsPerCell;
-            cells.push_back(job);
-        }
-    }
-    return cells;
-}
-
-// Runs every cell on `engine` with `threads` threads; the outcomes of cell c
-// land at [c * EngagementsPerCell, (c + 1) * EngagementsPerCell).
+// Runs every cell on `engine` with `threads` threads; the outcomes of cell c,
+// of n engagements each, land at [c * n, (c + 1) * n).
 std::vector<Pursuit::EngagementOutcome> runGrid(const std::vector<Pursuit::CellJob> &cells,
                                                 Pursuit::Engine engine, int threads)
 {
-    constexpr int PiecesPerCell = (EngagementsPerCell + PieceEngagements - 1) / PieceEngagements;
-    const int pieces = int(cells.size()) * PiecesPerCell;
-    std::vector<Pursuit::EngagementOutcome> outcomes(cells.size() * EngagementsPerCell);
+    const int perCell = cells.front().engagements;
+    const int piecesPerCell = (perCell + PieceEngagements - 1) / PieceEngagements;
+    const int pieces = int(cells.size()) * piecesPerCell;
+    std::vector<Pursuit::EngagementOutcome> outcomes(cells.size() * std::size_t(perCell));
     std::atomic<int> nextPiece{0};
     std::exception_ptr failure;
     std::atomic<bool> failed{false};
     const auto work = [&] {
         try {
             for (int piece = nextPiece++; piece < pieces && !failed; piece = nextPiece++) {
-                const int cell = piece / PiecesPerCell;
+                const int cell = piece / piecesPerCell;
                 Pursuit::CellJob job = cells[std::size_t(cell)];
-                job.firstEngagement = (piece % PiecesPerCell) * PieceEngagements;
-                job.engagements = std::min(PieceEngagements, EngagementsPerCell - job.firstEngagement);
+                job.firstEngagement = (piece % piecesPerCell) * PieceEngagements;
+                job.engagements = std::min(PieceEngagements, perCell - job.firstEngagement);
                 Pursuit::runCell(job, engine,
-                                 &outcomes[std::size_t(cell) * EngagementsPerCell
+                                 &outcomes[std::size_t(cell) * std::size_t(perCell)
                                            + std::size_t(job.firstEngagement)]);
             }
         } catch (...) {
@@ -151,6 +110,19 @@ std::optional<Pursuit::Engine> engineNamed(const std::string &name)
     return std::nullopt;
 }
 
+// "lead or pn".
+std::string lawNames()
+{
+    std::string names;
+    const std::vector<Pursuit::LawInfo> &laws = Pursuit::laws();
+    for (std::size_t i = 0; i < laws.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == laws.size() ? " or " : ", ";
+        names += laws[i].name;
+    }
+    return names;
+}
+
 std::string engineNames()
 {
     std::string names;
@@ -173,26 +145,35 @@ bool flushStandardOutput(const char *what)
 void printHelp()
 {
     std::printf(
-            "Usage: pursuit-digest [--engine NAME] [-j COUNT] [--bytes FILE]\n"
-            "       pursuit-digest --list-engines\n"
+            "Usage: pursuit-digest [--law NAME] [--target SPEC] [-n COUNT] [--engine NAME]\n"
+            "                      [-j COUNT] [--bytes FILE]\n"
+            "       pursuit-digest --list-engines | --list-laws | --list-targets\n"
             "\n"
-            "Runs a fixed grid of engagements (seed 2026: 7 tracking coefficients x 4 turn\n"
-            "speeds of the sweep, and 3 x 3 starting heights of the envelope at 0.75 and 1.0,\n"
-            "200 engagements per cell) and prints the SHA-256 of every engagement's outcome:\n"
+            "Runs a fixed grid of engagements of one law against one target motion (seed\n"
+            "2026: 7 gains of the law's slider x 4 turn speeds of the sweep, and 3 x 3\n"
+            "starting heights of the envelope at the law's starting gain and 1.0, 200\n"
+            "engagements per cell) and prints the SHA-256 of every engagement's outcome:\n"
             "its ticks (int32), whether it captured (one byte) and its closest approach\n"
             "(IEEE double), little-endian, cells in that order, engagements in order.\n"
             "The line is the same on every engine, thread count, CPU and architecture.\n"
             "\n"
-            "  --engine NAME     %s; default the widest this CPU runs\n"
-            "  -j, --threads N   worker threads, 1 to 64, default one per core\n"
-            "  --bytes FILE      also write the bytes that are hashed to FILE\n"
-            "  --list-engines    the engines this build and CPU run, one a line\n"
-            "  -h, --help        this text\n",
-            engineNames().c_str());
+            "  --law NAME          %s; default lead\n"
+            "  --target SPEC       %s, with any of its parameters as\n"
+            "                      NAME:PARAMETER=VALUE,...; default drift\n"
+            "  -n, --engagements N engagements per cell, 1 to %d, default %d\n"
+            "  --engine NAME       %s; default the widest this CPU runs\n"
+            "  -j, --threads N     worker threads, 1 to 64, default one per core\n"
+            "  --bytes FILE        also write the bytes that are hashed to FILE\n"
+            "  --list-engines      the engines this build and CPU run, one a line\n"
+            "  --list-laws         the laws, one a line\n"
+            "  --list-targets      the target motions, one a line\n"
+            "  -h, --help          this text\n",
+            lawNames().c_str(), TargetSpecText::names().c_str(), MaxEngagementsPerCell,
+            DefaultEngagementsPerCell, engineNames().c_str());
 }
 
-// A whole number of threads from 1 to MaxThreads, in digits alone.
-std::optional<int> threadCount(const std::string &text)
+// A whole number from 1 to `maximum`, in digits alone.
+std::optional<int> countIn(const std::string &text, int maximum)
 {
     if (text.empty())
         return std::nullopt;
@@ -200,9 +181,9 @@ std::optional<int> threadCount(const std::string &text)
     for (const char c : text) {
         if (c < '0' || c > '9')
             return std::nullopt;
-        count = std::min(count * 10 + (c - '0'), MaxThreads + 1);
+        count = std::min(count * 10 + (c - '0'), maximum + 1);
     }
-    if (count < 1 || count > MaxThreads)
+    if (count < 1 || count > maximum)
         return std::nullopt;
     return count;
 }
@@ -226,6 +207,10 @@ int main(int argc, char **argv)
     Pursuit::Engine engine = Pursuit::bestEngine();
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
     std::optional<std::string> bytesPath;
+    const Pursuit::LawInfo *law = Pursuit::lawInfo(Pursuit::LeadLawId);
+    TargetSpecText::Target target{Pursuit::targetInfo(Pursuit::DriftTargetId), {}};
+    target.params = Pursuit::defaultParams(*target.target);
+    int engagements = DefaultEngagementsPerCell;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const auto value = [&]() -> std::string {
@@ -242,6 +227,33 @@ int main(int argc, char **argv)
                     std::printf("%s\n", Pursuit::engineName(listed).c_str());
             }
             return flushStandardOutput("the engines") ? 0 : 1;
+        } else if (option == "--list-laws") {
+            for (const Pursuit::LawInfo &listed : Pursuit::laws())
+                std::printf("%s\n", listed.name);
+            return flushStandardOutput("the laws") ? 0 : 1;
+        } else if (option == "--list-targets") {
+            for (const Pursuit::TargetInfo &listed : Pursuit::targets())
+                std::printf("%s\n", listed.name);
+            return flushStandardOutput("the target motions") ? 0 : 1;
+        } else if (option == "--law") {
+            const std::string name = value();
+            law = Pursuit::findLaw(name);
+            if (!law)
+                refuse("--law: " + QuotedText::quoted(name) + " is not a law (" + lawNames() + ")");
+        } else if (option == "--target") {
+            const std::string spec = value();
+            std::string problem;
+            const std::optional<TargetSpecText::Target> parsed = TargetSpecText::parse(spec, problem);
+            if (!parsed)
+                refuse("--target: " + problem);
+            target = *parsed;
+        } else if (option == "-n" || option == "--engagements") {
+            const std::string text = value();
+            const std::optional<int> count = countIn(text, MaxEngagementsPerCell);
+            if (!count)
+                refuse(option + ": " + QuotedText::quoted(text) + " is not a whole number from 1 to "
+                       + std::to_string(MaxEngagementsPerCell));
+            engagements = *count;
         } else if (option == "--engine") {
             const std::string name = value();
             const std::optional<Pursuit::Engine> named = engineNamed(name);
@@ -252,7 +264,7 @@ int main(int argc, char **argv)
             engine = *named;
         } else if (option == "-j" || option == "--threads") {
             const std::string text = value();
-            const std::optional<int> count = threadCount(text);
+            const std::optional<int> count = countIn(text, MaxThreads);
             if (!count)
                 refuse(option + ": " + QuotedText::quoted(text)
                        + " is not a thread count from 1 to " + std::to_string(MaxThreads));
@@ -273,7 +285,8 @@ int main(int argc, char **argv)
         }
     }
 
-    const std::vector<Pursuit::CellJob> cells = gridCells();
+    const std::vector<Pursuit::CellJob> cells =
+            DigestGrid::cells(*law, *target.target, target.params, Seed, engagements);
     std::vector<Pursuit::EngagementOutcome> outcomes;
     try {
         outcomes = runGrid(cells, engine, threads);

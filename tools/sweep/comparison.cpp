@@ -12,8 +12,8 @@ Comparison::Comparison(std::vector<Grid> grids, int engagementsPerCell, quint64 
     Q_ASSERT(!grids.empty());
     for (Grid &grid : grids) {
         m_firstCell.push_back(m_cellCount);
-        // The estimate's positions are the selection's, which fit a stream.
-        Grid estimate = *Grid::create(grid.outer(), grid.inner(), grid.settings(),
+        // The estimate's positions are the selection's.
+        Grid estimate = Grid::create(grid.outer(), grid.inner(), grid.settings(),
                                       Pursuit::StreamKey::EstimateCell, grid.matchup());
         m_sections.emplace_back(std::move(grid), engagementsPerCell, seed);
         m_estimates.emplace_back(std::move(estimate), engagementsPerCell, seed);

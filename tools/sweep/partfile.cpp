@@ -86,6 +86,18 @@ std::optional<quint64> wholeNumber(QByteArrayView text, quint64 maximum)
     return value;
 }
 
+// A whole number written plainly, as QByteArray::number() writes an int: a
+// minus sign in front of a negative one, no plus sign, no spaces, no "-0";
+// at most `maximum` either way.
+std::optional<qint64> signedNumber(QByteArrayView text, quint64 maximum)
+{
+    const bool negative = text.startsWith('-');
+    const std::optional<quint64> size = wholeNumber(negative ? text.mid(1) : text, maximum);
+    if (!size || (negative && *size == 0))
+        return std::nullopt;
+    return negative ? -qint64(*size) : qint64(*size);
+}
+
 // Where `c` first is in `text`, or -1.
 inline qsizetype find(QByteArrayView text, char c)
 {
@@ -262,9 +274,9 @@ std::optional<GridAxis> readAxis(LineReader &reader, const Tool::Quantity &quant
     if (!text)
         return std::nullopt;
     const QList<QByteArray> parts = text->split(':');
-    std::optional<quint64> values[3];
+    std::optional<qint64> values[3];
     for (int i = 0; i < 3 && parts.size() == 3; ++i)
-        values[i] = wholeNumber(parts.at(i), 1000000);
+        values[i] = i < 2 ? signedNumber(parts.at(i), 1000000) : wholeNumber(parts.at(i), 1000000);
     if (parts.size() != 3 || !values[0] || !values[1] || !values[2])
         return reader.fail("has a " + key + " line that is not FROM:TO:STEP");
     const std::optional<GridAxis> axis =

@@ -25,7 +25,7 @@ Pursuit::CellJob TraceOptions::cellJob() const
             return grid.cellJob(0, seed, engagements);
         return Grid::create(grid.outer(), grid.inner(), grid.settings(),
                             Pursuit::StreamKey::EstimateCell, matchup)
-                ->cellJob(0, seed, engagements);
+                .cellJob(0, seed, engagements);
     }
 
     // The envelope's heights are one axis for P (outer) and X (inner): an
