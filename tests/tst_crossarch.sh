@@ -2,7 +2,8 @@
 # The golden digest on AArch64: cross-builds the core and pursuit-digest with
 # Debian's g++-aarch64-linux-gnu against arm64 SLEEF (cmake/aarch64-linux-gnu.cmake,
 # BENCH_CORE_ONLY), runs it under qemu-aarch64 on every engine it has, and
-# compares its line with this machine's and with tests/golden/golden.txt.
+# compares its line with this machine's and with tests/golden/golden.txt, and
+# so every law's against every target's (digest-LAW-TARGET).
 # Also builds tst_laneops against the cross-built core and runs it there.
 #
 #   tst_crossarch.sh SOURCE_DIR CROSS_BUILD_DIR GENERATOR NATIVE_DIGEST
@@ -100,4 +101,8 @@ for engine in "${engines[@]}"; do
         status=1
     fi
 done
+# Every law against every target motion, on every engine AArch64 runs.
+start=$SECONDS
+golden_digest_pairs "on AArch64 (qemu-aarch64)" "-j 2" "" -- aarch64 "$digest" || status=1
+echo "every law against every target on AArch64: $((SECONDS - start)) s"
 exit $status

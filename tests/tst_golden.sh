@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The golden outputs (tests/golden/golden.txt) on this machine: every entry on
-# every engine this CPU runs, at 1, 2 and 3 threads. The trace replays one
+# every engine this CPU runs, at 1, 2 and 3 threads, and the digest of every
+# law against every target motion (digest-LAW-TARGET) likewise. The trace replays one
 # engagement on the one-lane reference and takes neither, so it runs once.
 # pursuit-digest's hashing is checked against coreutils' sha256sum on the
 # bytes it hashes.
@@ -67,6 +68,12 @@ for name in "${entries[@]}"; do
             check "$name" --engine "$engine" -j "$count"
         done
     done
+done
+
+# Every law against every target motion that the digest lists, each with its
+# line in the table, on every engine and thread count.
+for count in "${threads[@]}"; do
+    golden_digest_pairs "on this machine" "-j $count" "" -- "${program[pursuit-digest]}" || status=1
 done
 
 # The digest's own SHA-256 against sha256sum, on the very bytes it hashed.

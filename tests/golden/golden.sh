@@ -38,3 +38,68 @@ FAIL golden '$name': $what
   changed and why; otherwise this build changed an output that must not change.
 MESSAGE
 }
+
+# golden_has NAME        whether the table has a line for NAME
+golden_has() {
+    awk -v name="$1" '$1 == name { found = 1 } END { exit !found }' "$GOLDEN_TABLE"
+}
+
+# A pair's digest runs 72 engagements per cell instead of 200, short enough to
+# run every pair on every engine under QEMU: a cell is one piece of 64
+# engagements and one that starts mid-cell, as the default grid's cells are.
+GOLDEN_PAIR_OPTIONS="-n 72"
+
+# golden_digest_pairs WHERE EXTRA ENGINES -- RUN...
+# The digest of every law against every target motion, each at its defaults,
+# that the digest run as RUN... lists (--list-laws, --list-targets), on the
+# engines ENGINES names (words; empty: every one it lists, --list-engines),
+# with the words of EXTRA after each; each against its line digest-LAW-TARGET
+# of the table. A pair without a line fails with the line to add. WHERE
+# names the machine in messages. Prints one line per pair and engine;
+# returns 1 when any differs or is missing.
+golden_digest_pairs() {
+    local where=$1 extra=$2 only=$3
+    shift 4
+    local -a laws targets engines command extras
+    read -r -a extras <<<"$extra"
+    mapfile -t laws < <("$@" --list-laws)
+    mapfile -t targets < <("$@" --list-targets)
+    if [[ -n $only ]]; then
+        read -r -a engines <<<"$only"
+    else
+        mapfile -t engines < <("$@" --list-engines)
+    fi
+    if ((${#laws[@]} == 0 || ${#targets[@]} == 0 || ${#engines[@]} == 0)); then
+        echo "FAIL: the digest $where lists no laws, targets or engines" >&2
+        return 1
+    fi
+    local status=0 law target engine name got start
+    for law in "${laws[@]}"; do
+        for target in "${targets[@]}"; do
+            name=digest-$law-$target
+            if ! golden_has "$name"; then
+                read -r -a command <<<"--law $law --target $target $GOLDEN_PAIR_OPTIONS"
+                got=$("$@" "${command[@]}" --engine "${engines[0]}" 2>&1) || true
+                cat >&2 <<MESSAGE
+FAIL golden: no line '$name' for the law $law against the target $target in
+  $GOLDEN_TABLE; if its output below is right, add this line:
+$(printf '%-20s %s  %s' "$name" "$got" "pursuit-digest ${command[*]}")
+MESSAGE
+                status=1
+                continue
+            fi
+            read -r -a command <<<"$(golden_command "$name")"
+            for engine in "${engines[@]}"; do
+                start=$SECONDS
+                got=$("$@" "${command[@]:1}" --engine "$engine" "${extras[@]}" 2>&1) || true
+                if [[ $got == "$(golden_value "$name")" ]]; then
+                    echo "same: $name $where --engine $engine ${extras[*]} ($((SECONDS - start)) s)"
+                else
+                    golden_mismatch "$name" "${command[*]} $where --engine $engine ${extras[*]}" "$got"
+                    status=1
+                fi
+            done
+        done
+    done
+    return $status
+}
