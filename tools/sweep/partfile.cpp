@@ -92,7 +92,7 @@ std::optional<quint64> wholeNumber(QByteArrayView text, quint64 maximum)
 std::optional<qint64> signedNumber(QByteArrayView text, quint64 maximum)
 {
     const bool negative = text.startsWith('-');
-    const std::optional<quint64> size = wholeNumber(negative ? text.mid(1) : text, maximum);
+    const std::optional<quint64> size = wholeNumber(negative ? text.sliced(1) : text, maximum);
     if (!size || (negative && *size == 0))
         return std::nullopt;
     return negative ? -qint64(*size) : qint64(*size);
@@ -274,9 +274,12 @@ std::optional<GridAxis> readAxis(LineReader &reader, const Tool::Quantity &quant
     if (!text)
         return std::nullopt;
     const QList<QByteArray> parts = text->split(':');
+    // FROM and TO are positions, below zero on a slider that goes there.
     std::optional<qint64> values[3];
-    for (int i = 0; i < 3 && parts.size() == 3; ++i)
-        values[i] = i < 2 ? signedNumber(parts.at(i), 1000000) : wholeNumber(parts.at(i), 1000000);
+    for (int i = 0; i < 2 && parts.size() == 3; ++i)
+        values[i] = signedNumber(parts.at(i), 1000000);
+    if (parts.size() == 3)
+        values[2] = wholeNumber(parts.at(2), 1000000);
     if (parts.size() != 3 || !values[0] || !values[1] || !values[2])
         return reader.fail("has a " + key + " line that is not FROM:TO:STEP");
     const std::optional<GridAxis> axis =
