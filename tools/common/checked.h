@@ -24,15 +24,21 @@ public:
     }
 
     explicit operator bool() const { return m_value.has_value(); }
-    const T &operator*() const { return *m_value; }
-    T &operator*() { return *m_value; }
-    const T *operator->() const { return &*m_value; }
-    T *operator->() { return &*m_value; }
+    // The value; only after the check above found one.
+    const T &operator*() const { return value(); }
+    T &operator*() { return const_cast<T &>(std::as_const(*this).value()); }
+    const T *operator->() const { return &value(); }
+    T *operator->() { return &**this; }
     // Empty when there is a value.
     const QString &problem() const { return m_problem; }
 
 private:
     Checked() = default;
+    const T &value() const
+    {
+        Q_ASSERT_X(m_value, "Checked", "a refused value taken without checking");
+        return *m_value;
+    }
 
     std::optional<T> m_value;
     QString m_problem;

@@ -14,31 +14,50 @@ QString Quantity::axisTitle() const
 
 namespace Quantities {
 
+namespace {
+
 // Every law's gain, in the order of Pursuit::laws(), from what the law says
 // of it: the part file's key is the CSV's name in the plural with dashes
 // ("coefficients", "navigation-constants").
-const Quantity &gain(const Pursuit::LawInfo &law)
+std::vector<Quantity> &gains()
 {
-    static const std::vector<Quantity> gains = [] {
-        std::vector<Quantity> all;
+    static std::vector<Quantity> all = [] {
+        std::vector<Quantity> made;
         for (const Pursuit::LawInfo &each : Pursuit::laws()) {
             const QString name = QLatin1String(each.gainName);
             QString title = QLatin1String(each.gainTitle);
             title[0] = title.at(0).toUpper();
-            all.push_back({name, title, QLatin1String(each.gainUnit),
-                           QString(name).replace(QLatin1Char('_'), QLatin1Char('-'))
-                                   + QLatin1Char('s'),
-                           QLatin1String(each.gainTitle) + QStringLiteral(" the slider can take"),
-                           each.gainScale, Role::Gain});
+            made.push_back({name, title, QLatin1String(each.gainUnit),
+                            QString(name).replace(QLatin1Char('_'), QLatin1Char('-'))
+                                    + QLatin1Char('s'),
+                            QLatin1String(each.gainTitle) + QStringLiteral(" the slider can take"),
+                            each.gainScale, Role::Gain});
         }
-        return all;
+        return made;
     }();
+    return all;
+}
+
+Quantity &gainOf(const Pursuit::LawInfo &law)
+{
     const std::vector<Pursuit::LawInfo> &laws = Pursuit::laws();
     for (std::size_t i = 0; i < laws.size(); ++i) {
         if (laws[i].id == law.id)
-            return gains[i];
+            return gains()[i];
     }
     Q_UNREACHABLE();
+}
+
+} // namespace
+
+const Quantity &gain(const Pursuit::LawInfo &law)
+{
+    return gainOf(law);
+}
+
+void setGainScale(const Pursuit::LawInfo &law, const SliderScale &scale)
+{
+    gainOf(law).scale = scale;
 }
 
 const Quantity &coefficient()

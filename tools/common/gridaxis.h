@@ -42,6 +42,10 @@ namespace Quantities {
 // A law's gain, named by the law: "coefficient" for the lead law (the
 // tracking coefficient), "navigation_constant" for proportional navigation.
 const Quantity &gain(const Pursuit::LawInfo &law);
+// Gives `law`'s gain the slider `scale` from now on, as a law with that
+// slider would have it: how the tests run the tools over gains that no
+// built-in law's slider reaches (below zero). Only before any axis of it.
+void setGainScale(const Pursuit::LawInfo &law, const SliderScale &scale);
 // The lead law's gain.
 const Quantity &coefficient();
 const Quantity &turnSpeed();

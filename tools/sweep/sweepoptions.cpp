@@ -21,7 +21,8 @@ GridAxis SweepOptions::startTurnSpeed()
 GridAxis SweepOptions::defaultGains(const Pursuit::LawInfo &law)
 {
     constexpr int MostSteps = 20;
-    const Pursuit::SliderScale &scale = law.gainScale;
+    const Tool::Quantity &quantity = Quantities::gain(law);
+    const Pursuit::SliderScale &scale = quantity.scale;
     const int span = scale.maximum - scale.minimum;
     // The smallest of 1, 2 and 5 times a power of ten that spans the slider
     // in MostSteps steps or fewer.
@@ -36,7 +37,11 @@ GridAxis SweepOptions::defaultGains(const Pursuit::LawInfo &law)
         }
     }
     const int last = scale.minimum + span / step * step;
-    return GridAxis::create(Quantities::gain(law), scale.minimum, last, step).value();
+    // Every registered slider's positions fit a stream (registration.h);
+    // one that did not would run at the starting gain alone.
+    if (const std::optional<GridAxis> axis = GridAxis::create(quantity, scale.minimum, last, step))
+        return *axis;
+    return startGain(law);
 }
 
 GridAxis SweepOptions::defaultTurnSpeeds()

@@ -1,0 +1,260 @@
+// Slider positions below zero, from the core's mapping to the tools: each
+// position's gain and stream word (the words of positions from 0 unchanged),
+// ranges that the command line writes with a minus sign, and a part file of
+// such a range written, read back and merged. No built-in law's slider goes
+// below zero, so the tools' cases give the lead law's gain a slider that does.
+
+#include "csvwriter.h"
+#include "optiontext.h"
+#include "partfile.h"
+#include "sweeprunner.h"
+
+#include "pursuit/cellsliders.h"
+#include "pursuit/streamcell.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace Sweep;
+using namespace Tool;
+
+namespace {
+
+// -60.0 to 60.0 in steps of 0.1, as a law's gain in degrees might take.
+constexpr SliderScale Degrees{-600, 600, 10.0, 1};
+
+const Quantity &degrees()
+{
+    static const Quantity quantity{QStringLiteral("deviation"), QStringLiteral("Deviation"),
+                                   QStringLiteral("degrees"), QStringLiteral("deviations"),
+                                   QStringLiteral("deviation the slider can take"), Degrees,
+                                   Role::Gain};
+    return quantity;
+}
+
+// Runs every cell of `result` on the scalar engine.
+void run(SweepResult &result)
+{
+    SweepRunner runner(result.cellCount(), [&result](int index) { return result.cellJob(index); });
+    runner.setEngine(Pursuit::Engine::Scalar);
+    runner.setThreadCount(1);
+    result.setCells(runner.run());
+}
+
+} // namespace
+
+class TestGainPositions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cellOfPositions_data();
+    void cellOfPositions();
+    void positionsBeyondTheWordRefused_data();
+    void positionsBeyondTheWordRefused();
+    void axisSpans_data();
+    void axisSpans();
+    void negativeRange_data();
+    void negativeRange();
+    void rangeRefused_data();
+    void rangeRefused();
+    void negativePartsMerged();
+};
+
+void TestGainPositions::cellOfPositions_data()
+{
+    QTest::addColumn<int>("gain");
+    QTest::addColumn<int>("turnSpeed");
+    QTest::addColumn<quint32>("word");
+    QTest::addColumn<double>("gainValue");
+
+    // Words of positions from 0 are those every earlier version gave.
+    QTest::newRow("from zero, as before") << 75 << 10 << quint32(0x004B000A) << 7.5;
+    QTest::newRow("zero") << 0 << 1 << quint32(0x00000001) << 0.0;
+    QTest::newRow("one below zero") << -1 << 10 << quint32(0xFFFF000A) << -0.1;
+    QTest::newRow("slider's minimum") << -600 << 100 << quint32((65536 - 600) << 16 | 100) << -60.0;
+    QTest::newRow("lowest of the word") << -32768 << 5 << quint32(0x80000005) << -3276.8;
+    QTest::newRow("highest of the word") << 65535 << 65535 << quint32(0xFFFFFFFF) << 6553.5;
+}
+
+void TestGainPositions::cellOfPositions()
+{
+    QFETCH(int, gain);
+    QFETCH(int, turnSpeed);
+    QFETCH(quint32, word);
+    QFETCH(double, gainValue);
+    Pursuit::CellJob job;
+    Pursuit::CellSliders::setAt(job, Pursuit::CellRole::Gain, Degrees, gain);
+    Pursuit::CellSliders::setAt(job, Pursuit::CellRole::TurnSpeed, Pursuit::TurnSpeedSlider,
+                                turnSpeed);
+    QVERIFY(Pursuit::CellSliders::place(job, gain, turnSpeed));
+    QCOMPARE(job.cell, word);
+    QCOMPARE(Pursuit::StreamCell::of(gain, turnSpeed), std::optional<std::uint32_t>(word));
+    QCOMPARE(job.params.gain, gainValue);
+    QCOMPARE(job.params.turnSpeed, turnSpeed / 10.0);
+    QVERIFY(!job.fixedStart);
+}
+
+void TestGainPositions::positionsBeyondTheWordRefused_data()
+{
+    QTest::addColumn<int>("outer");
+    QTest::addColumn<int>("inner");
+    QTest::newRow("outer below") << -32769 << 0;
+    QTest::newRow("inner below") << 0 << -32769;
+    QTest::newRow("outer above") << 65536 << 0;
+    QTest::newRow("inner above") << 0 << 65536;
+}
+
+void TestGainPositions::positionsBeyondTheWordRefused()
+{
+    QFETCH(int, outer);
+    QFETCH(int, inner);
+    Pursuit::CellJob job;
+    job.cell = 12345;
+    QVERIFY(!Pursuit::CellSliders::place(job, outer, inner));
+    QCOMPARE(job.cell, 12345u);
+    QCOMPARE(Pursuit::StreamCell::of(outer, inner), std::nullopt);
+}
+
+void TestGainPositions::axisSpans_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<bool>("spans");
+    QTest::newRow("across zero") << -600 << 600 << true;
+    QTest::newRow("from zero, whole word") << 0 << 65535 << true;
+    QTest::newRow("below zero, whole word") << -32768 << 32767 << true;
+    QTest::newRow("one value too many") << -1 << 65535 << false;
+    QTest::newRow("below the word") << -32769 << 0 << false;
+    QTest::newRow("reversed") << 5 << 4 << false;
+}
+
+void TestGainPositions::axisSpans()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(bool, spans);
+    QCOMPARE(Pursuit::StreamCell::spans(first, last), spans);
+    if (!spans)
+        return;
+    // Every position of a spanning axis has a half of its own.
+    QSet<quint32> halves;
+    for (int position = first; position <= last; ++position)
+        halves.insert(Pursuit::StreamCell::half(position));
+    QCOMPARE(halves.size(), last - first + 1);
+}
+
+void TestGainPositions::negativeRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("firstText");
+    QTest::newRow("across zero") << "-60:60:5" << -600 << 600 << 50 << "-60.0";
+    QTest::newRow("below zero, by one step") << "-60:-30" << -600 << -300 << 1 << "-60.0";
+    QTest::newRow("single value") << "-0.5" << -5 << -5 << 1 << "-0.5";
+    QTest::newRow("no digit before the point") << "-.5:.5" << -5 << 5 << 1 << "-0.5";
+    QTest::newRow("step the whole slider") << "-60:60:120" << -600 << 600 << 1200 << "-60.0";
+}
+
+void TestGainPositions::negativeRange()
+{
+    QFETCH(QString, text);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, step);
+    QFETCH(QString, firstText);
+    const Checked<GridAxis> axis = OptionText::sliderRange(text, degrees());
+    QVERIFY2(axis, qPrintable(axis.problem()));
+    QCOMPARE(axis->first(), first);
+    QCOMPARE(axis->last(), last);
+    QCOMPARE(axis->step(), step);
+    QCOMPARE(axis->text(0), firstText);
+    QCOMPARE(axis->value(0), first / 10.0);
+}
+
+void TestGainPositions::rangeRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("negativeSlider");
+    QTest::addColumn<QString>("problem");
+    const QString degreesScale = QStringLiteral("(-60.0 to 60.0 in steps of 0.1)");
+    QTest::newRow("below the slider") << "-60.1:0" << true
+                                      << "'-60.1' is not a deviation the slider can take "
+                                                 + degreesScale;
+    QTest::newRow("off its grid") << "-0.05" << true
+                                  << "'-0.05' is not a deviation the slider can take "
+                                             + degreesScale;
+    QTest::newRow("plus sign") << "+5" << true
+                               << "'+5' is not a deviation the slider can take " + degreesScale;
+    QTest::newRow("two signs") << "--5" << true
+                               << "'--5' is not a deviation the slider can take " + degreesScale;
+    QTest::newRow("reversed below zero")
+            << "-30:-60" << true << "range -30:-60 is reversed (FROM is greater than TO)";
+    QTest::newRow("negative step") << "-60:60:-5" << true
+                                   << "step '-5' is not a positive multiple of 0.1";
+    QTest::newRow("minus on a slider from zero")
+            << "-0.5:1" << false
+            << "'-0.5' is not a tracking coefficient the slider can take (0.00 to 2.00 in steps "
+               "of 0.01)";
+    QTest::newRow("minus zero on a slider from zero")
+            << "-0" << false
+            << "'-0' is not a tracking coefficient the slider can take (0.00 to 2.00 in steps "
+               "of 0.01)";
+}
+
+void TestGainPositions::rangeRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, negativeSlider);
+    QFETCH(QString, problem);
+    const Checked<GridAxis> axis =
+            OptionText::sliderRange(text, negativeSlider ? degrees() : Quantities::coefficient());
+    QVERIFY(!axis);
+    QCOMPARE(axis.problem(), problem);
+}
+
+// A sweep over gains below zero in two shards: each part reads back to the
+// run it came from and writes the same bytes again, and the merge of both is
+// the run unsharded, CSV for CSV.
+void TestGainPositions::negativePartsMerged()
+{
+    const Pursuit::LawInfo &lead = Matchup::standardLaw();
+    Quantities::setGainScale(lead, Degrees);
+    const Checked<GridAxis> gains = OptionText::sliderRange("-60:60:40", Quantities::coefficient());
+    const Checked<GridAxis> turnSpeeds =
+            OptionText::sliderRange("1:7:3", Quantities::turnSpeed());
+    QVERIFY(gains && turnSpeeds);
+    SweepResult whole(*gains, *turnSpeeds, 20, 5);
+    run(whole);
+    QSet<quint32> words;
+    for (int i = 0; i < whole.cellCount(); ++i)
+        words.insert(whole.cellJob(i).cell);
+    QCOMPARE(words.size(), whole.cellCount());
+    QCOMPARE(whole.cellJob(0).params.gain, -60.0);
+
+    std::optional<Comparison> merged;
+    for (int k = 0; k < 2; ++k) {
+        const ShardPlan shard(k, 2);
+        const QByteArray written = PartFile::write(whole, shard, "test");
+        QVERIFY2(written.contains("\ncoefficients -600:600:400\n"), written.constData());
+        const Checked<PartFile::Part> part = PartFile::read(written);
+        QVERIFY2(part, qPrintable(part.problem()));
+        const GridAxis &read = part->grids.front().outer();
+        QCOMPARE(read.first(), -600);
+        QCOMPARE(read.last(), 600);
+        QCOMPARE(read.step(), 400);
+        QCOMPARE(PartFile::write(part->result(), part->shard, "test"), written);
+        if (!merged)
+            merged = part->emptyResult();
+        for (int i = 0; i < int(part->cells.size()); ++i)
+            merged->cell(part->cells[i]) = part->statistics[std::size_t(i)];
+    }
+    QCOMPARE(CsvWriter::format(merged->sections().front()), CsvWriter::format(whole));
+    QVERIFY(CsvWriter::format(whole).contains("\n-60.0,"));
+    Quantities::setGainScale(lead, Pursuit::CoefficientSlider);
+}
+
+QTEST_GUILESS_MAIN(TestGainPositions)
+#include "tst_gainpositions.moc"
