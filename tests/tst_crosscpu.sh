@@ -5,8 +5,8 @@
 # machine's run on every engine it has. With pursuit-digest, also the golden
 # sweep and digest (tests/golden/golden.txt) as Westmere runs them, on its
 # widest engine (SSE2), and the digest on the scalar one too; and the digest
-# of every law against every target motion on both of Westmere's engines and
-# on Haswell's AVX2.
+# of every law against every target motion on every engine of Westmere and
+# of Haswell.
 #
 #   tst_crosscpu.sh SWEEP_EXECUTABLE [DIGEST_EXECUTABLE]
 # Exit status 77 (skipped) only where the check cannot run: on a machine that
@@ -76,11 +76,10 @@ if [[ -n $digest ]]; then
             status=1
         fi
     done
-    # Every law against every target motion: on each engine Westmere runs,
-    # and on Haswell's widest.
+    # Every law against every target motion, on every engine of each CPU.
     start=$SECONDS
     golden_digest_pairs "on Westmere" "-j 2" "" -- qemu-x86_64 -cpu Westmere "$digest" || status=1
-    golden_digest_pairs "on Haswell" "-j 2" avx2 -- qemu-x86_64 -cpu Haswell "$digest" || status=1
+    golden_digest_pairs "on Haswell" "-j 2" "" -- qemu-x86_64 -cpu Haswell "$digest" || status=1
     echo "every law against every target under QEMU: $((SECONDS - start)) s"
 fi
 exit $status

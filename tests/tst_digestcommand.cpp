@@ -29,6 +29,8 @@ class TestDigestCommand : public QObject
 private slots:
     void refused_data();
     void refused();
+    void matchups_data();
+    void matchups();
     void standardOutputFull_data();
     void standardOutputFull();
     void bytesRefusedBeforeTheRun_data();
@@ -54,6 +56,24 @@ void TestDigestCommand::refused_data()
     QTest::newRow("bidi override and zero-width space")
             << QStringList{"--x\u202eevil\u200b"}
             << QByteArray("unknown option '--x\\u202eevil\\u200b'");
+    QTest::newRow("unknown law") << QStringList{"--law", "Lead"}
+                                 << QByteArray("--law: 'Lead' is not a law (");
+    QTest::newRow("unknown target") << QStringList{"--target", "zig:period=3"}
+                                    << QByteArray("--target: 'zig' is not a target motion (");
+    QTest::newRow("target parameter unknown")
+            << QStringList{"--target", "weave:speed=3"}
+            << QByteArray("--target: 'speed' is not a parameter of weave (weave takes ");
+    QTest::newRow("target parameter below its range")
+            << QStringList{"--target", "weave:amplitude=-1"}
+            << QByteArray("--target: weave's amplitude '-1' is not a number from 0 to ");
+    QTest::newRow("target parameter with an exponent")
+            << QStringList{"--target", "weave:period=1e2"}
+            << QByteArray("--target: weave's period '1e2' is not a number from ");
+    QTest::newRow("target parameter given twice")
+            << QStringList{"--target", "weave:period=90,period=90"}
+            << QByteArray("--target: 'period' given twice");
+    QTest::newRow("no engagements") << QStringList{"-n", "0"}
+                                    << QByteArray("-n: '0' is not a whole number from 1 to ");
     QTest::newRow("long value cut")
             << QStringList{"--" + QString(98, QChar(u'é'))}
             << "unknown option '--" + QString(58, QChar(u'é')).toUtf8() + "…' (100 characters)";
@@ -71,12 +91,45 @@ void TestDigestCommand::refused()
     QCOMPARE(run.err.count('\n'), 1);
 }
 
+void TestDigestCommand::matchups_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<bool>("same");
+    const QStringList few{"-n", "3"};
+    QTest::newRow("the standard one named") << few << few + QStringList{"--law", "lead", "--target", "drift"} << true;
+    QTest::newRow("defaults written out")
+            << few + QStringList{"--target", "weave"}
+            << few + QStringList{"--target", "weave:period=120,amplitude=2.0"} << true;
+    QTest::newRow("a parameter changed")
+            << few + QStringList{"--target", "weave"}
+            << few + QStringList{"--target", "weave:period=90"} << false;
+    QTest::newRow("another law") << few << few + QStringList{"--law", "pn"} << false;
+    QTest::newRow("fewer engagements") << few << QStringList{"-n", "2"} << false;
+}
+
+void TestDigestCommand::matchups()
+{
+    // What --law, --target and -n name is what the grid runs.
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(bool, same);
+    const ProgramRun a = ProgramRun::start(Digest, first);
+    const ProgramRun b = ProgramRun::start(Digest, second);
+    QCOMPARE(a.exitCode, 0);
+    QCOMPARE(b.exitCode, 0);
+    QCOMPARE(a.out.size(), 65);
+    QCOMPARE(a.out == b.out, same);
+}
+
 void TestDigestCommand::standardOutputFull_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QByteArray>("what");
     QTest::newRow("help") << "--help" << QByteArray("the help");
     QTest::newRow("engines") << "--list-engines" << QByteArray("the engines");
+    QTest::newRow("laws") << "--list-laws" << QByteArray("the laws");
+    QTest::newRow("targets") << "--list-targets" << QByteArray("the target motions");
 }
 
 void TestDigestCommand::standardOutputFull()

@@ -62,24 +62,26 @@ golden_digest_pairs() {
     shift 4
     local -a laws targets engines command extras
     read -r -a extras <<<"$extra"
-    mapfile -t laws < <("$@" --list-laws)
-    mapfile -t targets < <("$@" --list-targets)
+    # Standard error apart here and below: QEMU warns there of features it lacks.
+    mapfile -t laws < <("$@" --list-laws 2>/dev/null)
+    mapfile -t targets < <("$@" --list-targets 2>/dev/null)
     if [[ -n $only ]]; then
         read -r -a engines <<<"$only"
     else
-        mapfile -t engines < <("$@" --list-engines)
+        mapfile -t engines < <("$@" --list-engines 2>/dev/null)
     fi
     if ((${#laws[@]} == 0 || ${#targets[@]} == 0 || ${#engines[@]} == 0)); then
         echo "FAIL: the digest $where lists no laws, targets or engines" >&2
         return 1
     fi
-    local status=0 law target engine name got start
+    local status=0 law target engine name got start errors
+    errors=$(mktemp)
     for law in "${laws[@]}"; do
         for target in "${targets[@]}"; do
             name=digest-$law-$target
             if ! golden_has "$name"; then
                 read -r -a command <<<"--law $law --target $target $GOLDEN_PAIR_OPTIONS"
-                got=$("$@" "${command[@]}" --engine "${engines[0]}" 2>&1) || true
+                got=$("$@" "${command[@]}" --engine "${engines[0]}" 2>"$errors") || cat "$errors" >&2
                 cat >&2 <<MESSAGE
 FAIL golden: no line '$name' for the law $law against the target $target in
   $GOLDEN_TABLE; if its output below is right, add this line:
@@ -91,15 +93,17 @@ MESSAGE
             read -r -a command <<<"$(golden_command "$name")"
             for engine in "${engines[@]}"; do
                 start=$SECONDS
-                got=$("$@" "${command[@]:1}" --engine "$engine" "${extras[@]}" 2>&1) || true
+                got=$("$@" "${command[@]:1}" --engine "$engine" "${extras[@]}" 2>"$errors") || true
                 if [[ $got == "$(golden_value "$name")" ]]; then
                     echo "same: $name $where --engine $engine ${extras[*]} ($((SECONDS - start)) s)"
                 else
+                    cat "$errors" >&2
                     golden_mismatch "$name" "${command[*]} $where --engine $engine ${extras[*]}" "$got"
                     status=1
                 fi
             done
         done
     done
+    rm -f "$errors"
     return $status
 }
