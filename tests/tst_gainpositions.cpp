@@ -7,12 +7,16 @@
 #include "csvwriter.h"
 #include "optiontext.h"
 #include "partfile.h"
+#include "sweepoptionparser.h"
+#include "sweepcommand.h"
 #include "sweeprunner.h"
 
 #include "pursuit/cellsliders.h"
 #include "pursuit/streamcell.h"
 
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Sweep;
@@ -31,6 +35,13 @@ const Quantity &degrees()
                                    Role::Gain};
     return quantity;
 }
+
+// The lead law's gain on the Degrees slider while it lives.
+struct LeadBelowZero
+{
+    LeadBelowZero() { Quantities::setGainScale(Matchup::standardLaw(), Degrees); }
+    ~LeadBelowZero() { Quantities::setGainScale(Matchup::standardLaw(), Pursuit::CoefficientSlider); }
+};
 
 // Runs every cell of `result` on the scalar engine.
 void run(SweepResult &result)
@@ -58,7 +69,11 @@ private slots:
     void negativeRange();
     void rangeRefused_data();
     void rangeRefused();
+    void sweepOptionsBelowZero_data();
+    void sweepOptionsBelowZero();
     void negativePartsMerged();
+    void runsBelowZero_data();
+    void runsBelowZero();
 };
 
 void TestGainPositions::cellOfPositions_data()
@@ -215,13 +230,37 @@ void TestGainPositions::rangeRefused()
     QCOMPARE(axis.problem(), problem);
 }
 
+void TestGainPositions::sweepOptionsBelowZero_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("gains"); // FROM:TO:STEP of the lead law's gains
+    QTest::newRow("range after a space") << QStringList{"-c", "-60:60:5"} << "-60.0:60.0:5.0";
+    QTest::newRow("range after an equals sign")
+            << QStringList{"--coefficients=-1.5:-0.5"} << "-1.5:-0.5:0.1";
+    QTest::newRow("default") << QStringList{} << "-60.0:60.0:10.0";
+    QTest::newRow("default comparison") << QStringList{"--compare"} << "-60.0:60.0:10.0";
+    QTest::newRow("envelope") << QStringList{"--envelope", "-c", "-0.5"} << "-0.5:-0.5:0.1";
+}
+
+void TestGainPositions::sweepOptionsBelowZero()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, gains);
+    const LeadBelowZero belowZero;
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(QStringList{"interception-sweep"} + arguments),
+             SweepOptionParser::Result::Run);
+    const SweepOptions &options = parser.options();
+    const GridAxis &lead = options.compare ? options.compareGains.front() : options.gains;
+    QCOMPARE(lead.rangeText(), gains);
+}
+
 // A sweep over gains below zero in two shards: each part reads back to the
 // run it came from and writes the same bytes again, and the merge of both is
 // the run unsharded, CSV for CSV.
 void TestGainPositions::negativePartsMerged()
 {
-    const Pursuit::LawInfo &lead = Matchup::standardLaw();
-    Quantities::setGainScale(lead, Degrees);
+    const LeadBelowZero belowZero;
     const Checked<GridAxis> gains = OptionText::sliderRange("-60:60:40", Quantities::coefficient());
     const Checked<GridAxis> turnSpeeds =
             OptionText::sliderRange("1:7:3", Quantities::turnSpeed());
@@ -253,7 +292,34 @@ void TestGainPositions::negativePartsMerged()
     }
     QCOMPARE(CsvWriter::format(merged->sections().front()), CsvWriter::format(whole));
     QVERIFY(CsvWriter::format(whole).contains("\n-60.0,"));
-    Quantities::setGainScale(lead, Pursuit::CoefficientSlider);
+}
+
+void TestGainPositions::runsBelowZero_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("row"); // a row the CSV holds
+    QTest::newRow("sweep") << QStringList{"-c", "-0.5:0.5"} << QByteArray("\n-0.5,1.0,");
+    QTest::newRow("envelope") << QStringList{"--envelope", "-c", "-0.5", "--heights", "50:850:400"}
+                              << QByteArray("\n50,50,");
+    QTest::newRow("default comparison") << QStringList{"--compare"} << QByteArray("\nlead,");
+}
+
+// The whole program over gains below zero, with each kind of run.
+void TestGainPositions::runsBelowZero()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, row);
+    const LeadBelowZero belowZero;
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("out.csv"));
+    SweepCommand command([] { return quint64(7); });
+    QCOMPARE(command.run(QStringList{"interception-sweep", "-n", "2", "-t", "1", "-j", "1", "-o", csv}
+                         + arguments),
+             0);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains(row), text.constData());
 }
 
 QTEST_GUILESS_MAIN(TestGainPositions)
