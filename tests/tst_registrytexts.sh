@@ -2,14 +2,17 @@
 # What the documents say of the laws and target motions is what their
 # registrations say: README.md holds the tables that registry-text markdown
 # writes, between the lines that mark them, and the window's manual page gets
-# an entry in its Law menu for every law and target.
+# an entry in its Law menu for every law and target; the manual pages that
+# help2man writes from --help hold an entry for each in their tables.
 #
-#   tst_registrytexts.sh REGISTRY_TEXT README MANUAL_TEMPLATE
+#   tst_registrytexts.sh REGISTRY_TEXT README MANUAL_TEMPLATE [PAGE.1.gz...]
 set -euo pipefail
 
 registry_text=$1
 readme=$2
 template=$3
+shift 3
+pages=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -44,7 +47,18 @@ section=laws
 while IFS= read -r row; do
     [[ -z $row ]] && { section=targets; continue; }
     [[ $row == '| `'* ]] || continue
-    # "| `pn`: Proportional navigation | ..." gives "Proportional navigation".
+    # "| `pn`: Proportional navigation | ..." gives pn and "Proportional navigation".
+    name=${row#| \`}
+    name=${name%%\`*}
+    for page in "${pages[@]}"; do
+        # roff writes a name's hyphens as "\-".
+        if zcat "$page" | grep -x -F -e "${name//-/\\-}" >/dev/null; then
+            echo "same: $(basename "$page") has an entry for $name"
+        else
+            echo "FAIL: $page has no entry for $name in its tables" >&2
+            status=1
+        fi
+    done
     title=${row#*\`: }
     title=${title%% |*}
     title=${title% (the default)}

@@ -130,11 +130,6 @@ int lawId(const char *name)
     return Pursuit::findLaw(name)->id;
 }
 
-int targetId(const char *name)
-{
-    return Pursuit::findTarget(name)->id;
-}
-
 } // namespace
 
 class TestWindowReplay : public QObject

@@ -116,16 +116,6 @@ QString names()
     return alternatives(names);
 }
 
-QString gainNames()
-{
-    QStringList names;
-    for (const Pursuit::LawInfo &law : Pursuit::laws()) {
-        names.append(QStringLiteral("%1 (%2)").arg(QLatin1String(law.gainName),
-                                                   QLatin1String(law.name)));
-    }
-    return alternatives(names);
-}
-
 Checked<const Pursuit::LawInfo *> parse(const QString &text)
 {
     const Pursuit::LawInfo *law = Pursuit::findLaw(text.toStdString());

@@ -46,9 +46,6 @@ struct Matchup
 namespace LawText {
 // "lead or pn".
 QString names();
-// "coefficient (lead) or navigation_constant (pn)": each law's gain as a
-// CSV names it.
-QString gainNames();
 // The law of that name, or "'x' is not a law (lead or pn)".
 Checked<const Pursuit::LawInfo *> parse(const QString &text);
 } // namespace LawText
