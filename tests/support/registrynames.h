@@ -19,12 +19,18 @@ inline QString listed(const QStringList &names)
             + names.constLast();
 }
 
-inline QString laws()
+// Every registered law's name, in the order of their numbers.
+inline QStringList lawNames()
 {
     QStringList names;
     for (const Pursuit::LawInfo &law : Pursuit::laws())
         names.append(QLatin1String(law.name));
-    return listed(names);
+    return names;
+}
+
+inline QString laws()
+{
+    return listed(lawNames());
 }
 
 inline QString targets()

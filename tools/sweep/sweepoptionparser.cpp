@@ -66,8 +66,8 @@ SweepOptionParser::SweepOptionParser()
                              .arg(rangeHelp(SweepOptions::defaultGains(Matchup::standardLaw()))),
                      QStringLiteral("from:to:step")),
       m_gains({QStringLiteral("g"), QStringLiteral("gains")},
-              QStringLiteral("The law's gains, for any law (default and values: the law's "
-                             "gain in the table of laws below)."),
+              QStringLiteral("The law's gains, for any law (its values and default sweep are "
+                             "in the table of laws below)."),
               QStringLiteral("from:to:step")),
       m_turnSpeeds({QStringLiteral("t"), QStringLiteral("turn-speeds")},
                    QStringLiteral("Turn speeds in %1, %2.")

@@ -58,8 +58,8 @@ TraceOptionParser::TraceOptionParser()
                             .arg(gainHelp(TraceOptions().gain)),
                     QStringLiteral("value")),
       m_gain({QStringLiteral("g"), QStringLiteral("gain")},
-             QStringLiteral("The cell's gain, for any law (default and values: the law's "
-                            "gain in the table of laws below)."),
+             QStringLiteral("The cell's gain, for any law (default the law's starting gain; "
+                            "its values and starting gain are in the table of laws below)."),
              QStringLiteral("value")),
       m_turnSpeed({QStringLiteral("t"), QStringLiteral("turn-speed")},
                   QStringLiteral("The cell's turn speed in %1, %2.")
@@ -294,7 +294,6 @@ ends the same way on the same tick: for example, the sweep's first_escape
 column names the first engagement of a cell that escaped.
 
 )help") + Tool::LawTables::help() + QStringLiteral(R"help(
-
 CSV columns, one row per tick:
   tick                  from 1; the last row's is the tick count the sweep
                         recorded for the engagement
