@@ -155,7 +155,9 @@ void TestLaneEngine::enginesAgree_data()
     for (const LawInfo &law : laws()) {
         for (const TargetInfo &target : targets()) {
             for (const bool fixed : {false, true}) {
-                const double gain = law.id == LeadLawId ? 0.9 : 3.5;
+                // One step of its default sweep above its starting gain.
+                const double gain = law.startGain
+                        + law.gainScale.value(law.sweepGains.step) - law.gainScale.value(0);
                 QTest::newRow(qPrintable(QStringLiteral("%1 against %2, %3")
                                                  .arg(QLatin1String(law.name), QLatin1String(target.name),
                                                       fixed ? QStringLiteral("fixed start")

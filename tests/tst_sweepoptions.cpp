@@ -2,6 +2,7 @@
 // option for everything it refuses.
 
 #include "argumenttext.h"
+#include "registrynames.h"
 #include "sweepoptionparser.h"
 
 #include <QTest>
@@ -27,6 +28,8 @@ private slots:
     void lawsAndTargets();
     void compare();
     void help();
+    void helpTables();
+    void derivedDefaultGains();
     void axisCreation_data();
     void axisCreation();
     void argumentBytes_data();
@@ -213,15 +216,15 @@ void TestSweepOptions::refused_data()
                                          << "--seed: '18446744073709551616' is not a whole "
                                             "number from 0 to 18446744073709551615";
     QTest::newRow("unknown law") << QStringList{"--law", "lqr"}
-                                 << "--law: 'lqr' is not a law (lead or pn)";
+                                 << "--law: 'lqr' is not a law (" + RegistryNames::laws() + ")";
     QTest::newRow("law twice") << QStringList{"--compare", "--law", "pn,pn"}
                                << "--law: 'pn' given twice";
     QTest::newRow("two laws without --compare")
             << QStringList{"--law", "lead", "--law", "pn"}
             << "--law: 'lead,pn' names more than one law; --compare runs several";
     QTest::newRow("unknown target") << QStringList{"--target", "spiral:radius=3"}
-                                    << "--target: 'spiral' is not a target motion (drift, "
-                                       "weave or jink)";
+                                    << "--target: 'spiral' is not a target motion ("
+                    + RegistryNames::targets() + ")";
     QTest::newRow("unknown parameter") << QStringList{"--target", "weave:amp=3"}
                                        << "--target: 'amp' is not a parameter of weave (weave "
                                           "takes amplitude or period)";
@@ -542,6 +545,61 @@ void TestSweepOptions::help()
     QVERIFY(help.contains(QStringLiteral("the six time fields are empty")));
     QVERIFY(help.contains(QStringLiteral("first_escape")));
     QVERIFY(help.contains(QStringLiteral("nearest rank")));
+}
+
+// A law registered without a default sweep is swept over its whole slider
+// in at most 21 values by a round step.
+void TestSweepOptions::derivedDefaultGains()
+{
+    for (Pursuit::LawInfo law : Pursuit::laws()) {
+        law.sweepGains = {};
+        const GridAxis gains = SweepOptions::defaultGains(law);
+        QCOMPARE(gains.first(), law.gainScale.minimum);
+        QVERIFY2(gains.count() <= 21, law.name);
+        QVERIFY2(gains.last() + gains.step() > law.gainScale.maximum, law.name);
+        int mantissa = gains.step();
+        while (mantissa % 10 == 0)
+            mantissa /= 10;
+        QVERIFY2(mantissa == 1 || mantissa == 2 || mantissa == 5, law.name);
+    }
+}
+
+// The help's tables: an entry for every law, with its gain's name, values,
+// default sweep and starting value, and for every target with each of its
+// parameters; none wider than the help.
+void TestSweepOptions::helpTables()
+{
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command({"--help"})), SweepOptionParser::Result::Help);
+    const QString help = parser.helpText();
+    const qsizetype lawsAt = help.indexOf(QStringLiteral("\nLaws (--law NAME)"));
+    const qsizetype targetsAt = help.indexOf(QStringLiteral("\nTarget motions (--target"));
+    QVERIFY(lawsAt >= 0 && targetsAt > lawsAt);
+    const qsizetype end = help.indexOf(QStringLiteral("\n\n"), targetsAt + 1);
+    QVERIFY(end > targetsAt);
+    const QString lawTable = help.mid(lawsAt, targetsAt - lawsAt).simplified();
+    const QString targetTable = help.mid(targetsAt, end - targetsAt).simplified();
+    for (const QString &line : help.mid(lawsAt, end - lawsAt).split(QLatin1Char('\n')))
+        QVERIFY2(line.size() <= 79, qPrintable(line));
+
+    for (const Pursuit::LawInfo &law : Pursuit::laws()) {
+        const QString entry = QStringLiteral("%1 %2").arg(QLatin1String(law.name),
+                                                          QString::fromUtf8(law.title));
+        QVERIFY2(lawTable.contains(entry), qPrintable(entry));
+        const GridAxis sweep = SweepOptions::defaultGains(law);
+        for (const QString &fact : {QString::fromUtf8(law.gainName), sweep.rangeText(),
+                                    SweepOptions::startGain(law).text(0)})
+            QVERIFY2(lawTable.contains(fact), qPrintable(entry + QStringLiteral(": ") + fact));
+    }
+    for (const Pursuit::TargetInfo &target : Pursuit::targets()) {
+        const QString entry = QStringLiteral("%1 %2").arg(QLatin1String(target.name),
+                                                          QString::fromUtf8(target.title));
+        QVERIFY2(targetTable.contains(entry), qPrintable(entry));
+        for (int i = 0; i < target.parameterCount; ++i) {
+            const QString parameter = QLatin1String(target.parameters[i].name) + QLatin1Char(',');
+            QVERIFY2(targetTable.contains(parameter), qPrintable(entry + QLatin1Char(' ') + parameter));
+        }
+    }
 }
 
 // An axis exists only with a positive step, its ends in order and on the slider.

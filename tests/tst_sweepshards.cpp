@@ -4,6 +4,7 @@
 
 #include "partfile.h"
 #include "programrun.h"
+#include "registrynames.h"
 #include "shardplan.h"
 #include "sweepcommand.h"
 
@@ -384,7 +385,8 @@ void TestSweepShards::mergesRefused_data()
                "against law lead, target drift)";
     QTest::newRow("comparisons of other laws") << QStringList{"x0.part", "y1.part", "x2.part"}
                                                << "--merge: 'y1.part' is part of another run "
-                                                  "than 'x0.part' (laws pn against laws lead pn)";
+                                                  "than 'x0.part' (laws pn against laws "
+                    + RegistryNames::lawNames().join(QLatin1Char(' ')) + ")";
     // The picture of a comparison has no metric to choose.
     QTest::newRow("a metric for a comparison's parts")
             << QStringList{"x0.part", "x1.part", "x2.part", "--heatmap", "x.png",

@@ -4,6 +4,7 @@
 // are written whole, or the program says why with exit 1.
 
 #include "programrun.h"
+#include "registrynames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -230,7 +231,8 @@ void TestTraceCommand::badInput_data()
     QTest::newRow("long value") << seed + QStringList{"--start", QString(100, '7')}
                                 << "--start: '" + QByteArray(60, '7') + "\xe2\x80\xa6' (100 characters)";
     QTest::newRow("unknown law") << seed + QStringList{"--law", "pursuit", "-o", "t.csv"}
-                                 << "--law: 'pursuit' is not a law (lead or pn)"_ba;
+                                 << "--law: 'pursuit' is not a law (" + RegistryNames::laws().toUtf8()
+                    + ")";
     QTest::newRow("two laws") << seed + QStringList{"--law", "lead,pn"}
                               << "--law: 'lead,pn' is not a law"_ba;
     QTest::newRow("unknown target") << seed + QStringList{"--target", "loop", "-o", "t.csv"}
@@ -273,6 +275,11 @@ void TestTraceCommand::help()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains("--start"));
     QVERIFY(run.out.contains("first_escape"));
+    // The tables of laws and targets, an entry for each.
+    for (const Pursuit::LawInfo &law : Pursuit::laws())
+        QVERIFY2(run.out.contains("\n  " + QByteArray(law.name) + "  "), law.name);
+    for (const Pursuit::TargetInfo &target : Pursuit::targets())
+        QVERIFY2(run.out.contains("\n  " + QByteArray(target.name) + "  "), target.name);
     QVERIFY(run.err.isEmpty());
 }
 

@@ -130,11 +130,6 @@ int lawId(const char *name)
     return Pursuit::findLaw(name)->id;
 }
 
-int targetId(const char *name)
-{
-    return Pursuit::findTarget(name)->id;
-}
-
 } // namespace
 
 class TestWindowReplay : public QObject
@@ -143,6 +138,7 @@ class TestWindowReplay : public QObject
 
 private slots:
     void lawKeepsEachSliderPosition();
+    void everyLawAndTargetInTheMenu();
     void targetAndLawRestartTheApproach_data();
     void targetAndLawRestartTheApproach();
     void replayIsTheTrace_data();
@@ -224,15 +220,59 @@ void TestWindowReplay::lawKeepsEachSliderPosition()
     }
 }
 
+// Every law and target has its entry in the Law menu, titled as registered;
+// choosing a law gives the first slider its gain's caption (the lead law's
+// own, 追尾係数, for the lead law), scale and starting value.
+void TestWindowReplay::everyLawAndTargetInTheMenu()
+{
+    Bench bench;
+    MovingPointWindow &w = *bench.window;
+    StdoutCapture capture;
+    for (const Pursuit::LawInfo &law : Pursuit::laws()) {
+        QAction *action = bench.action(QStringLiteral("law-%1").arg(QLatin1String(law.name)));
+        QCOMPARE(action->text(), QLatin1Char('&') + QString::fromUtf8(law.title));
+        action->trigger();
+        QVERIFY(action->isChecked());
+        QCOMPARE(w.law(), law.id);
+        QString caption = QString::fromUtf8(law.gainTitle);
+        caption[0] = caption[0].toUpper();
+        QCOMPARE(w.coeffCaption()->text(), law.id == Pursuit::LeadLawId
+                         ? QStringLiteral("追尾係数: ")
+                         : caption + QStringLiteral(": "));
+        QCOMPARE(w.coeff_slider->minimum(), law.gainScale.minimum);
+        QCOMPARE(w.coeff_slider->maximum(), law.gainScale.maximum);
+        QCOMPARE(w.coeff_slider->value(), law.gainScale.position(law.startGain));
+        QCOMPARE(w.coeff_label->text(), QString::fromStdString(law.gainScale.valueText(law.startGain)));
+    }
+    for (const Pursuit::TargetInfo &target : Pursuit::targets()) {
+        QAction *action =
+                bench.action(QStringLiteral("target-%1").arg(QLatin1String(target.name)));
+        QCOMPARE(action->text(), QLatin1Char('&') + QString::fromUtf8(target.title));
+        action->trigger();
+        QVERIFY(action->isChecked());
+        QCOMPARE(w.target(), target.id);
+    }
+}
+
 void TestWindowReplay::targetAndLawRestartTheApproach_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("law");
     QTest::addColumn<int>("target");
 
-    QTest::newRow("proportional navigation") << "law-pn" << lawId("pn") << targetId("drift");
-    QTest::newRow("weave") << "target-weave" << lawId("lead") << targetId("weave");
-    QTest::newRow("jink") << "target-jink" << lawId("lead") << targetId("jink");
+    // Every law but the bench's own against the drift, the lead law against
+    // every other target.
+    for (const Pursuit::LawInfo &law : Pursuit::laws()) {
+        if (law.id != Pursuit::LeadLawId)
+            QTest::newRow(law.title) << QStringLiteral("law-%1").arg(QLatin1String(law.name))
+                                     << law.id << Pursuit::DriftTargetId;
+    }
+    for (const Pursuit::TargetInfo &target : Pursuit::targets()) {
+        if (target.id != Pursuit::DriftTargetId)
+            QTest::newRow(target.title)
+                    << QStringLiteral("target-%1").arg(QLatin1String(target.name))
+                    << Pursuit::LeadLawId << target.id;
+    }
 }
 
 void TestWindowReplay::targetAndLawRestartTheApproach()

@@ -10,8 +10,18 @@ namespace Pursuit::Kernel {
 // turn speed, snapping onto it when the turn needed is smaller.
 struct LeadLaw
 {
-    static constexpr LawInfo info{0, "lead", "Lead", "coefficient", "tracking coefficient", "",
-                                  CoefficientSlider, StartCoefficient};
+    static constexpr LawInfo info{
+            0,
+            "lead",
+            "Lead",
+            "coefficient",
+            "tracking coefficient",
+            "",
+            CoefficientSlider,
+            StartCoefficient,
+            "X turns toward where P will be a tracking coefficient times the time to reach it "
+            "ahead, by at most the turn speed a tick",
+            {0, 200, 10}};
 
     template<typename V>
     struct State

@@ -18,7 +18,11 @@ struct ProportionalNavigation
                                   "navigation constant",
                                   "",
                                   SliderScale{0, 80, 10.0, 1},
-                                  3.0};
+                                  3.0,
+                                  "in heading-rate form, X turns by the navigation constant "
+                                  "times the change of the line of sight's angle since the last "
+                                  "tick, by at most the turn speed",
+                                  {0, 80, 5}};
 
     template<typename V>
     struct State

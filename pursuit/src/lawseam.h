@@ -5,7 +5,9 @@
 //
 // A law is a type with
 //  - `static constexpr LawInfo info`: its identity (a number no other law
-//    has, kept in part files), its name on the command line and its gain;
+//    has, kept in part files), its name on the command line, its gain and
+//    its default sweep, and the one-line description that the help, the
+//    manual pages, the README's table and the window take from it;
 //  - `template<typename V> struct State`: what it remembers between the
 //    ticks of one approach (may be empty);
 //  - `template<typename V> static void start(State<V> &, typename V::M lanes)`:
@@ -13,7 +15,8 @@
 //  - `template<typename V> static Steer<V> steer(State<V> &, const Geometry<V> &, const Gains<V> &)`:
 //    X's new heading and the point it aims at.
 // A target motion is a type with
-//  - `static constexpr TargetInfo info`;
+//  - `static constexpr TargetInfo info`: the same for a target motion, with
+//    each parameter's range, default, unit and description;
 //  - `static constexpr DrawSlots Slots`: the slots of its own draws (draws.h),
 //    apart from every other target's;
 //  - `template<typename V> struct State` and `start`, as a law's;

@@ -171,6 +171,25 @@ constexpr bool namesDistinct(std::integer_sequence<int, Ids...>)
     return true;
 }
 
+// A law's default sweep, if it gives one, lies on its slider.
+constexpr bool sweepOnSlider(const LawInfo &law)
+{
+    const SliderGrid &grid = law.sweepGains;
+    return grid.step == 0
+            || (grid.step > 0 && grid.first <= grid.last && law.gainScale.contains(grid.first)
+                && law.gainScale.contains(grid.last));
+}
+
+template<int... Ids>
+constexpr bool sweepsOnSliders(std::integer_sequence<int, Ids...>)
+{
+    return (sweepOnSlider(LawById<Ids>::type::info) && ...);
+}
+
+static_assert(sweepsOnSliders(std::make_integer_sequence<int, LawCount>()),
+              "a law's sweepGains must run from first to last by a positive step, both ends "
+              "on its gainScale (or be left {0, 0, 0} for the whole slider)");
+
 static_assert(namesDistinct<LawById>(CheckedIds),
               "two laws share a name: give the new one a name of its own in its info");
 static_assert(namesDistinct<TargetById>(CheckedIds),

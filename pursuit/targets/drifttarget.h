@@ -8,7 +8,8 @@ namespace Pursuit::Kernel {
 // The bench's own target: a random vertical jitter u * k each tick.
 struct DriftTarget
 {
-    static constexpr TargetInfo info{0, "drift", "Drift", 0, {}};
+    static constexpr TargetInfo info{0, "drift", "Drift", 0, {},
+                                     "a random vertical step every tick"};
     // No draws of its own.
     static constexpr DrawSlots Slots{0, 0};
 

@@ -18,8 +18,11 @@ struct JinkTarget
             "jink",
             "Jink",
             2,
-            {{"amplitude", 2.0, 0.0, 50.0, false, "units per tick"},
-             {"interval", 60.0, 1.0, 100000.0, true, "ticks"}}};
+            {{"amplitude", 2.0, 0.0, 50.0, false, "units per tick",
+              "the largest vertical velocity"},
+             {"interval", 60.0, 1.0, 100000.0, true, "ticks", "the ticks between two draws"}},
+            "the drift plus a vertical velocity uniform in [-amplitude, amplitude), drawn as the "
+            "approach starts and anew every interval ticks"};
 
     template<typename V>
     struct State

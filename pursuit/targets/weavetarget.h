@@ -18,8 +18,10 @@ struct WeaveTarget
             "weave",
             "Weave",
             2,
-            {{"amplitude", 2.0, 0.0, 50.0, false, "units per tick"},
-             {"period", 120.0, 2.0, 100000.0, false, "ticks"}}};
+            {{"amplitude", 2.0, 0.0, 50.0, false, "units per tick", "the sine's amplitude"},
+             {"period", 120.0, 2.0, 100000.0, false, "ticks", "the sine's period"}},
+            "the drift plus amplitude * sin(2 pi (t + phase) / period), t the approach's tick "
+            "from 1 and the phase drawn once per approach"};
 
     template<typename V>
     struct State

@@ -3,6 +3,7 @@
 #include "pursuit/streamcell.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace Tool {
@@ -123,6 +124,46 @@ GridAxis GridAxis::single(const Quantity &quantity, double value)
 GridAxis GridAxis::defaultHeights()
 {
     return GridAxis(Quantities::targetStartHeight(), 50, 810, 20);
+}
+
+GridAxis GridAxis::defaultGains(const Pursuit::LawInfo &law)
+{
+    const Quantity &gain = Quantities::gain(law);
+    const Pursuit::SliderGrid &given = law.sweepGains;
+    // The registered grid is in positions of the law's own slider.
+    const bool ownSlider = gain.scale.minimum == law.gainScale.minimum
+            && gain.scale.maximum == law.gainScale.maximum
+            && gain.scale.divisor == law.gainScale.divisor;
+    if (ownSlider) {
+        if (const std::optional<GridAxis> axis = create(gain, given.first, given.last, given.step))
+            return *axis;
+    }
+    constexpr int MostSteps = 20;
+    const SliderScale &scale = gain.scale;
+    const int span = scale.maximum - scale.minimum;
+    // The smallest of 1, 2 and 5 times a power of ten that spans the slider
+    // in MostSteps steps or fewer.
+    int step = 1;
+    for (int decade = 1;; decade *= 10) {
+        const int rounds[] = {1 * decade, 2 * decade, 5 * decade};
+        const auto fits = std::find_if(std::begin(rounds), std::end(rounds),
+                                       [span](int round) { return span <= MostSteps * round; });
+        if (fits != std::end(rounds)) {
+            step = *fits;
+            break;
+        }
+    }
+    // Every registered slider's positions fit a stream (registration.h);
+    // one that did not would run at the starting gain alone.
+    if (const std::optional<GridAxis> axis =
+                create(gain, scale.minimum, scale.minimum + span / step * step, step))
+        return *axis;
+    return startGain(law);
+}
+
+GridAxis GridAxis::startGain(const Pursuit::LawInfo &law)
+{
+    return single(Quantities::gain(law), law.startGain);
 }
 
 GridAxis::GridAxis(const Quantity &quantity, int first, int last, int step)

@@ -74,6 +74,11 @@ public:
     static GridAxis single(const Quantity &quantity, double value);
     // The envelope's default heights, 50 to 810 by 20, as P's.
     static GridAxis defaultHeights();
+    // The law's gains in a sweep without -g: its sweepGains, or where it
+    // gives none its whole slider in at most 21 values by a round step.
+    static GridAxis defaultGains(const Pursuit::LawInfo &law);
+    // The law's starting gain, as its slider gives it.
+    static GridAxis startGain(const Pursuit::LawInfo &law);
 
     const Quantity &quantity() const { return *m_quantity; }
     const SliderScale &scale() const { return m_quantity->scale; }

@@ -12,15 +12,6 @@ namespace Tool {
 
 namespace {
 
-// The shortest text that reads back to `value`, whole numbers without an
-// exponent ("100000", not "1e+05").
-QString number(double value)
-{
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 // "a", "a or b", "a, b or c".
 QString alternatives(const QStringList &names)
 {
@@ -28,13 +19,6 @@ QString alternatives(const QStringList &names)
         return names.join(QString());
     return QStringList(names.mid(0, names.size() - 1)).join(QStringLiteral(", "))
             + QStringLiteral(" or ") + names.constLast();
-}
-
-QString parameterRange(const Pursuit::TargetParameter &parameter)
-{
-    return QStringLiteral("%1 from %2 to %3")
-            .arg(parameter.whole ? QStringLiteral("a whole number") : QStringLiteral("a number"),
-                 number(parameter.minimum), number(parameter.maximum));
 }
 
 // A decimal number: digits with at most one point, a minus sign only in front.
@@ -82,7 +66,7 @@ QString Matchup::targetSpec() const
     QStringList values;
     for (int i = 0; i < target->parameterCount; ++i) {
         values.append(QStringLiteral("%1=%2").arg(QLatin1String(target->parameters[i].name),
-                                                  number(params.values[i])));
+                                                  TargetSpec::number(params.values[i])));
     }
     const QString name = QLatin1String(target->name);
     return values.isEmpty() ? name : name + QLatin1Char(':') + values.join(QLatin1Char(','));
@@ -101,7 +85,7 @@ QString Matchup::targetTitle() const
     QStringList values;
     for (int i = 0; i < target->parameterCount; ++i) {
         values.append(QStringLiteral("%1 %2").arg(QLatin1String(target->parameters[i].name),
-                                                  number(params.values[i])));
+                                                  TargetSpec::number(params.values[i])));
     }
     return QStringLiteral("%1 (%2)").arg(title, values.join(QStringLiteral(", ")));
 }
@@ -145,6 +129,20 @@ Checked<const Pursuit::LawInfo *> parse(const QString &text)
 } // namespace LawText
 
 namespace TargetSpec {
+
+QString number(double value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString parameterRange(const Pursuit::TargetParameter &parameter)
+{
+    return QStringLiteral("%1 from %2 to %3")
+            .arg(parameter.whole ? QStringLiteral("a whole number") : QStringLiteral("a number"),
+                 number(parameter.minimum), number(parameter.maximum));
+}
 
 QString names()
 {

@@ -59,6 +59,11 @@ Checked<const Pursuit::LawInfo *> parse(const QString &text);
 namespace TargetSpec {
 // "drift, weave or jink".
 QString names();
+// The shortest text that reads back to `value`, whole numbers without an
+// exponent ("100000", not "1e+05").
+QString number(double value);
+// "a whole number from 1 to 100000".
+QString parameterRange(const Pursuit::TargetParameter &parameter);
 struct Target
 {
     const Pursuit::TargetInfo *target;

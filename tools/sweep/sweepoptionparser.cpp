@@ -1,5 +1,6 @@
 #include "sweepoptionparser.h"
 
+#include "lawtables.h"
 #include "matchup.h"
 #include "messagetext.h"
 #include "optiontext.h"
@@ -22,21 +23,6 @@ QString rangeHelp(const GridAxis &defaults)
 {
     return QStringLiteral("%1 (default %2)")
             .arg(OptionText::scaleText(defaults.scale()), defaults.rangeText());
-}
-
-// "lead: coefficient, 0.00 to 2.00 in steps of 0.01 (default 0.00:2.00:0.10;
-// 0.75 in an envelope)", one law a line.
-QString gainsHelp()
-{
-    QStringList lines;
-    for (const Pursuit::LawInfo &law : Pursuit::laws()) {
-        lines.append(QStringLiteral("%1: %2, %3 (default %4; %5 in an envelope)")
-                             .arg(QLatin1String(law.name), QLatin1String(law.gainTitle),
-                                  OptionText::scaleText(law.gainScale),
-                                  SweepOptions::defaultGains(law).rangeText(),
-                                  SweepOptions::startGain(law).text(0)));
-    }
-    return lines.join(QStringLiteral("; "));
 }
 
 // Every law, or every target motion at its defaults.
@@ -80,7 +66,8 @@ SweepOptionParser::SweepOptionParser()
                              .arg(rangeHelp(SweepOptions::defaultGains(Matchup::standardLaw()))),
                      QStringLiteral("from:to:step")),
       m_gains({QStringLiteral("g"), QStringLiteral("gains")},
-              QStringLiteral("The law's gains, for any law (%1).").arg(gainsHelp()),
+              QStringLiteral("The law's gains, for any law (its values and default sweep are "
+                             "in the table of laws below)."),
               QStringLiteral("from:to:step")),
       m_turnSpeeds({QStringLiteral("t"), QStringLiteral("turn-speeds")},
                    QStringLiteral("Turn speeds in %1, %2.")
@@ -514,21 +501,16 @@ heading %7, so only P's jitter is random) and runs tick by tick until X
 first captures P (captured, after n ticks) or P first wraps around at the
 right edge (escaped). A tick is %8 ms.
 
-The law flies X (--law): lead, the bench's own, turns X toward where P
-will be a tracking coefficient times the time to reach it ahead; pn,
-proportional navigation, turns X by the navigation constant times the
-change of the line of sight's angle since the last tick. Either turns by at
-most the turn speed a tick. The target motion moves P (--target): drift, the
-bench's own, a random vertical step every tick; weave adds a sine of the
-given amplitude (units per tick) and period (ticks) at a random phase; jink
-adds a random vertical velocity within +-amplitude, drawn anew every
-interval ticks. The law, the target and its parameters belong to the run:
---merge refuses parts of another.
+The law flies X (--law) and the target motion moves P (--target), each as
+the tables below say. The law, the target and its parameters belong to the
+run: --merge refuses parts of another.
+
+@LAWTABLES@
 
 CSV columns, one row per cell, the law's gains outer, turn speeds inner:
   coefficient, turn_speed     the cell's slider values ("0.75", "1.0"); the
-                              first is named by the law: coefficient (lead)
-                              or navigation_constant (pn);
+                              first is named by the law, as its gain in the
+                              table of laws;
                               with --envelope p_start_y, x_start_y, the
                               starting heights, P's outer, X's inner
   engagements, captured       engagements run and how many ended in a capture
@@ -566,8 +548,8 @@ laws outer, then targets, then turn speeds:
   law, target, turn_speed     the law, the target (its name, or its name with
                               every parameter where not at the defaults,
                               quoted) and the turn speed
-  gain_name, best_gain        the gain's name (coefficient or
-                              navigation_constant) and the best gain at that
+  gain_name, best_gain        the gain's name (the law's, as in the table of
+                              laws) and the best gain at that
                               turn speed on the first set: the highest
                               capture rate; among equal rates the shorter
                               median time to capture; among equal times the
@@ -614,7 +596,8 @@ where the CSV goes, whatever the names.
             .arg(Pursuit::ResetTargetX)
             .arg(Pursuit::StartHeading)
             .arg(Pursuit::TickInterval)
-            .arg(Pursuit::SecondsPerTick);
+            .arg(Pursuit::SecondsPerTick)
+            .replace(QStringLiteral("@LAWTABLES@\n"), Tool::LawTables::help());
 }
 
 } // namespace Sweep

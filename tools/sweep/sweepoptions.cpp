@@ -3,14 +3,11 @@
 #include "comparison.h"
 #include "sweepresult.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace Sweep {
 
 GridAxis SweepOptions::startGain(const Pursuit::LawInfo &law)
 {
-    return GridAxis::single(Quantities::gain(law), law.startGain);
+    return GridAxis::startGain(law);
 }
 
 GridAxis SweepOptions::startTurnSpeed()
@@ -20,28 +17,7 @@ GridAxis SweepOptions::startTurnSpeed()
 
 GridAxis SweepOptions::defaultGains(const Pursuit::LawInfo &law)
 {
-    constexpr int MostSteps = 20;
-    const Tool::Quantity &quantity = Quantities::gain(law);
-    const Pursuit::SliderScale &scale = quantity.scale;
-    const int span = scale.maximum - scale.minimum;
-    // The smallest of 1, 2 and 5 times a power of ten that spans the slider
-    // in MostSteps steps or fewer.
-    int step = 1;
-    for (int decade = 1;; decade *= 10) {
-        const int rounds[] = {1 * decade, 2 * decade, 5 * decade};
-        const auto fits = std::find_if(std::begin(rounds), std::end(rounds),
-                                       [span](int round) { return span <= MostSteps * round; });
-        if (fits != std::end(rounds)) {
-            step = *fits;
-            break;
-        }
-    }
-    const int last = scale.minimum + span / step * step;
-    // Every registered slider's positions fit a stream (registration.h);
-    // one that did not would run at the starting gain alone.
-    if (const std::optional<GridAxis> axis = GridAxis::create(quantity, scale.minimum, last, step))
-        return *axis;
-    return startGain(law);
+    return GridAxis::defaultGains(law);
 }
 
 GridAxis SweepOptions::defaultTurnSpeeds()

@@ -32,10 +32,9 @@ struct SweepOptions
     // (the law's own), and the starting turn speed.
     static GridAxis startGain(const Pursuit::LawInfo &law);
     static GridAxis startTurnSpeed();
-    // The law's gains without -c or -g: its whole slider in at most 21
-    // values, by a round step (0.00 to 2.00 by 0.10 for the lead law, 0.0 to
-    // 8.0 by 0.5 for proportional navigation). The turn speeds without -t:
-    // 0.5 to 10.0 by 0.5.
+    // The law's gains without -c or -g: the default sweep its registration
+    // gives (GridAxis::defaultGains). The turn speeds without -t: 0.5 to
+    // 10.0 by 0.5.
     static GridAxis defaultGains(const Pursuit::LawInfo &law);
     static GridAxis defaultTurnSpeeds();
     // Engagements per cell without -n: fewer for --compare, whose grids hold

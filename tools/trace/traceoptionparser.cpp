@@ -1,6 +1,7 @@
 #include "traceoptionparser.h"
 
 #include "argumenttext.h"
+#include "lawtables.h"
 #include "matchup.h"
 #include "messagetext.h"
 #include "optiontext.h"
@@ -57,9 +58,8 @@ TraceOptionParser::TraceOptionParser()
                             .arg(gainHelp(TraceOptions().gain)),
                     QStringLiteral("value")),
       m_gain({QStringLiteral("g"), QStringLiteral("gain")},
-             QStringLiteral("The cell's gain, for any law (default the law's starting gain, "
-                            "e.g. %1 for pn).")
-                     .arg(TraceOptions::startGain(*Pursuit::findLaw("pn")).text(0)),
+             QStringLiteral("The cell's gain, for any law (default the law's starting gain; "
+                            "its values and starting gain are in the table of laws below)."),
              QStringLiteral("value")),
       m_turnSpeed({QStringLiteral("t"), QStringLiteral("turn-speed")},
                   QStringLiteral("The cell's turn speed in %1, %2.")
@@ -293,6 +293,7 @@ the sweep ran with, engagement K draws exactly what it drew in the sweep and
 ends the same way on the same tick: for example, the sweep's first_escape
 column names the first engagement of a cell that escaped.
 
+)help") + Tool::LawTables::help() + QStringLiteral(R"help(
 CSV columns, one row per tick:
   tick                  from 1; the last row's is the tick count the sweep
                         recorded for the engagement

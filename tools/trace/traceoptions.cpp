@@ -11,7 +11,7 @@ using Tool::GridAxis;
 
 Tool::GridAxis TraceOptions::startGain(const Pursuit::LawInfo &law)
 {
-    return GridAxis::single(Tool::Quantities::gain(law), law.startGain);
+    return GridAxis::startGain(law);
 }
 
 // The job comes from a grid as the sweep builds it, so that it draws from the

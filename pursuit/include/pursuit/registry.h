@@ -9,7 +9,18 @@
 // The guidance laws and target motions the core knows, by number and by name.
 namespace Pursuit {
 
-// A law's identity and its gain, the value its first slider sets.
+// Slider positions first, first + step, ... up to last: the gains a sweep
+// runs when it is given none.
+struct SliderGrid
+{
+    int first;
+    int last;
+    int step;
+};
+
+// A law's identity and its gain, the value its first slider sets: all that
+// the programs, their help and manual pages, the README's table and the
+// window's menus and captions say of it.
 struct LawInfo
 {
     int id;                // unique, kept in part files
@@ -18,8 +29,14 @@ struct LawInfo
     const char *gainName;  // the gain's column in a CSV: "coefficient"
     const char *gainTitle; // the gain in a picture's axis title: "tracking coefficient"
     const char *gainUnit;  // empty when it has none
-    SliderScale gainScale; // the values the gain can take
-    double startGain;
+    SliderScale gainScale; // the values the gain can take: its range and its step
+    double startGain;      // the window's first position and the envelope's gain
+    // What X does, one sentence without its full stop, in the help's table:
+    // "X turns toward where P will be ...".
+    const char *description = "";
+    // The gains of a sweep without -g, positions on gainScale; none given
+    // (step 0): the whole slider in at most 21 values by a round step.
+    SliderGrid sweepGains = {0, 0, 0};
 };
 
 // One number a target motion can be given ("weave:amplitude=3").
@@ -31,6 +48,8 @@ struct TargetParameter
     double maximum;
     bool whole;       // only whole numbers
     const char *unit;
+    // What it sets, in the help's table: "the sine's amplitude".
+    const char *description = "";
 };
 
 constexpr int MaxTargetParameters = 4;
@@ -42,6 +61,8 @@ struct TargetInfo
     const char *title; // "Drift"
     int parameterCount;
     TargetParameter parameters[MaxTargetParameters];
+    // How P moves, one sentence without its full stop, in the help's table.
+    const char *description = "";
 };
 
 // A target motion's parameters, in the order its TargetInfo lists them.

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# What the documents say of the laws and target motions is what their
+# registrations say: README.md holds the tables that registry-text markdown
+# writes, between the lines that mark them, and the window's manual page gets
+# an entry in its Law menu for every law and target; the manual pages that
+# help2man writes from --help hold an entry for each in their tables.
+#
+#   tst_registrytexts.sh REGISTRY_TEXT README MANUAL_TEMPLATE [PAGE.1.gz...]
+set -euo pipefail
+
+registry_text=$1
+readme=$2
+template=$3
+shift 3
+pages=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+"$registry_text" markdown >"$work/tables"
+begin=$(head -n 1 "$work/tables")
+end=$(tail -n 1 "$work/tables")
+awk -v begin="$begin" -v end="$end" '$0 == begin { on = 1 } on { print } $0 == end { on = 0 }' \
+    "$readme" >"$work/readme"
+if cmp -s "$work/tables" "$work/readme"; then
+    echo "same: README.md's tables of the laws and target motions"
+else
+    {
+        echo "FAIL: README.md's tables of the laws and target motions are not their registrations'."
+        echo "Paste these lines into README.md, in place of those from the line"
+        echo "  $begin"
+        echo "to the line"
+        echo "  $end"
+        echo "(README.md holds them where \"Which law, against which target\" lists the laws):"
+        cat "$work/tables"
+        echo "The lines that differ (<: README.md, >: the registrations):"
+        diff "$work/readme" "$work/tables" || true
+    } >&2
+    status=1
+fi
+
+# The manual page: every law's and target's title in the Law menu's entries.
+"$registry_text" window-manual "$template" "$work/page.1"
+laws=$(grep '^\.B "Law \\(-> [^T]' "$work/page.1" || true)
+targets=$(grep '^\.B "Law \\(-> Target' "$work/page.1" || true)
+section=laws
+while IFS= read -r row; do
+    [[ -z $row ]] && { section=targets; continue; }
+    [[ $row == '| `'* ]] || continue
+    # "| `pn`: Proportional navigation | ..." gives pn and "Proportional navigation".
+    name=${row#| \`}
+    name=${name%%\`*}
+    for page in "${pages[@]}"; do
+        # roff writes a name's hyphens as "\-".
+        if zcat "$page" | grep -x -F -e "${name//-/\\-}" >/dev/null; then
+            echo "same: $(basename "$page") has an entry for $name"
+        else
+            echo "FAIL: $page has no entry for $name in its tables" >&2
+            status=1
+        fi
+    done
+    title=${row#*\`: }
+    title=${title%% |*}
+    title=${title% (the default)}
+    if [[ $section == laws ]]; then menu=$laws; else menu=$targets; fi
+    if [[ $menu == *"$title"* ]]; then
+        echo "same: the manual's Law menu holds $title"
+    else
+        echo "FAIL: the window's manual page has no entry for $title in its Law menu" >&2
+        status=1
+    fi
+done <"$work/tables"
+
+# A template without its marker line is refused, not written without the entries.
+grep -v '^\.\\" The Law menu' "$template" >"$work/unmarked.1.in"
+if "$registry_text" window-manual "$work/unmarked.1.in" "$work/unmarked.1" 2>"$work/err"; then
+    echo "FAIL: registry-text wrote a manual page from a template without its marker" >&2
+    status=1
+else
+    echo "refused: $(cat "$work/err")"
+fi
+exit $status

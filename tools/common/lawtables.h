@@ -1,0 +1,30 @@
+#ifndef LAWTABLES_H
+#define LAWTABLES_H
+
+#include <QString>
+
+// What the programs and their documents say of every law and target motion,
+// made from their registrations alone (Pursuit::laws(), Pursuit::targets()),
+// so that a new one appears everywhere with nothing but its own header: the
+// help's tables (and through help2man the manual pages), the README's
+// tables and the window manual's entries of the Law menu.
+namespace Tool::LawTables {
+
+// The help's two sections, each entry wrapped to 79 columns:
+//   Laws (--law NAME), each with its gain (-g):
+//     lead    Lead (the default): X turns toward where P will be ...
+//   Target motions (--target NAME[:PARAM=VALUE,...]):
+//     drift   Drift (the default): a random vertical step every tick. No
+//             parameters.
+QString help();
+// The README's two tables in Markdown, between the lines that mark them.
+QString markdown();
+// The first and last lines of markdown(), where the README holds it.
+QString markdownBegin();
+QString markdownEnd();
+// The window manual's entries of the Law menu and its Target submenu, in roff.
+QString windowManual();
+
+} // namespace Tool::LawTables
+
+#endif // LAWTABLES_H
