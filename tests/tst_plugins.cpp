@@ -175,6 +175,10 @@ void TestPlugins::refused_data()
                               << QStringLiteral("not a plugin: it exports no interception_bench_plugin()");
     QTest::newRow("other ABI") << QStringLiteral(WRONG_ABI_PLUGIN)
                                << QStringLiteral("built for plugin ABI version 2, this program's is 1");
+    QTest::newRow("other built-ins")
+            << QStringLiteral(OTHER_BUILTINS_PLUGIN)
+            << QStringLiteral("built against the built-in laws lead and targets drift,weave,jink, "
+                              "this program's are ");
     QTest::newRow("built-in name") << QStringLiteral(DUPLICATE_PLUGIN)
                                    << QStringLiteral("its law \"lead\" has the name of a built-in law");
     QTest::newRow("earlier plugin's name")
