@@ -280,9 +280,11 @@ void TestPlugins::pluginLawMatchesBuiltIn_data()
     for (const Engine engine : AllEngines) {
         if (!engineSupported(engine))
             continue;
-        for (const char *target : {"drift", "weave", "jink"}) {
-            QTest::addRow("%s %s", engineName(engine).c_str(), target)
-                    << engine << QString::fromLatin1(target);
+        for (const TargetInfo &target : targets()) {
+            if (!targetOrigin(target.id)) {
+                QTest::addRow("%s %s", engineName(engine).c_str(), target.name)
+                        << engine << QString::fromLatin1(target.name);
+            }
         }
     }
 }
@@ -302,7 +304,9 @@ void TestPlugins::pluginLawMatchesBuiltIn()
 void TestPlugins::traceAndWindowMatchBuiltIn()
 {
     const int pn = findLaw("pn")->id;
-    for (const TargetInfo &target : {*findTarget("weave"), *findTarget("jink")}) {
+    for (const TargetInfo &target : targets()) {
+        if (targetOrigin(target.id))
+            continue;
         const CellJob builtIn = cellOf(*lawInfo(pn), target, 1);
         const CellJob plugin = cellOf(*m_pnPlugin, target, 1);
         for (std::uint32_t engagement : {0u, 5u})
