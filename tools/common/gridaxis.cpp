@@ -3,8 +3,9 @@
 #include "pursuit/streamcell.h"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
-#include <vector>
+#include <mutex>
 
 namespace Tool {
 
@@ -17,36 +18,29 @@ namespace Quantities {
 
 namespace {
 
-// Every law's gain, in the order of Pursuit::laws(), from what the law says
-// of it: the part file's key is the CSV's name in the plural with dashes
-// ("coefficients", "navigation-constants").
-std::vector<Quantity> &gains()
-{
-    static std::vector<Quantity> all = [] {
-        std::vector<Quantity> made;
-        for (const Pursuit::LawInfo &each : Pursuit::laws()) {
-            const QString name = QLatin1String(each.gainName);
-            QString title = QLatin1String(each.gainTitle);
-            title[0] = title.at(0).toUpper();
-            made.push_back({name, title, QLatin1String(each.gainUnit),
-                            QString(name).replace(QLatin1Char('_'), QLatin1Char('-'))
-                                    + QLatin1Char('s'),
-                            QLatin1String(each.gainTitle) + QStringLiteral(" the slider can take"),
-                            each.gainScale, Role::Gain});
-        }
-        return made;
-    }();
-    return all;
-}
-
+// Every law's gain, by the law's number, from what the law says of it: the
+// part file's key is the CSV's name in the plural with dashes
+// ("coefficients", "navigation-constants"). Laws that plugins register later
+// get theirs on first use; a deque keeps every one handed out where it is.
 Quantity &gainOf(const Pursuit::LawInfo &law)
 {
-    const std::vector<Pursuit::LawInfo> &laws = Pursuit::laws();
-    for (std::size_t i = 0; i < laws.size(); ++i) {
-        if (laws[i].id == law.id)
-            return gains()[i];
+    static std::deque<Quantity> gains;
+    static std::mutex adding;
+    const std::lock_guard<std::mutex> lock(adding);
+    const std::deque<Pursuit::LawInfo> &laws = Pursuit::laws();
+    while (gains.size() < laws.size()) {
+        const Pursuit::LawInfo &each = laws[gains.size()];
+        const QString name = QLatin1String(each.gainName);
+        QString title = QLatin1String(each.gainTitle);
+        title[0] = title.at(0).toUpper();
+        gains.push_back({name, title, QLatin1String(each.gainUnit),
+                         QString(name).replace(QLatin1Char('_'), QLatin1Char('-'))
+                                 + QLatin1Char('s'),
+                         QLatin1String(each.gainTitle) + QStringLiteral(" the slider can take"),
+                         each.gainScale, Role::Gain});
     }
-    Q_UNREACHABLE();
+    Q_ASSERT(law.id >= 0 && std::size_t(law.id) < gains.size());
+    return gains[std::size_t(law.id)];
 }
 
 } // namespace

@@ -96,7 +96,7 @@ QString helpEntry(const QString &name, int column, const QString &text)
 // The column of the entries' texts: past the longest name by two spaces,
 // and no less than 10.
 template<typename Info>
-int textColumn(const std::vector<Info> &all)
+int textColumn(const std::deque<Info> &all)
 {
     int longest = 0;
     for (const Info &info : all)
@@ -151,7 +151,7 @@ QString roffText(const QString &text)
 
 // "Lead, Proportional navigation".
 template<typename Info>
-QString titles(const std::vector<Info> &all)
+QString titles(const std::deque<Info> &all)
 {
     QStringList titles;
     for (const Info &info : all)

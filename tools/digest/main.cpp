@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <optional>
 #include <string>
@@ -114,7 +115,7 @@ std::optional<Pursuit::Engine> engineNamed(const std::string &name)
 std::string lawNames()
 {
     std::string names;
-    const std::vector<Pursuit::LawInfo> &laws = Pursuit::laws();
+    const std::deque<Pursuit::LawInfo> &laws = Pursuit::laws();
     for (std::size_t i = 0; i < laws.size(); ++i) {
         if (i > 0)
             names += i + 1 == laws.size() ? " or " : ", ";
