@@ -22,6 +22,8 @@
 #include "pursuit/benchsettings.h"
 #include "pursuit/celljob.h"
 #include "pursuit/laneengine.h"
+#include "pursuit/plugins.h"
+#include "pursuit/registry.h"
 #include "pursuit/streamcell.h"
 
 #include <algorithm>
@@ -170,10 +172,23 @@ bool flushStandardOutput(const char *what)
     return false;
 }
 
+// "lead, pn, deviated (plugin)": the laws, or the targets, this run knows.
+template<typename Info, typename Origin>
+std::string registeredNames(const std::vector<Info> &infos, Origin origin)
+{
+    std::string names;
+    for (const Info &info : infos) {
+        names += (names.empty() ? "" : ", ") + std::string(info.name);
+        if (origin(info.id))
+            names += " (plugin)";
+    }
+    return names;
+}
+
 void printHelp()
 {
     std::printf(
-            "Usage: pursuit-digest [--engine NAME] [-j COUNT] [--bytes FILE]\n"
+            "Usage: pursuit-digest [--engine NAME] [-j COUNT] [--bytes FILE] [--plugin FILE]\n"
             "       pursuit-digest --list-engines\n"
             "\n"
             "Runs a fixed grid of engagements (seed 2026: 7 tracking coefficients x 4 turn\n"
@@ -187,8 +202,16 @@ void printHelp()
             "  -j, --threads N   worker threads, 1 to 64, default one per core\n"
             "  --bytes FILE      also write the bytes that are hashed to FILE\n"
             "  --list-engines    the engines this build and CPU run, one a line\n"
-            "  -h, --help        this text\n",
-            engineNames().c_str());
+            "  --plugin FILE     load the laws and targets of this plugin too (may be given\n"
+            "                    more than once; those of the directories in %s load\n"
+            "                    as well)\n"
+            "  -h, --help        this text\n"
+            "\n"
+            "Laws: %s.\n"
+            "Targets: %s.\n",
+            engineNames().c_str(), Pursuit::PluginPathVariable,
+            registeredNames(Pursuit::laws(), Pursuit::lawOrigin).c_str(),
+            registeredNames(Pursuit::targets(), Pursuit::targetOrigin).c_str());
 }
 
 // A whole number of threads from 1 to MaxThreads, in digits alone.
@@ -219,6 +242,33 @@ void printCannotWrite(const std::string &path, const std::string &reason)
     std::exit(2);
 }
 
+// Loads the plugins of the search path and of every --plugin (or
+// --plugin=FILE) before any other option is read, so that every option and
+// the help know their laws and targets. A plugin that does not load ends
+// the program with one line.
+void loadPlugins(int argc, char **argv)
+{
+    const std::string withValue = "--plugin=";
+    std::string source = Pursuit::PluginPathVariable;
+    try {
+        Pursuit::loadPluginsFromEnvironment();
+        source = "--plugin";
+        for (int i = 1; i < argc; ++i) {
+            const std::string argument = argv[i];
+            if (argument == "--plugin" && i + 1 < argc)
+                Pursuit::loadPlugin(argv[++i]);
+            else if (argument.compare(0, withValue.size(), withValue) == 0)
+                Pursuit::loadPlugin(argument.substr(withValue.size()));
+        }
+    } catch (const Pursuit::PluginError &error) {
+        std::string line = error.what();
+        std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; },
+                        ' ');
+        std::fprintf(stderr, "pursuit-digest: %s: %s\n", source.c_str(), line.c_str());
+        std::exit(2);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -226,6 +276,7 @@ int main(int argc, char **argv)
     Pursuit::Engine engine = Pursuit::bestEngine();
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
     std::optional<std::string> bytesPath;
+    loadPlugins(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const auto value = [&]() -> std::string {
@@ -259,7 +310,9 @@ int main(int argc, char **argv)
             threads = *count;
         } else if (option == "--bytes") {
             bytesPath = value();
-        } else {
+        } else if (option == "--plugin") {
+            value(); // loaded already
+        } else if (option.compare(0, 9, "--plugin=") != 0) {
             refuse("unknown option " + QuotedText::quoted(option));
         }
     }
