@@ -656,9 +656,10 @@ std::optional<const Pursuit::LawInfo *> readLaw(LineReader &reader, const QByteA
 std::optional<Tool::Matchup> readTarget(LineReader &reader, const Pursuit::LawInfo *law,
                                         const QByteArray &token)
 {
-    const qsizetype nameEnd = token.indexOf(':');
+    const qsizetype colon = token.indexOf(':');
+    const qsizetype nameEnd = colon < 0 ? token.size() : colon;
     const MarkedName marked(token.left(nameEnd));
-    const QByteArray spec = nameEnd < 0 ? marked.name : marked.name + token.mid(nameEnd);
+    const QByteArray spec = marked.name + token.mid(nameEnd);
     const Checked<Tool::TargetSpec::Target> target =
             Tool::TargetSpec::parse(QString::fromLatin1(spec));
     if (!target && marked.digest && !Pursuit::findTarget(marked.name.toStdString()))
