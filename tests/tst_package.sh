@@ -216,6 +216,15 @@ if [[ -f $icon ]]; then
     fi
 fi
 
+# The README shows the example plugin's commands as its script runs them,
+# which the package install test runs against the -dev package.
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+shown=$(sed -n '/^cd "\$(dirname "\$0")"$/,$p' "$source_dir/examples/plugin/run-example.sh" \
+    | sed '1d;/^$/d;s/^/    /')
+readme=$(<"$source_dir/README.md")
+[[ -n $shown && $readme == *"$shown"* ]] \
+    || fail "README.md does not show the commands of examples/plugin/run-example.sh as they are"
+
 # --- the Debian packages -------------------------------------------------------
 if ! command -v dpkg-deb >/dev/null; then
     echo "dpkg-deb not found: the Debian packages are not checked"

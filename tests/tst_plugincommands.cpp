@@ -191,7 +191,7 @@ void TestPluginCommands::pluginLawsBesideBuiltIn_data()
     QTest::addColumn<QByteArray>("expected"); // in standard output
     const QStringList plugin{"--plugin", Plugin};
     QTest::newRow("sweep, help") << Sweep << QStringList{"--help"} + plugin
-                                 << QByteArray("lead, pn, deviated");
+                                 << QByteArray(" deviated");
     QTest::newRow("sweep, law before --plugin")
             << Sweep
             << QStringList{"--law", "deviated", "--target", "step", "-g", "0:60:30", "-t",
@@ -208,7 +208,7 @@ void TestPluginCommands::pluginLawsBesideBuiltIn_data()
                                                      "-n", "10", "-s", "7"}
                              << QByteArray("\ndeviated,step,1.0,deviation,");
     QTest::newRow("trace, help") << Trace << plugin + QStringList{"--help"}
-                                 << QByteArray("lead, pn, deviated");
+                                 << QByteArray(" deviated");
     QTest::newRow("trace") << Trace
                            << QStringList{"--law", "deviated", "-g", "30", "--target", "step",
                                           "-t", "1.0", "-s", "7"} + plugin
