@@ -1,6 +1,7 @@
 #include "pursuit/engagement.h"
 
 #include "pursuit/randomsource.h"
+#include "pluginroute.h"
 #include "scalarlanes.h"
 #include "tickkernel.h"
 
@@ -23,6 +24,25 @@ struct SourceDraws
     double slotUniform(int slot) { return random.slotUniform(slot); }
 };
 
+// The same draws handed to the code that runs the law and target (built in or a plugin's).
+Plugin::Draws drawsOf(RandomSource &random)
+{
+    return {&random,
+            [](void *source) { return static_cast<RandomSource *>(source)->uniform(); },
+            [](void *source, int low, int high) {
+                return double(static_cast<RandomSource *>(source)->uniformInt(low, high));
+            },
+            [](void *source, int slot) { return static_cast<RandomSource *>(source)->slotUniform(slot); }};
+}
+
+void check(int status)
+{
+    if (status == Plugin::MemoryTooSmall)
+        throw std::logic_error("a law's or target's memory exceeds the engagement's room");
+    if (status != Plugin::Done)
+        throw std::invalid_argument("no such law or target motion");
+}
+
 Kernel::Points<Lane> pointsOf(const RunState &state, std::uint32_t approachTick)
 {
     Kernel::Points<Lane> s;
@@ -42,27 +62,6 @@ Kernel::Points<Lane> pointsOf(const RunState &state, std::uint32_t approachTick)
 RunState stateOf(const Kernel::Points<Lane> &s)
 {
     return {{s.px, s.py}, {s.lastPx, s.lastPy}, {s.xx, s.xy}, {s.lastXx, s.lastXy}, s.heading};
-}
-
-// Calls f(approach) with the approach memory of `law` and `target` read from
-// `memory`, and writes it back after.
-template<typename F>
-void withApproach(int law, int target, unsigned char *memory, std::size_t size, F &&f)
-{
-    const bool found = Kernel::withLaw(law, [&](auto lawType) {
-        Kernel::withTarget(target, [&](auto targetType) {
-            using Memory = Kernel::Approach<Lane, decltype(lawType), decltype(targetType)>;
-            static_assert(std::is_trivially_copyable_v<Memory>);
-            if (sizeof(Memory) > size)
-                throw std::logic_error("a law's or target's memory exceeds the engagement's room");
-            Memory approach;
-            std::memcpy(&approach, memory, sizeof approach);
-            f(approach, lawType, targetType);
-            std::memcpy(memory, &approach, sizeof approach);
-        });
-    });
-    if (!found || !targetInfo(target))
-        throw std::invalid_argument("no such law or target motion");
 }
 
 } // namespace
@@ -88,6 +87,7 @@ void Engagement::setLaw(int law)
 {
     if (!lawInfo(law))
         throw std::invalid_argument("no such law");
+    routeOf(law, m_target);
     m_law = law;
     startApproach();
 }
@@ -96,6 +96,7 @@ void Engagement::setTarget(int target, const TargetParams &params)
 {
     if (!targetInfo(target))
         throw std::invalid_argument("no such target motion");
+    routeOf(m_law, target);
     m_target = target;
     m_targetParams = params;
     startApproach();
@@ -104,10 +105,9 @@ void Engagement::setTarget(int target, const TargetParams &params)
 void Engagement::startApproach()
 {
     m_approachTick = 0;
-    withApproach(m_law, m_target, m_memory, sizeof m_memory, [&](auto &approach, auto, auto) {
-        Kernel::Points<Lane> s = pointsOf(m_state, 0);
-        Kernel::startApproach<Lane>(s, approach, true);
-    });
+    const PluginRoute route = routeOf(m_law, m_target);
+    Kernel::Points<Lane> s = pointsOf(m_state, 0);
+    check(route.oneLane().startApproach(route.law, route.target, m_memory, sizeof m_memory, s));
 }
 
 void Engagement::reset()
@@ -126,14 +126,11 @@ void Engagement::reset()
 TargetAdvance Engagement::advanceTarget()
 {
     m_random.beginTick(m_approachTick + 1);
-    SourceDraws draws{m_random};
+    const PluginRoute route = routeOf(m_law, m_target);
     Kernel::Points<Lane> s = pointsOf(m_state, m_approachTick);
     bool wrapped = false;
-    withApproach(m_law, m_target, m_memory, sizeof m_memory, [&](auto &approach, auto, auto target) {
-        wrapped = Kernel::advanceTarget<Lane, decltype(target)>(s, approach.target, m_targetParams,
-                                                                m_scene.width, draws)
-                          .wrapped;
-    });
+    check(route.oneLane().advanceTarget(route.law, route.target, m_memory, sizeof m_memory, s,
+                                        m_targetParams, m_scene.width, drawsOf(m_random), wrapped));
     m_approachTick = std::uint32_t(s.approachTick);
     m_state = stateOf(s);
     if (wrapped) {
@@ -147,15 +144,15 @@ TargetAdvance Engagement::advanceTarget()
 InterceptorAdvance Engagement::advanceInterceptor()
 {
     Kernel::Points<Lane> s = pointsOf(m_state, m_approachTick);
+    const PluginRoute route = routeOf(m_law, m_target);
+    Plugin::LaneStep step{};
+    check(route.oneLane().advanceInterceptor(route.law, route.target, m_memory, sizeof m_memory, s,
+                                             m_params, step));
     InterceptorAdvance advance;
-    withApproach(m_law, m_target, m_memory, sizeof m_memory, [&](auto &approach, auto law, auto) {
-        const Kernel::InterceptorResult<Lane> step = Kernel::advanceInterceptor<Lane, decltype(law)>(
-                s, approach.law, Kernel::gainsOf<Lane>(m_params), m_params.speed);
-        advance.distance = step.distance;
-        advance.aim = {step.aimX, step.aimY};
-        advance.idealAngle = step.idealAngle;
-        advance.intercepted = step.captured;
-    });
+    advance.distance = step.distance;
+    advance.aim = {step.aimX, step.aimY};
+    advance.idealAngle = step.idealAngle;
+    advance.intercepted = step.captured;
     m_state = stateOf(s);
     advance.heading = m_state.angleX;
     advance.from = m_state.lastPosX;

@@ -1,8 +1,7 @@
 #include "pursuit/laneengine.h"
 
 #include "engineentry.h"
-#include "lanecells.h"
-#include "scalarlanes.h"
+#include "pluginroute.h"
 
 #include <stdexcept>
 
@@ -115,7 +114,22 @@ void runCell(const CellJob &job, Engine engine, EngagementOutcome *outcomes)
 {
     if (job.engagements < 0 || job.firstEngagement < 0)
         throw std::invalid_argument("a cell's engagements are counted from 0");
-    if (!supportedEntry(engine).runCell(job, outcomes))
+    const Engines::Entry &entry = supportedEntry(engine);
+    const PluginRoute route = routeOf(job.law, job.target);
+    if (!route.table) {
+        if (!entry.runCell(job, outcomes))
+            throw std::invalid_argument("no such law or target motion");
+        return;
+    }
+    const Plugin::RunCell run = route.table->runCell[int(engine)];
+    if (!run) {
+        throw std::invalid_argument("plugin " + route.origin->file + " was built without the "
+                                    + engineName(engine) + " engine");
+    }
+    CellJob local = job;
+    local.law = route.law;
+    local.target = route.target;
+    if (!run(local, outcomes))
         throw std::invalid_argument("no such law or target motion");
 }
 
@@ -125,17 +139,18 @@ EngagementOutcome runEngagement(const CellJob &job, std::uint32_t engagement,
     CellJob alone = job;
     alone.firstEngagement = int(engagement);
     alone.engagements = 1;
+    const PluginRoute route = routeOf(job.law, job.target);
+    alone.law = route.law;
+    alone.target = route.target;
     EngagementOutcome outcome;
-    const auto observe = [&](const TickRecord &record) {
+    const auto observe = [](void *context, const TickRecord &record) {
+        const auto &afterTick = *static_cast<const std::function<void(const TickRecord &)> *>(context);
         if (afterTick)
             afterTick(record);
     };
-    const bool found = Kernel::withLaw(job.law, [&](auto law) {
-        Kernel::withTarget(job.target, [&](auto target) {
-            Kernel::runLanes<ScalarLanes, decltype(law), decltype(target)>(alone, &outcome, observe);
-        });
-    });
-    if (!found || !targetInfo(job.target))
+    const void *context = &afterTick;
+    if (route.oneLane().runEngagement(alone, &outcome, observe, const_cast<void *>(context))
+        != Plugin::Done)
         throw std::invalid_argument("no such law or target motion");
     return outcome;
 }

@@ -1,5 +1,6 @@
 #include "pursuit/registry.h"
 
+#include "pluginregistry.h"
 #include "tickkernel.h"
 
 #include <utility>
@@ -9,41 +10,37 @@ namespace Pursuit {
 namespace {
 
 template<int... Ids>
-std::vector<LawInfo> registeredLaws(std::integer_sequence<int, Ids...>)
+std::deque<LawInfo> registeredLaws(std::integer_sequence<int, Ids...>)
 {
-    std::vector<LawInfo> found;
+    std::deque<LawInfo> found;
     (Kernel::withLaw(Ids, [&](auto law) { found.push_back(decltype(law)::info); }), ...);
     return found;
 }
 
 template<int... Ids>
-std::vector<TargetInfo> registeredTargets(std::integer_sequence<int, Ids...>)
+std::deque<TargetInfo> registeredTargets(std::integer_sequence<int, Ids...>)
 {
-    std::vector<TargetInfo> found;
+    std::deque<TargetInfo> found;
     (Kernel::withTarget(Ids, [&](auto target) { found.push_back(decltype(target)::info); }), ...);
     return found;
 }
 
-} // namespace
-
-const std::vector<LawInfo> &laws()
+std::deque<LawInfo> &allLaws()
 {
-    static const std::vector<LawInfo> all =
+    static std::deque<LawInfo> all =
             registeredLaws(std::make_integer_sequence<int, Kernel::MaxRegistered>());
     return all;
 }
 
-const std::vector<TargetInfo> &targets()
+std::deque<TargetInfo> &allTargets()
 {
-    static const std::vector<TargetInfo> all =
+    static std::deque<TargetInfo> all =
             registeredTargets(std::make_integer_sequence<int, Kernel::MaxRegistered>());
     return all;
 }
 
-namespace {
-
 template<typename Info, typename Matches>
-const Info *findIn(const std::vector<Info> &all, Matches &&matches)
+const Info *findIn(const std::deque<Info> &all, Matches &&matches)
 {
     for (const Info &info : all) {
         if (matches(info))
@@ -52,7 +49,35 @@ const Info *findIn(const std::vector<Info> &all, Matches &&matches)
     return nullptr;
 }
 
+template<typename Info>
+const Info *atId(const std::deque<Info> &all, int id)
+{
+    return id >= 0 && std::size_t(id) < all.size() ? &all[std::size_t(id)] : nullptr;
+}
+
+// Appends `count` entries numbered on from the last; the first one's number.
+template<typename Info>
+int append(std::deque<Info> &all, const Info *added, int count)
+{
+    const int first = int(all.size());
+    for (int i = 0; i < count; ++i) {
+        all.push_back(added[i]);
+        all.back().id = first + i;
+    }
+    return first;
+}
+
 } // namespace
+
+const std::deque<LawInfo> &laws()
+{
+    return allLaws();
+}
+
+const std::deque<TargetInfo> &targets()
+{
+    return allTargets();
+}
 
 const LawInfo *findLaw(std::string_view name)
 {
@@ -61,7 +86,7 @@ const LawInfo *findLaw(std::string_view name)
 
 const LawInfo *lawInfo(int id)
 {
-    return findIn(laws(), [id](const LawInfo &law) { return law.id == id; });
+    return atId(laws(), id);
 }
 
 const TargetInfo *findTarget(std::string_view name)
@@ -71,7 +96,7 @@ const TargetInfo *findTarget(std::string_view name)
 
 const TargetInfo *targetInfo(int id)
 {
-    return findIn(targets(), [id](const TargetInfo &target) { return target.id == id; });
+    return atId(targets(), id);
 }
 
 TargetParams defaultParams(const TargetInfo &target)
@@ -81,5 +106,19 @@ TargetParams defaultParams(const TargetInfo &target)
         params.values[i] = target.parameters[i].defaultValue;
     return params;
 }
+
+namespace Registry {
+
+int addLaws(const LawInfo *added, int count)
+{
+    return append(allLaws(), added, count);
+}
+
+int addTargets(const TargetInfo *added, int count)
+{
+    return append(allTargets(), added, count);
+}
+
+} // namespace Registry
 
 } // namespace Pursuit

@@ -30,7 +30,7 @@ const Quantity &gain(const Pursuit::LawInfo &law)
         }
         return all;
     }();
-    const std::vector<Pursuit::LawInfo> &laws = Pursuit::laws();
+    const std::deque<Pursuit::LawInfo> &laws = Pursuit::laws();
     for (std::size_t i = 0; i < laws.size(); ++i) {
         if (laws[i].id == law.id)
             return gains[i];

@@ -3,8 +3,8 @@
 
 #include "pursuit/benchsettings.h"
 
+#include <deque>
 #include <string_view>
-#include <vector>
 
 // The guidance laws and target motions the core knows, by number and by name.
 namespace Pursuit {
@@ -50,9 +50,12 @@ struct TargetParams
     double values[MaxTargetParameters] = {};
 };
 
-// Every law and every target motion, in the order of their numbers.
-const std::vector<LawInfo> &laws();
-const std::vector<TargetInfo> &targets();
+// Every law and every target motion, in the order of their numbers: the
+// built-in ones, then those of plugins in the order they were loaded. The
+// number is the index. What these and the functions below return stays
+// valid when a plugin is loaded later.
+const std::deque<LawInfo> &laws();
+const std::deque<TargetInfo> &targets();
 // By name or number; null when there is none.
 const LawInfo *findLaw(std::string_view name);
 const LawInfo *lawInfo(int id);

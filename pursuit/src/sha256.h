@@ -1,14 +1,15 @@
-#ifndef DIGEST_SHA256_H
-#define DIGEST_SHA256_H
+#ifndef PURSUIT_SHA256_H
+#define PURSUIT_SHA256_H
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// SHA-256 (FIPS 180-4), fed in pieces. Kept in the digest program itself so
-// that the core's cross build needs nothing beyond SLEEF and Random123; the
-// golden test checks it against coreutils' sha256sum on the same bytes.
+// SHA-256 (FIPS 180-4), fed in pieces. Written out in the core so that it
+// needs nothing beyond SLEEF and Random123, on every architecture: the
+// plugins' digests and pursuit-digest's lines. The golden test checks it
+// against coreutils' sha256sum on the same bytes.
 class Sha256
 {
 public:
@@ -28,4 +29,4 @@ private:
     std::uint64_t m_length = 0; // bytes added
 };
 
-#endif // DIGEST_SHA256_H
+#endif // PURSUIT_SHA256_H

@@ -1,0 +1,109 @@
+#ifndef PURSUIT_PLUGINTABLE_H
+#define PURSUIT_PLUGINTABLE_H
+
+// What a plugin hands the host: its laws and target motions and, for each
+// engine it was built for, its instance of the kernel. The host calls it with
+// the ids the plugin knows: the built-in laws' and targets' ids, then its own
+// numbered on from there (Kernel::LawCount, Kernel::TargetCount, ...).
+//
+// The layout of everything that crosses between host and plugin is fixed by
+// PluginAbiVersion: CellJob, EngagementOutcome, TickRecord, GuidanceParams,
+// LawInfo, TargetInfo, TargetParams, the kernel's Points and
+// InterceptorResult on one lane, and the structures below. Change any of them
+// and bump it, so that a plugin built against the old layout is refused.
+
+#include "scalarlanes.h"
+#include "tickkernel.h"
+
+#include "pursuit/celljob.h"
+#include "pursuit/laneengine.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Pursuit {
+
+constexpr std::uint32_t PluginAbiVersion = 1;
+// The C symbol every plugin exports: `const PluginTable *interception_bench_plugin()`.
+constexpr const char *PluginEntrySymbol = "interception_bench_plugin";
+// Engines by Pursuit::Engine's value: Scalar, Sse2, Avx2, Avx512, Advsimd.
+constexpr int EngineCount = 5;
+
+namespace Plugin {
+
+// The draws of a one-lane step, from the host's RandomSource.
+struct Draws
+{
+    void *source;
+    double (*uniform)(void *source);
+    double (*uniformInt)(void *source, int low, int high);
+    double (*slotUniform)(void *source, int slot);
+};
+
+using LanePoints = Kernel::Points<ScalarLanes>;
+using LaneStep = Kernel::InterceptorResult<ScalarLanes>;
+using TickObserver = void (*)(void *context, const TickRecord &record);
+
+// What a one-lane entry did.
+enum Status : int {
+    Done = 0,
+    NoSuchPair = 1,     // the law or the target is none the code knows
+    MemoryTooSmall = 2, // the law's and target's memory exceeds the room given
+};
+
+// Runs the job's cell on one engine's lanes; false for an unknown law or target.
+using RunCell = bool (*)(const CellJob &job, EngagementOutcome *outcomes);
+
+// The one-lane engagement: the reference run with an observer of every tick
+// (runEngagement), and the window's steps over the memory of an approach.
+struct OneLane
+{
+    int (*runEngagement)(const CellJob &alone, EngagementOutcome *outcome, TickObserver observe,
+                         void *context);
+    int (*startApproach)(int law, int target, unsigned char *memory, std::size_t size,
+                         LanePoints &points);
+    int (*advanceTarget)(int law, int target, unsigned char *memory, std::size_t size,
+                         LanePoints &points, const TargetParams &params, double width,
+                         const Draws &draws, bool &wrapped);
+    int (*advanceInterceptor)(int law, int target, unsigned char *memory, std::size_t size,
+                              LanePoints &points, const GuidanceParams &params, LaneStep &step);
+};
+
+} // namespace Plugin
+
+struct PluginTable
+{
+    std::uint32_t abiVersion;
+    // The built-in laws and targets the plugin was built with, by name in
+    // the order of their ids: its ids for them must be the host's.
+    int builtinLawCount;
+    const char *const *builtinLaws;
+    int builtinTargetCount;
+    const char *const *builtinTargets;
+    // Its own; their ids are ignored: the host numbers them.
+    int lawCount;
+    const LawInfo *laws;
+    int targetCount;
+    const TargetInfo *targets;
+    // By Pursuit::Engine; null for an engine it was not built for.
+    Plugin::RunCell runCell[EngineCount];
+    Plugin::OneLane oneLane;
+};
+
+// The sizes of the layout that PluginAbiVersion stands for, on 64-bit
+// systems: a change of any of them stops the build here until the version is
+// bumped and the sizes brought up to date.
+#if __SIZEOF_POINTER__ == 8
+static_assert(sizeof(CellJob) == 128 && sizeof(EngagementOutcome) == 16
+                      && sizeof(TickRecord) == 96 && sizeof(GuidanceParams) == 24
+                      && sizeof(LawInfo) == 80 && sizeof(TargetInfo) == 224
+                      && sizeof(TargetParams) == 32 && sizeof(Plugin::LanePoints) == 80
+                      && sizeof(Plugin::LaneStep) == 40 && sizeof(Plugin::Draws) == 32
+                      && sizeof(Plugin::OneLane) == 32 && sizeof(PluginTable) == 136,
+              "the layout between host and plugins changed: bump PluginAbiVersion and update "
+              "these sizes (pursuit/src/plugintable.h)");
+#endif
+
+} // namespace Pursuit
+
+#endif // PURSUIT_PLUGINTABLE_H
