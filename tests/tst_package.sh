@@ -100,8 +100,9 @@ if ! "$cmake" --install "$build" --prefix "$prefix" --strip >"$scratch/install.l
 fi
 
 # The SDK's files are the plugin mechanism's to choose; they are held to a
-# rule instead of a list: headers, the CMake package and the package's
-# documents only, with at least one header and the package's config file.
+# rule instead of a list: headers, the plugins' static runtime, the CMake
+# package and the package's documents only, with at least one header and the
+# package's config file.
 if ! "$cmake" --install "$build" --prefix "$scratch/dev" --component dev >"$scratch/install.log" 2>&1; then
     cat "$scratch/install.log" >&2
     fail "cmake --install --component dev failed"
@@ -110,8 +111,9 @@ fi
 installed_files "$scratch/dev" >"$scratch/dev.files"
 while read -r file; do
     [[ $file == include/* || $file == lib/cmake/* || $file == lib/*/cmake/* \
+        || $file == lib/interception-bench/*.a \
         || $file == share/doc/$dev_package/copyright || $file == share/doc/$dev_package/changelog.gz ]] \
-        || fail "the SDK installs $file, which is neither a header nor part of its CMake package"
+        || fail "the SDK installs $file, which is no header, runtime or part of its CMake package"
 done <"$scratch/dev.files"
 for pattern in '^include/.*\.h$' '^lib/(.*/)?cmake/.*([Cc]onfig|-config)\.cmake$' \
     "^share/doc/$dev_package/copyright\$"; do

@@ -203,9 +203,9 @@ void TestPluginCommands::pluginLawsBesideBuiltIn_data()
                            "--heights", "100:700:300", "-n", "10", "-s", "7"}
             << QByteArray("p_start_y,x_start_y,");
     QTest::newRow("compare") << Sweep
-                             << plugin + QStringList{"--compare", "--law", "lead,deviated",
-                                                     "--target", "drift,step", "-t", "1.0",
-                                                     "-n", "10", "-s", "7"}
+                             << plugin + QStringList{"--compare", "--law", "deviated", "-g",
+                                                     "0:60:30", "--target", "drift,step", "-t",
+                                                     "1.0", "-n", "10", "-s", "7"}
                              << QByteArray("\ndeviated,step,1.0,deviation,");
     QTest::newRow("trace, help") << Trace << plugin + QStringList{"--help"}
                                  << QByteArray(" deviated");

@@ -13,9 +13,9 @@ cd "$(dirname "$0")"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build
-interception-sweep --compare --plugin build/libdeviated.so --law lead,deviated --target drift,step \
+interception-sweep --compare --plugin build/deviated.so --law lead,deviated --target drift,step \
     -t 1.0:3.0:1.0 -n 100 --seed 1 -o compare.csv
-interception-trace --plugin build/libdeviated.so --law deviated -g 30 --target step -t 2.0 --seed 1 \
+interception-trace --plugin build/deviated.so --law deviated -g 30 --target step -t 2.0 --seed 1 \
     -o trace.csv --picture trace.svg
 INTERCEPTION_BENCH_PLUGIN_PATH=build \
     interception-sweep --law deviated -g 0:60:20 -t 2.0 -n 100 --seed 1 -o sweep.csv

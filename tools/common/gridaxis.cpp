@@ -1,5 +1,6 @@
 #include "gridaxis.h"
 
+#include <deque>
 #include <vector>
 
 namespace Tool {
@@ -13,24 +14,24 @@ namespace Quantities {
 
 // Every law's gain, in the order of Pursuit::laws(), from what the law says
 // of it: the part file's key is the CSV's name in the plural with dashes
-// ("coefficients", "navigation-constants").
+// ("coefficients", "navigation-constants"). Made as laws are asked for, so
+// that the laws of plugins loaded later have theirs too; a deque, so that a
+// gain handed out stays where it is.
 const Quantity &gain(const Pursuit::LawInfo &law)
 {
-    static const std::vector<Quantity> gains = [] {
-        std::vector<Quantity> all;
-        for (const Pursuit::LawInfo &each : Pursuit::laws()) {
-            const QString name = QLatin1String(each.gainName);
-            QString title = QLatin1String(each.gainTitle);
-            title[0] = title.at(0).toUpper();
-            all.push_back({name, title, QLatin1String(each.gainUnit),
-                           QString(name).replace(QLatin1Char('_'), QLatin1Char('-'))
-                                   + QLatin1Char('s'),
-                           QLatin1String(each.gainTitle) + QStringLiteral(" the slider can take"),
-                           each.gainScale, Role::Gain});
-        }
-        return all;
-    }();
+    static std::deque<Quantity> gains;
     const std::deque<Pursuit::LawInfo> &laws = Pursuit::laws();
+    while (gains.size() < laws.size()) {
+        const Pursuit::LawInfo &each = laws[gains.size()];
+        const QString name = QLatin1String(each.gainName);
+        QString title = QLatin1String(each.gainTitle);
+        title[0] = title.at(0).toUpper();
+        gains.push_back({name, title, QLatin1String(each.gainUnit),
+                         QString(name).replace(QLatin1Char('_'), QLatin1Char('-'))
+                                 + QLatin1Char('s'),
+                         QLatin1String(each.gainTitle) + QStringLiteral(" the slider can take"),
+                         each.gainScale, Role::Gain});
+    }
     for (std::size_t i = 0; i < laws.size(); ++i) {
         if (laws[i].id == law.id)
             return gains[i];

@@ -173,11 +173,11 @@ bool flushStandardOutput(const char *what)
 }
 
 // "lead, pn, deviated (plugin)": the laws, or the targets, this run knows.
-template<typename Info, typename Origin>
-std::string registeredNames(const std::vector<Info> &infos, Origin origin)
+template<typename Infos, typename Origin>
+std::string registeredNames(const Infos &infos, Origin origin)
 {
     std::string names;
-    for (const Info &info : infos) {
+    for (const auto &info : infos) {
         names += (names.empty() ? "" : ", ") + std::string(info.name);
         if (origin(info.id))
             names += " (plugin)";
