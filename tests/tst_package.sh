@@ -60,7 +60,7 @@ trap 'rm -rf "$scratch"' EXIT
 # the icon.
 expected_files() {
     local program
-    if [[ $1 != tools ]]; then
+    if [[ $1 == all || $1 == bench ]]; then
         echo "bin/$window"
         echo "share/man/man1/$window.1.gz"
         echo "share/applications/$2.desktop"
@@ -68,7 +68,7 @@ expected_files() {
         echo "share/doc/$bench_package/copyright"
         echo "share/doc/$bench_package/changelog.gz"
     fi
-    if [[ $1 != bench ]]; then
+    if [[ $1 == all || $1 == tools ]]; then
         for program in "${commands[@]}" "$slurm_command"; do
             echo "bin/$program"
             echo "share/man/man1/$program.1.gz"
@@ -264,7 +264,7 @@ check_package_files() {
     rm -rf "$scratch/unpacked"
     dpkg-deb -x "$deb" "$scratch/unpacked"
     for binary in "$scratch"/unpacked/usr/bin/*; do
-        [[ -L $binary ]] && continue
+        [[ -L $binary || ! -e $binary ]] && continue
         stripped "$binary" || fail "$(basename "$deb"): ${binary##*/} is not stripped: $(file -b "$binary")"
     done
 }
