@@ -9,6 +9,7 @@
 #include "movingpointwindow.h"
 #include "workbench.h"
 
+#include "pursuit/celljob.h"
 #include "pursuit/registry.h"
 
 #include <QAction>
@@ -182,6 +183,10 @@ void TestWindowPlugins::loadedPluginJoinsTheMenus()
     QCOMPARE(bench.window->target(), Pursuit::findTarget("step")->id);
     QVERIFY(bench.action(QStringLiteral("law-deviated"))->isChecked());
     QVERIFY(!bench.action(QStringLiteral("law-lead"))->isChecked());
+    // A replay is of the present law and target, the plugin's too.
+    const Pursuit::CellJob replay = bench.window->replayJob(1, 0, std::nullopt);
+    QCOMPARE(replay.law, bench.window->law());
+    QCOMPARE(replay.target, bench.window->target());
     const QPointF start = bench.window->current_pos_x;
     for (int i = 0; i < 5; ++i)
         bench.action(QStringLiteral("step"))->trigger();
