@@ -308,6 +308,7 @@ $dev_deb   Version     ^${version//./\\.}\$
 $dev_deb   Section     ^libdevel\$
 $dev_deb   Depends     (^|, )cmake( |,|\$)
 $dev_deb   Depends     (^|, )g\+\+( |,|\$)
+$dev_deb   Depends     (^|, )pkg-config( |,|\$)
 $dev_deb   Depends     (^|, )libsleef-dev( |,|\$)
 $dev_deb   Depends     (^|, )librandom123-dev( |,|\$)
 $dev_deb   Recommends  ^$tools_package \(= ${version//./\\.}\)\$

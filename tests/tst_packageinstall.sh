@@ -191,6 +191,23 @@ install_and_remove() {
         fail "apt-get purge --autoremove $package failed"
         return
     fi
+    # apt keeps what a package of the clean system recommends once something
+    # pulled it in (apt recommends ca-certificates, libc-bin manpages): that
+    # stays by the clean system's choice, not the package's, and goes by hand,
+    # with what it pulled in.
+    local kept=() by
+    for name in $(comm -13 "$cache/before.list" <(packages)); do
+        by=$(in_chroot apt-cache rdepends --installed --no-suggests --no-depends --no-pre-depends \
+            --no-enhances --no-replaces --no-conflicts --no-breaks "$name" \
+            | sed '1,2d;s/^ *|\{0,1\}//' | sort -u | comm -12 - "$cache/before.list")
+        [[ -z $by ]] && continue
+        kept+=("$name")
+        echo "$package: apt keeps $name, which $(echo $by) of the clean system recommends"
+    done
+    if ((${#kept[@]})) && ! in_chroot apt-get purge -y --autoremove "${kept[@]}" >>"$cache/remove.log" 2>&1; then
+        tail -n 30 "$cache/remove.log" >&2
+        fail "apt-get purge --autoremove ${kept[*]} failed"
+    fi
     # What apt-get install marked as pulled in automatically goes again.
     left=$(comm -13 "$cache/before.list" <(packages))
     [[ -z $left ]] || fail "after removing $package these stay: $(echo $left)"
