@@ -210,7 +210,8 @@ void Workbench::addLawActions()
         const QString name = QStringLiteral("law-%1").arg(QLatin1String(law.name));
         if (m_lawMenu->findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
             continue;
-        QAction *action = addAction(m_lawMenu, name, QLatin1Char('&') + QString::fromUtf8(law.title));
+        QAction *action =
+                addAction(m_lawMenu, name, QLatin1Char('&') + QString::fromUtf8(law.title));
         m_lawMenu->insertAction(m_lawsEnd, action);
         action->setCheckable(true);
         action->setChecked(law.id == m_window.law());

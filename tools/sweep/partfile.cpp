@@ -63,14 +63,14 @@ QByteArray lawToken(const Pursuit::LawInfo &law)
     return law.name + originSuffix(Pursuit::lawOrigin(law.id));
 }
 
-// The target's spec, its name marked as lawToken() marks a law's:
-// "step@3fa4...:height=2".
+// The target with its parameters, its name marked as lawToken() marks a
+// law's: "step@3fa4...:amplitude=2".
 QByteArray targetToken(const Tool::Matchup &matchup)
 {
-    const QByteArray spec = matchup.targetSpec().toLatin1();
+    const QByteArray written = matchup.targetSpec().toLatin1();
     const qsizetype nameEnd = qstrlen(matchup.target->name);
-    return spec.left(nameEnd) + originSuffix(Pursuit::targetOrigin(matchup.target->id))
-            + spec.mid(nameEnd);
+    return written.left(nameEnd) + originSuffix(Pursuit::targetOrigin(matchup.target->id))
+            + written.mid(nameEnd);
 }
 
 // A name as a part writes it: the name, and the plugin's digest if marked.
@@ -647,7 +647,8 @@ std::optional<const Pursuit::LawInfo *> readLaw(LineReader &reader, const QByteA
         return reader.fail(marked.unknown("law"));
     if (!law)
         return reader.fail("names a law this program does not know");
-    if (const std::optional<QByteArray> problem = marked.mismatch("law", Pursuit::lawOrigin((*law)->id)))
+    if (const std::optional<QByteArray> problem =
+                marked.mismatch("law", Pursuit::lawOrigin((*law)->id)))
         return reader.fail(*problem);
     return *law;
 }
@@ -659,9 +660,9 @@ std::optional<Tool::Matchup> readTarget(LineReader &reader, const Pursuit::LawIn
     const qsizetype colon = token.indexOf(':');
     const qsizetype nameEnd = colon < 0 ? token.size() : colon;
     const MarkedName marked(token.left(nameEnd));
-    const QByteArray spec = marked.name + token.mid(nameEnd);
+    const QByteArray unmarked = marked.name + token.mid(nameEnd);
     const Checked<Tool::TargetSpec::Target> target =
-            Tool::TargetSpec::parse(QString::fromLatin1(spec));
+            Tool::TargetSpec::parse(QString::fromLatin1(unmarked));
     if (!target && marked.digest && !Pursuit::findTarget(marked.name.toStdString()))
         return reader.fail(marked.unknown("target"));
     if (!target)
