@@ -58,7 +58,11 @@ function(interception_bench_add_plugin name)
     # Nothing but its entry is exported, and everything it needs is linked
     # in: SLEEF, the C++ runtime and the draws' scalar stream.
     target_link_libraries(${name} PRIVATE InterceptionBench::pluginkit)
-    target_link_options(${name} PRIVATE -Wl,-z,defs)
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+    # A sanitized build leaves the sanitizers' runtime to the program.
+    if(NOT BENCH_SANITIZE AND NOT BENCH_FUZZ)
+        target_link_options(${name} PRIVATE -Wl,-z,defs)
+    endif()
     set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
         AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()

@@ -3,7 +3,8 @@
 # Debian's g++-aarch64-linux-gnu against arm64 SLEEF (cmake/aarch64-linux-gnu.cmake,
 # BENCH_CORE_ONLY), runs it under qemu-aarch64 on every engine it has, and
 # compares its line with this machine's and with tests/golden/golden.txt.
-# Also builds tst_laneops against the cross-built core and runs it there.
+# Also builds tst_laneops against the cross-built core and runs it there, and
+# the example plugin with its check of every engine's bytes.
 #
 #   tst_crossarch.sh SOURCE_DIR CROSS_BUILD_DIR GENERATOR NATIVE_DIGEST
 # Exit status 77 (skipped) only where the check cannot run: a machine that is
@@ -74,6 +75,19 @@ if lanes=$(aarch64 "$laneops" 2>&1); then
 else
     echo "$lanes" >&2
     echo "FAIL: the lane operations differ between AArch64's engines" >&2
+    status=1
+fi
+
+# A plugin on AArch64: the example built for its engines (scalar and
+# Advanced SIMD) against the cross-built core, loaded and run on each.
+nice -n 10 "$cmake" --build "$build_dir" --target exampleplugin pluginengines >>"$build_dir.log" 2>&1 \
+    || { cat "$build_dir.log" >&2; exit 1; }
+if plugin=$(aarch64 "$build_dir/pluginengines" "$build_dir/exampleplugin.so" deviated:drift \
+        deviated:step lead:step 2>&1); then
+    echo "$plugin" | sed 's/^/plugin on AArch64 (qemu-aarch64): /'
+else
+    echo "$plugin" >&2
+    echo "FAIL: the example plugin's engines differ on AArch64" >&2
     status=1
 fi
 

@@ -169,14 +169,24 @@ void TestPlugins::refused_data()
     QTest::addColumn<QString>("why");
     QTest::newRow("missing file") << QStringLiteral("/nonexistent/plugin.so")
                                   << QStringLiteral("no such file");
-    QTest::newRow("text file") << QString() // m_textFile
-                               << QStringLiteral("not a plugin: it cannot be loaded as a shared library");
-    QTest::newRow("no entry") << QStringLiteral(NO_SYMBOL_PLUGIN)
-                              << QStringLiteral("not a plugin: it exports no interception_bench_plugin()");
-    QTest::newRow("other ABI") << QStringLiteral(WRONG_ABI_PLUGIN)
-                               << QStringLiteral("built for plugin ABI version 2, this program's is 1");
-    QTest::newRow("built-in name") << QStringLiteral(DUPLICATE_PLUGIN)
-                                   << QStringLiteral("its law \"lead\" has the name of a built-in law");
+    QTest::newRow("text file")
+            << QString() // m_textFile
+            << QStringLiteral("not a plugin: it cannot be loaded as a shared library");
+    QTest::newRow("no entry")
+            << QStringLiteral(NO_SYMBOL_PLUGIN)
+            << QStringLiteral("not a plugin: it exports no interception_bench_plugin()");
+    QTest::newRow("other ABI")
+            << QStringLiteral(WRONG_ABI_PLUGIN)
+            << QStringLiteral("built for plugin ABI version %1, this program's is %2")
+                       .arg(PluginAbiVersion + 1)
+                       .arg(PluginAbiVersion);
+    QTest::newRow("other built-ins")
+            << QStringLiteral(OTHER_BUILTINS_PLUGIN)
+            << QStringLiteral("built against the built-in laws lead and targets drift,weave,jink, "
+                              "this program's are ");
+    QTest::newRow("built-in name")
+            << QStringLiteral(DUPLICATE_PLUGIN)
+            << QStringLiteral("its law \"lead\" has the name of a built-in law");
     QTest::newRow("earlier plugin's name")
             << QStringLiteral(PN_PLUGIN_COPY)
             << QStringLiteral("its law \"pn-plugin\" has the name of a law of plugin " PN_PLUGIN);
@@ -233,7 +243,8 @@ void TestPlugins::sameFileTwiceIsNoOp()
     const std::size_t before = lawCount();
     loadPlugin(PN_PLUGIN);
     const QString dir = QFileInfo(QStringLiteral(PN_PLUGIN)).absolutePath();
-    loadPlugin((dir + QStringLiteral("/./") + QFileInfo(QStringLiteral(PN_PLUGIN)).fileName()).toStdString());
+    const QString name = QFileInfo(QStringLiteral(PN_PLUGIN)).fileName();
+    loadPlugin((dir + QStringLiteral("/./") + name).toStdString());
     QCOMPARE(lawCount(), before);
 }
 
@@ -262,7 +273,8 @@ void TestPlugins::originNamesFileAndDigest()
 {
     const PluginOrigin *origin = lawOrigin(m_pnPlugin->id);
     QVERIFY(origin);
-    QCOMPARE(QString::fromStdString(origin->file), QFileInfo(QStringLiteral(PN_PLUGIN)).canonicalFilePath());
+    QCOMPARE(QString::fromStdString(origin->file),
+             QFileInfo(QStringLiteral(PN_PLUGIN)).canonicalFilePath());
     QFile file(QString::fromStdString(origin->file));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QByteArray::fromStdString(origin->digest),
@@ -276,9 +288,11 @@ void TestPlugins::pluginLawMatchesBuiltIn_data()
     for (const Engine engine : AllEngines) {
         if (!engineSupported(engine))
             continue;
-        for (const char *target : {"drift", "weave", "jink"}) {
-            QTest::addRow("%s %s", engineName(engine).c_str(), target)
-                    << engine << QString::fromLatin1(target);
+        for (const TargetInfo &target : targets()) {
+            if (!targetOrigin(target.id)) {
+                QTest::addRow("%s %s", engineName(engine).c_str(), target.name)
+                        << engine << QString::fromLatin1(target.name);
+            }
         }
     }
 }
@@ -298,7 +312,9 @@ void TestPlugins::pluginLawMatchesBuiltIn()
 void TestPlugins::traceAndWindowMatchBuiltIn()
 {
     const int pn = findLaw("pn")->id;
-    for (const TargetInfo &target : {*findTarget("weave"), *findTarget("jink")}) {
+    for (const TargetInfo &target : targets()) {
+        if (targetOrigin(target.id))
+            continue;
         const CellJob builtIn = cellOf(*lawInfo(pn), target, 1);
         const CellJob plugin = cellOf(*m_pnPlugin, target, 1);
         for (std::uint32_t engagement : {0u, 5u})
@@ -348,7 +364,8 @@ void TestPlugins::otherPluginsTargetRefused()
     } catch (const std::invalid_argument &error) {
         message = QString::fromStdString(error.what());
     }
-    QVERIFY2(message.startsWith(QStringLiteral("law \"pn-plugin\" of plugin ")), qPrintable(message));
+    QVERIFY2(message.startsWith(QStringLiteral("law \"pn-plugin\" of plugin ")),
+             qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("cannot run against target \"step\" of plugin ")),
              qPrintable(message));
     CounterRandomSource random(StreamKey{});

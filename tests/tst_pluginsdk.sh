@@ -37,4 +37,13 @@ if grep -E 'warning:' "$work/build.log" >"$work/warnings.txt"; then
     exit 1
 fi
 
+# Its entry is all it exports: nothing of it can stand in for the program's
+# own code, nor code built for one engine for another's.
+exported=$(nm -D --defined-only "$work/example/deviated.so" | awk '{print $3}')
+if [[ $exported != interception_bench_plugin ]]; then
+    echo "FAIL: deviated.so exports more than its entry:" >&2
+    echo "$exported" >&2
+    exit 1
+fi
+
 "$check" "$work/example/deviated.so" deviated:drift deviated:step lead:step

@@ -5,6 +5,10 @@
 //
 //   | engine | lanes | 1 thread | all cores | per CPU second | vs scalar | all cores / (cores x 1 thread) | vs numba |
 //
+// A second table sets proportional navigation built in beside the same law
+// built as a plugin (tests/plugins/pnplugin.h, loaded from PN_PLUGIN_PATH),
+// per CPU second of one thread on each engine, the two measured in turns.
+//
 // The peers (bench/peers/, run first, as child processes) are the same sweep
 // as a user might write it instead: a numba-compiled parallel loop and numpy
 // in lockstep; their rows follow the engines'.
@@ -18,6 +22,9 @@
 #include "sweepoptions.h"
 #include "sweepresult.h"
 #include "sweeprunner.h"
+
+#include "pursuit/plugins.h"
+#include "pursuit/registry.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -75,6 +82,64 @@ Rate measureOneThread(const SweepResult &grid, Pursuit::Engine engine, qint64 me
     rate.elapsedNs = clock.nsecsElapsed();
     rate.cpuNs = cpuNs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
     return rate;
+}
+
+// The grid's cells under `law`, one after the other on this thread, from
+// `cell` on, until `measureMs` have passed; adds to `rate`.
+int addOneThread(Rate &rate, const SweepResult &grid, int law, Pursuit::Engine engine,
+                 qint64 measureMs, int cell)
+{
+    std::vector<Pursuit::EngagementOutcome> outcomes;
+    const qint64 cpuStart = cpuNs(CLOCK_THREAD_CPUTIME_ID);
+    QElapsedTimer clock;
+    clock.start();
+    for (; clock.elapsed() < measureMs; cell = (cell + 1) % grid.cellCount()) {
+        Pursuit::CellJob job = grid.cellJob(cell);
+        job.law = law;
+        outcomes.resize(std::size_t(job.engagements));
+        Pursuit::runCell(job, engine, outcomes.data());
+        for (const Pursuit::EngagementOutcome &outcome : outcomes)
+            rate.ticks += outcome.ticks;
+    }
+    rate.elapsedNs += clock.nsecsElapsed();
+    rate.cpuNs += cpuNs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+    return cell;
+}
+
+// Proportional navigation built in and as a plugin, on each engine: turns of
+// `sliceMs` each, the same cells in the same order for both.
+void printPluginRows(const SweepResult &grid, qint64 sliceMs, int turns)
+{
+    try {
+        Pursuit::loadPlugin(PN_PLUGIN_PATH);
+    } catch (const Pursuit::PluginError &error) {
+        std::printf("no plugin row: %s\n", error.what());
+        return;
+    }
+    const int builtIn = Pursuit::findLaw("pn")->id;
+    const int plugin = Pursuit::findLaw("pn-plugin")->id;
+    std::printf("\n| engine | pn built in (M ticks per CPU s) | pn plugin (M ticks per CPU s) "
+                "| plugin / built in |\n");
+    std::printf("|---|---:|---:|---:|\n");
+    for (const Pursuit::Engine engine :
+         {Pursuit::Engine::Scalar, Pursuit::Engine::Sse2, Pursuit::Engine::Avx2,
+          Pursuit::Engine::Avx512}) {
+        if (!Pursuit::engineSupported(engine))
+            continue;
+        Rate builtInRate;
+        Rate pluginRate;
+        int builtInCell = 0;
+        int pluginCell = 0;
+        for (int turn = 0; turn < turns; ++turn) {
+            builtInCell = addOneThread(builtInRate, grid, builtIn, engine, sliceMs, builtInCell);
+            pluginCell = addOneThread(pluginRate, grid, plugin, engine, sliceMs, pluginCell);
+        }
+        std::printf("| %s | %.2f | %.2f | %.3f |\n", Pursuit::engineName(engine).c_str(),
+                    builtInRate.perCpuSecond() / 1e6, pluginRate.perCpuSecond() / 1e6,
+                    pluginRate.perCpuSecond() / builtInRate.perCpuSecond());
+        std::fflush(stdout);
+    }
+    std::printf("Target: the plugin within 5 %% of the built-in law per CPU second.\n");
 }
 
 // The whole grid on all cores.
@@ -150,6 +215,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     }
     PeerRun::printRows(peers, scalarPerCpu);
+    printPluginRows(grid, smoke ? 20 : 500, smoke ? 1 : 8);
     std::printf("\n");
     PeerRun::printNotes(peers, smoke ? 0 : referenceTicks);
     std::printf("CPU time is the process's; the 1-thread rate is the thread's own.\n"

@@ -5,7 +5,6 @@
 #include "scalarlanes.h"
 #include "tickkernel.h"
 
-#include <cstring>
 #include <stdexcept>
 
 namespace Pursuit {
@@ -32,7 +31,9 @@ Plugin::Draws drawsOf(RandomSource &random)
             [](void *source, int low, int high) {
                 return double(static_cast<RandomSource *>(source)->uniformInt(low, high));
             },
-            [](void *source, int slot) { return static_cast<RandomSource *>(source)->slotUniform(slot); }};
+            [](void *source, int slot) {
+                return static_cast<RandomSource *>(source)->slotUniform(slot);
+            }};
 }
 
 void check(int status)

@@ -144,7 +144,8 @@ EngagementOutcome runEngagement(const CellJob &job, std::uint32_t engagement,
     alone.target = route.target;
     EngagementOutcome outcome;
     const auto observe = [](void *context, const TickRecord &record) {
-        const auto &afterTick = *static_cast<const std::function<void(const TickRecord &)> *>(context);
+        using Observer = std::function<void(const TickRecord &)>;
+        const Observer &afterTick = *static_cast<const Observer *>(context);
         if (afterTick)
             afterTick(record);
     };

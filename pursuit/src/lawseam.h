@@ -26,7 +26,9 @@
 // `template<> struct LawById<Id> { using type = TheLaw; };` (TargetById for a
 // target), Id the next free number and equal to its info.id, and is included
 // once in laws.h. The engines, the window's engagement and the tools find it
-// there; registration.h checks the registrations as it compiles. Like every
+// there; registration.h checks the registrations as it compiles. Built out
+// of tree, the same header without the registration goes into a plugin
+// instead (pluginkit.h, examples/plugin/). Like every
 // kernel header, a law holds only constants and templates over the lane type
 // V and calls only V's operations (laneops.h lists them).
 

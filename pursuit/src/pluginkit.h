@@ -98,7 +98,8 @@ constexpr std::array<const char *, sizeof...(Ids)> builtinNames(std::integer_seq
 template<typename... Own, int... Ids>
 constexpr bool ownSlotsApart(std::integer_sequence<int, Ids...>)
 {
-    const Kernel::DrawSlots builtin[] = {Kernel::DrawSlots{0, 0}, Kernel::TargetById<Ids>::type::Slots...};
+    const Kernel::DrawSlots builtin[] = {Kernel::DrawSlots{0, 0},
+                                         Kernel::TargetById<Ids>::type::Slots...};
     const Kernel::DrawSlots own[] = {Kernel::DrawSlots{0, 0}, Own::Slots...};
     for (const Kernel::DrawSlots &slots : own) {
         if (slots.first < 0 || slots.count < 0 || slots.first + slots.count > Kernel::MaxDrawSlots)
@@ -135,8 +136,8 @@ struct Kit<Laws<L...>, Targets<T...>>
     static constexpr std::array<TargetInfo, sizeof...(T)> targets{T::info...};
     static constexpr auto builtinLaws =
             builtinNames<Kernel::LawById>(std::make_integer_sequence<int, Kernel::LawCount>());
-    static constexpr auto builtinTargets =
-            builtinNames<Kernel::TargetById>(std::make_integer_sequence<int, Kernel::TargetCount>());
+    static constexpr auto builtinTargets = builtinNames<Kernel::TargetById>(
+            std::make_integer_sequence<int, Kernel::TargetCount>());
 
     template<typename F>
     static bool withLaw(int id, F &&f)

@@ -246,7 +246,8 @@ void loadPluginsFromEnvironment()
             continue;
         std::error_code error;
         if (!fs::is_directory(directory, error))
-            throw PluginError(directory + ": no such plugin directory (" + PluginPathVariable + ")");
+            throw PluginError(directory + ": no such plugin directory (" + PluginPathVariable
+                              + ")");
         std::vector<fs::path> files;
         for (const fs::directory_entry &entry : fs::directory_iterator(directory, error)) {
             if (entry.path().extension() == ".so")

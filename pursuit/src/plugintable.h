@@ -17,13 +17,13 @@
 
 #include "pursuit/celljob.h"
 #include "pursuit/laneengine.h"
+#include "pursuit/plugins.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace Pursuit {
 
-constexpr std::uint32_t PluginAbiVersion = 1;
 // The C symbol every plugin exports: `const PluginTable *interception_bench_plugin()`.
 constexpr const char *PluginEntrySymbol = "interception_bench_plugin";
 // Engines by Pursuit::Engine's value: Scalar, Sse2, Avx2, Avx512, Advsimd.

@@ -17,5 +17,6 @@ struct LeadAgain : LeadLaw
 
 } // namespace Pursuit::Kernel
 
-INTERCEPTION_BENCH_PLUGIN(Pursuit::Plugin::Laws<Pursuit::Kernel::FreshLaw, Pursuit::Kernel::LeadAgain>,
-                          Pursuit::Plugin::Targets<>)
+INTERCEPTION_BENCH_PLUGIN(
+        Pursuit::Plugin::Laws<Pursuit::Kernel::FreshLaw, Pursuit::Kernel::LeadAgain>,
+        Pursuit::Plugin::Targets<>)

@@ -1,7 +1,7 @@
 #include "gridaxis.h"
 
 #include <deque>
-#include <vector>
+#include <mutex>
 
 namespace Tool {
 
@@ -12,14 +12,15 @@ QString Quantity::axisTitle() const
 
 namespace Quantities {
 
-// Every law's gain, in the order of Pursuit::laws(), from what the law says
-// of it: the part file's key is the CSV's name in the plural with dashes
-// ("coefficients", "navigation-constants"). Made as laws are asked for, so
-// that the laws of plugins loaded later have theirs too; a deque, so that a
-// gain handed out stays where it is.
+// Every law's gain, by the law's number, from what the law says of it: the
+// part file's key is the CSV's name in the plural with dashes
+// ("coefficients", "navigation-constants"). Laws that plugins register later
+// get theirs on first use; a deque keeps every one handed out where it is.
 const Quantity &gain(const Pursuit::LawInfo &law)
 {
     static std::deque<Quantity> gains;
+    static std::mutex adding;
+    const std::lock_guard<std::mutex> lock(adding);
     const std::deque<Pursuit::LawInfo> &laws = Pursuit::laws();
     while (gains.size() < laws.size()) {
         const Pursuit::LawInfo &each = laws[gains.size()];
@@ -32,11 +33,8 @@ const Quantity &gain(const Pursuit::LawInfo &law)
                          QLatin1String(each.gainTitle) + QStringLiteral(" the slider can take"),
                          each.gainScale, Role::Gain});
     }
-    for (std::size_t i = 0; i < laws.size(); ++i) {
-        if (laws[i].id == law.id)
-            return gains[i];
-    }
-    Q_UNREACHABLE();
+    Q_ASSERT(law.id >= 0 && std::size_t(law.id) < gains.size());
+    return gains[std::size_t(law.id)];
 }
 
 const Quantity &coefficient()

@@ -1,6 +1,7 @@
 #ifndef PURSUIT_PLUGINS_H
 #define PURSUIT_PLUGINS_H
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace Pursuit {
 // ':'; every "*.so" in them is loaded, directory by directory, files in order
 // of their names.
 constexpr const char *PluginPathVariable = "INTERCEPTION_BENCH_PLUGIN_PATH";
+
+// The version of the layout that plugins and the programs share
+// (pursuit/src/plugintable.h); a plugin built for another is refused.
+constexpr std::uint32_t PluginAbiVersion = 1;
 
 // Why a plugin could not be loaded, in one line that names the file.
 class PluginError : public std::runtime_error
