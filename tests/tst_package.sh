@@ -128,11 +128,9 @@ fi
 entry=${entries[0]}
 app_id=$(basename "$entry" .desktop)
 
-# The plugins' SDK (component dev) is checked by tst_pluginsdk, which builds
-# a plugin against it; here only the programs' files are compared.
-sdk_files='^(include/interception-bench/|lib/cmake/InterceptionBench/|lib/interception-bench/)'
-if ! diff <(expected_files all "$app_id" | sort) <(installed_files "$prefix" | grep -Ev "$sdk_files") \
-        >"$scratch/files.diff"; then
+# The SDK's files (component dev) are those its rule above took; tst_pluginsdk
+# builds a plugin against them.
+if ! diff <(expected_files all "$app_id" | sort) <(installed_files "$prefix") >"$scratch/files.diff"; then
     fail "installed files differ from the expected ones (< expected, > installed):"
     cat "$scratch/files.diff" >&2
 fi
