@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix (cmake --install --strip) and checks
 # what a user gets from it, component by component: the window with its
-# desktop entry and SVG icon; the headless programs with the Slurm scripts; a
+# desktop entry and SVG icon; the headless programs with the Slurm scripts;
+# the SDK of plugins (headers and a CMake package, nothing else); a
 # gzipped manual page with EXAMPLES and SEE ALSO for every command; each
 # package's copyright file and changelog; stripped binaries; and nothing else.
 # The headless programs link no Qt GUI or Qt SVG. Where dpkg-deb is at hand
 # it then builds both Debian packages from the same build and checks their
-# files, their control fields and lintian's verdict, and prints the headless
+# files, their control fields and lintian's verdict (the window's, the
+# headless programs' and the SDK's -dev package), and prints the headless
 # package's footprint in a clean minbase Debian 12 with recommends, worked
 # out from this machine's apt lists without any download (at most
 # MAX_TOOLS_MB; tst_packageinstall.sh measures it in a real one).
 #
 #   tst_package.sh BUILD_DIR VERSION WINDOW_PROGRAM "COMMAND_PROGRAM..."
 #
-# The window's package is named after it, the headless one WINDOW-tools.
+# The window's package is named after it, the headless one WINDOW-tools,
+# the SDK WINDOW-dev.
 # CMAKE and CPACK name the build's own cmake and cpack (default: from PATH).
 # A tool the checks need that is missing is a failure: scripts/setup.sh's
 # test tools install every one of them.
@@ -28,6 +31,7 @@ cpack=${CPACK:-cpack}
 
 bench_package=$window
 tools_package=$window-tools
+dev_package=$window-dev
 # apt's megabytes (10^6 bytes) that the headless package may take, with
 # everything it pulls in, in a clean minbase Debian 12.
 max_tools_mb=100
@@ -56,7 +60,7 @@ trap 'rm -rf "$scratch"' EXIT
 # the icon.
 expected_files() {
     local program
-    if [[ $1 != tools ]]; then
+    if [[ $1 == all || $1 == bench ]]; then
         echo "bin/$window"
         echo "share/man/man1/$window.1.gz"
         echo "share/applications/$2.desktop"
@@ -64,7 +68,7 @@ expected_files() {
         echo "share/doc/$bench_package/copyright"
         echo "share/doc/$bench_package/changelog.gz"
     fi
-    if [[ $1 != bench ]]; then
+    if [[ $1 == all || $1 == tools ]]; then
         for program in "${commands[@]}" "$slurm_command"; do
             echo "bin/$program"
             echo "share/man/man1/$program.1.gz"
@@ -74,6 +78,9 @@ expected_files() {
         echo "$slurm_dir/merge.sbatch"
         echo "share/doc/$tools_package/copyright"
         echo "share/doc/$tools_package/changelog.gz"
+    fi
+    if [[ $1 == all || $1 == dev ]]; then
+        cat "$scratch/dev.files"
     fi
 }
 installed_files() {
@@ -92,6 +99,27 @@ if ! "$cmake" --install "$build" --prefix "$prefix" --strip >"$scratch/install.l
     exit 1
 fi
 
+# The SDK's files are the plugin mechanism's to choose; they are held to a
+# rule instead of a list: headers, the plugins' static runtime, the CMake
+# package and the package's documents only, with at least one header and the
+# package's config file.
+if ! "$cmake" --install "$build" --prefix "$scratch/dev" --component dev >"$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log" >&2
+    fail "cmake --install --component dev failed"
+    exit 1
+fi
+installed_files "$scratch/dev" >"$scratch/dev.files"
+while read -r file; do
+    [[ $file == include/* || $file == lib/cmake/* || $file == lib/*/cmake/* \
+        || $file == lib/interception-bench/*.a \
+        || $file == share/doc/$dev_package/copyright || $file == share/doc/$dev_package/changelog.gz ]] \
+        || fail "the SDK installs $file, which is no header, runtime or part of its CMake package"
+done <"$scratch/dev.files"
+for pattern in '^include/.*\.h$' '^lib/(.*/)?cmake/.*([Cc]onfig|-config)\.cmake$' \
+    "^share/doc/$dev_package/copyright\$"; do
+    grep -E "$pattern" "$scratch/dev.files" >/dev/null || fail "the SDK installs no file matching $pattern"
+done
+
 entries=("$prefix"/share/applications/*.desktop)
 if [[ ${#entries[@]} -ne 1 || ! -f ${entries[0]} ]]; then
     fail "expected one desktop entry, found: ${entries[*]}"
@@ -100,11 +128,9 @@ fi
 entry=${entries[0]}
 app_id=$(basename "$entry" .desktop)
 
-# The plugins' SDK (component dev) is checked by tst_pluginsdk, which builds
-# a plugin against it; here only the programs' files are compared.
-sdk_files='^(include/interception-bench/|lib/cmake/InterceptionBench/|lib/interception-bench/)'
-if ! diff <(expected_files all "$app_id" | sort) <(installed_files "$prefix" | grep -Ev "$sdk_files") \
-        >"$scratch/files.diff"; then
+# The SDK's files (component dev) are those its rule above took; tst_pluginsdk
+# builds a plugin against them.
+if ! diff <(expected_files all "$app_id" | sort) <(installed_files "$prefix") >"$scratch/files.diff"; then
     fail "installed files differ from the expected ones (< expected, > installed):"
     cat "$scratch/files.diff" >&2
 fi
@@ -194,6 +220,15 @@ if [[ -f $icon ]]; then
     fi
 fi
 
+# The README shows the example plugin's commands as its script runs them,
+# which the package install test runs against the -dev package.
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+shown=$(sed -n '/^cd "\$(dirname "\$0")"$/,$p' "$source_dir/examples/plugin/run-example.sh" \
+    | sed '1d;/^$/d;s/^/    /')
+readme=$(<"$source_dir/README.md")
+[[ -n $shown && $readme == *"$shown"* ]] \
+    || fail "README.md does not show the commands of examples/plugin/run-example.sh as they are"
+
 # --- the Debian packages -------------------------------------------------------
 if ! command -v dpkg-deb >/dev/null; then
     echo "dpkg-deb not found: the Debian packages are not checked"
@@ -211,7 +246,8 @@ fi
 arch=$(dpkg --print-architecture)
 bench_deb=$scratch/package/${bench_package}_${version}_$arch.deb
 tools_deb=$scratch/package/${tools_package}_${version}_$arch.deb
-for deb in "$bench_deb" "$tools_deb"; do
+dev_deb=$scratch/package/${dev_package}_${version}_$arch.deb
+for deb in "$bench_deb" "$tools_deb" "$dev_deb"; do
     if [[ ! -f $deb ]]; then
         fail "no $(basename "$deb"); cpack wrote: $(cd "$scratch/package" && echo *.deb)"
         exit 1
@@ -230,12 +266,13 @@ check_package_files() {
     rm -rf "$scratch/unpacked"
     dpkg-deb -x "$deb" "$scratch/unpacked"
     for binary in "$scratch"/unpacked/usr/bin/*; do
-        [[ -L $binary ]] && continue
+        [[ -L $binary || ! -e $binary ]] && continue
         stripped "$binary" || fail "$(basename "$deb"): ${binary##*/} is not stripped: $(file -b "$binary")"
     done
 }
 check_package_files "$bench_deb" bench
 check_package_files "$tools_deb" tools
+check_package_files "$dev_deb" dev
 
 # package, field, and an extended regular expression its value must match
 # (or, after a !, must not match)
@@ -268,6 +305,17 @@ $tools_deb Depends     (^|, )fonts-dejavu-core( |,|\$)
 $tools_deb Depends     !(^|, )(libqt6gui6|libqt6svg6|libqt6widgets6|qt6-qpa-plugins|fonts-noto-cjk|libx11-[^ ,]+|libxcb[^ ,]*)( |,|\$)
 $tools_deb Maintainer  $maintainer
 $tools_deb Description ^[^ ].+
+$dev_deb   Package     ^$dev_package\$
+$dev_deb   Version     ^${version//./\\.}\$
+$dev_deb   Section     ^libdevel\$
+$dev_deb   Depends     (^|, )cmake( |,|\$)
+$dev_deb   Depends     (^|, )g\+\+( |,|\$)
+$dev_deb   Depends     (^|, )pkg-config( |,|\$)
+$dev_deb   Depends     (^|, )libsleef-dev( |,|\$)
+$dev_deb   Depends     (^|, )librandom123-dev( |,|\$)
+$dev_deb   Recommends  ^$tools_package \(= ${version//./\\.}\)\$
+$dev_deb   Maintainer  $maintainer
+$dev_deb   Description ^[^ ].+
 EOF
 
 # --- the headless package's footprint, offline -----------------------------------
@@ -359,7 +407,7 @@ fi
 
 
 if command -v lintian >/dev/null; then
-    for deb in "$bench_deb" "$tools_deb"; do
+    for deb in "$bench_deb" "$tools_deb" "$dev_deb"; do
         # lintian leaves temporary files behind: in the scratch folder, they go with it.
         mkdir -p "$scratch/lintian-tmp"
         TMPDIR=$scratch/lintian-tmp lintian "$deb" >"$scratch/lintian.log" 2>&1

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs each of the build's two Debian packages into a clean Debian 12
+# Installs each of the build's Debian packages into a clean Debian 12
 # (debootstrap --variant=minbase bookworm) with apt-get install ./PACKAGE.deb,
 # as a user would, runs its programs there, removes it again with everything
 # it pulled in, and prints the installed footprint of each. Checks that
 #  - each package installs and its programs run (the headless one without a
 #    display: a sweep with its PNG heatmap, a trace with an SVG picture, the
 #    Slurm script's help);
+#  - the SDK's -dev package, installed beside the headless one, builds the
+#    example plugin out of the tree and runs its law beside the built-in ones
+#    (examples/plugin/run-example.sh, the commands the README shows);
 #  - the headless package pulls in no Qt GUI, Qt Widgets, platform plugins
 #    or CJK font, and takes at most MAX_TOOLS_MB by apt's figure, recommends
 #    included; X libraries pulled in through cairo are listed;
@@ -27,6 +30,9 @@ version=${2:?usage: tst_packageinstall.sh BUILD_DIR VERSION}
 cpack=${CPACK:-cpack}
 bench_package=interception-bench
 tools_package=interception-bench-tools
+dev_package=interception-bench-dev
+# The example plugin and its script, from the source tree of this test.
+example=$(realpath -- "$(dirname -- "${BASH_SOURCE[0]}")/../examples/plugin")
 # apt's megabytes that the headless package may add to a clean Debian 12, as
 # tst_package.sh works it out offline.
 max_tools_mb=100
@@ -134,30 +140,37 @@ packages() {
     in_chroot dpkg-query -W -f '${Package}\n' | sort
 }
 
-# install PACKAGE: into a fresh copy of the clean system; sets pulled (the
-# packages it brought) and prints its footprint. Then runs CHECK (a function).
+# install PACKAGE CHECK [ALSO...]: into a fresh copy of the clean system,
+# with the packages ALSO beside it; sets pulled (the packages they brought)
+# and prints the footprint. Then runs CHECK (a function).
 install_and_remove() {
-    local package=$1 check=$2 deb before after files apt_line size lean left audit
+    local package=$1 check=$2 deb before after files apt_line size lean left audit name
+    local debs=()
+    shift 2
     closure=()
-    deb=$cache/package/${package}_${version}_$arch.deb
-    [[ -f $deb ]] || { fail "cpack wrote no $(basename "$deb")"; return; }
     rm -rf "$work"
     cp -a "$base" "$work"
+    for name in "$package" "$@"; do
+        deb=$cache/package/${name}_${version}_$arch.deb
+        [[ -f $deb ]] || { fail "cpack wrote no $(basename "$deb")"; return; }
+        cp "$deb" "$work/root/"
+        debs+=("/root/${deb##*/}")
+    done
+    deb=${debs[0]}
     # A throwaway system: dpkg need not sync every file it writes.
     echo force-unsafe-io >"$work/etc/dpkg/dpkg.cfg.d/bench-unsafe-io"
     cp "$archives"/*.deb "$work/var/cache/apt/archives/" 2>/dev/null
-    cp "$deb" "$work/root/"
     packages >"$cache/before.list"
     before=$(footprint)
     find "$work/usr" -xdev ! -type d -printf '%P\n' | sort >"$cache/before.files"
 
     # What the package depends on, without anything merely recommended, and
     # apt's estimate of its size.
-    in_chroot apt-get install -s --no-install-recommends "/root/${deb##*/}" >"$cache/closure.log" 2>&1
+    in_chroot apt-get install -s --no-install-recommends "${debs[@]}" >"$cache/closure.log" 2>&1
     mapfile -t closure < <(awk '$1 == "Inst" { print $2 }' "$cache/closure.log")
-    lean=$(in_chroot apt-get install --assume-no --no-install-recommends "/root/${deb##*/}" 2>&1 \
+    lean=$(in_chroot apt-get install --assume-no --no-install-recommends "${debs[@]}" 2>&1 \
         | sed -n 's/^After this operation, \(.*\) of additional disk space will be used\./\1/p')
-    if ! in_chroot apt-get install -y "/root/${deb##*/}" >"$cache/install.log" 2>&1; then
+    if ! in_chroot apt-get install -y "${debs[@]}" >"$cache/install.log" 2>&1; then
         tail -n 30 "$cache/install.log" >&2
         fail "apt-get install ./${deb##*/} failed in a clean Debian 12"
         return
@@ -173,10 +186,27 @@ install_and_remove() {
 
     "$check"
 
-    if ! in_chroot apt-get purge -y --autoremove "$package" >"$cache/remove.log" 2>&1; then
+    if ! in_chroot apt-get purge -y --autoremove "$package" "$@" >"$cache/remove.log" 2>&1; then
         tail -n 30 "$cache/remove.log" >&2
         fail "apt-get purge --autoremove $package failed"
         return
+    fi
+    # apt keeps what a package of the clean system recommends once something
+    # pulled it in (apt recommends ca-certificates, libc-bin manpages): that
+    # stays by the clean system's choice, not the package's, and goes by hand,
+    # with what it pulled in.
+    local kept=() by
+    for name in $(comm -13 "$cache/before.list" <(packages)); do
+        by=$(in_chroot apt-cache rdepends --installed --no-suggests --no-depends --no-pre-depends \
+            --no-enhances --no-replaces --no-conflicts --no-breaks "$name" \
+            | sed '1,2d;s/^ *|\{0,1\}//' | sort -u | comm -12 - "$cache/before.list")
+        [[ -z $by ]] && continue
+        kept+=("$name")
+        echo "$package: apt keeps $name, which $(echo $by) of the clean system recommends"
+    done
+    if ((${#kept[@]})) && ! in_chroot apt-get purge -y --autoremove "${kept[@]}" >>"$cache/remove.log" 2>&1; then
+        tail -n 30 "$cache/remove.log" >&2
+        fail "apt-get purge --autoremove ${kept[*]} failed"
     fi
     # What apt-get install marked as pulled in automatically goes again.
     left=$(comm -13 "$cache/before.list" <(packages))
@@ -243,6 +273,16 @@ check_tools() {
     rm -f "$work/usr/local/bin/sbatch"
 }
 
+# The example plugin built against the installed SDK, in a folder of its
+# own outside any tree of the bench, and run by the installed programs.
+check_dev() {
+    rm -rf "$work/root/plugin"
+    cp -a "$example" "$work/root/plugin"
+    if ! in_chroot sh -c 'cd /root/plugin && sh ./run-example.sh' >"$cache/run.log" 2>&1; then
+        fail "$dev_package: the example plugin did not build or run: $(tail -n 8 "$cache/run.log")"
+    fi
+}
+
 check_bench() {
     local missing
     missing=$(in_chroot ldd /usr/bin/interception-bench | grep 'not found')
@@ -255,6 +295,7 @@ check_bench() {
 : >"$cache/footprints"
 install_and_remove "$tools_package" check_tools
 install_and_remove "$bench_package" check_bench
+install_and_remove "$dev_package" check_dev "$tools_package"
 echo "installed footprints in a clean Debian 12 (apt-get install ./PACKAGE.deb):"
 cat "$cache/footprints"
 

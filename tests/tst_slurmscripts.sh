@@ -14,13 +14,16 @@
 #  - merge.sbatch hands a run of 200,000 parts to the program in a list
 #    file, not on a command line too long for exec;
 #  - the run's records in RUN/run/ are read as data: a shard count that is an
-#    arithmetic expression is refused, never evaluated.
+#    arithmetic expression is refused, never evaluated;
+#  - --plugin reaches the tasks and the merge by an absolute path, and a
+#    plugin that does not load is refused before anything is submitted.
 #
-#   tst_slurmscripts.sh SWEEP_EXECUTABLE
+#   tst_slurmscripts.sh SWEEP_EXECUTABLE [PLUGIN]
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-program=$(realpath -- "${1:?usage: tst_slurmscripts.sh SWEEP_EXECUTABLE}")
+program=$(realpath -- "${1:?usage: tst_slurmscripts.sh SWEEP_EXECUTABLE [PLUGIN]}")
+plugin=${2:-}
 submit=$root/scripts/slurm/submit.sh
 
 work=$(mktemp -d)
@@ -88,6 +91,28 @@ if output=$(bash "$submit" --program "$program" --out "$work/r6" -- "${grid[@]}"
     echo "-o into the run's folder, still to be made: submitted"
 else
     fail "-o into the run's folder, still to be made: $output"
+fi
+
+# --- plugins ----------------------------------------------------------------------
+echo "no plugin" >"$work/outputs/text.so"
+refused "--plugin of a file that is no plugin" --out "$work/g1" -- "${grid[@]}" \
+    --plugin "$work/outputs/text.so"
+[[ ! -e $work/g1 ]] || fail "a run refused for its plugin left its folder"
+if [[ -n $plugin ]]; then
+    # Given by a relative name, the plugin is recorded by its absolute one,
+    # for the tasks and for the merge.
+    cp "$plugin" "$work/here/libown.so"
+    if output=$(bash "$submit" --program "$program" --out "$work/g2" -- -c 0.5 -t 1.0 -n 5 \
+            --plugin=libown.so 2>&1); then
+        for record in sweep-options merge-outputs; do
+            mapfile -t -d '' values <"$work/g2/run/$record"
+            [[ " ${values[*]} " == *" --plugin $work/here/libown.so "* ]] \
+                || fail "--plugin in $record: ${values[*]}"
+        done
+        echo "--plugin: recorded by its absolute path for the tasks and the merge"
+    else
+        fail "--plugin libown.so: $output"
+    fi
 fi
 
 # --- options that only print ----------------------------------------------------

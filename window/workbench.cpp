@@ -7,10 +7,12 @@
 #include "scenepicture.h"
 
 #include "pursuit/benchsettings.h"
+#include "pursuit/plugins.h"
 #include "pursuit/registry.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsEllipseItem>
@@ -35,6 +37,9 @@ constexpr qreal OverlayZ = 1;
 constexpr qreal MarkersOnTopZ = 2;
 
 const QString Dash = QStringLiteral("–");
+
+// How long the status bar names a plugin of the search path that did not load.
+constexpr int PluginProblemTimeout = 30000; // ms
 
 QString number(double value, int decimals)
 {
@@ -68,6 +73,7 @@ Workbench::Workbench(MovingPointWindow &window)
     buildFileMenu();
     buildRunMenu();
     buildViewMenu();
+    loadSearchPath();
     buildLawMenu();
     buildHelpMenu();
     buildStatusBar();
@@ -185,31 +191,85 @@ void Workbench::buildViewMenu()
 
 void Workbench::buildLawMenu()
 {
-    QMenu *menu = m_window.menuBar()->addMenu(tr("&Law"));
-    auto *laws = new QActionGroup(this);
+    m_lawMenu = m_window.menuBar()->addMenu(tr("&Law"));
+    m_lawGroup = new QActionGroup(this);
+    m_lawsEnd = m_lawMenu->addSeparator();
+    m_targetMenu = m_lawMenu->addMenu(tr("&Target"));
+    m_targetGroup = new QActionGroup(this);
+    addLawActions();
+    addTargetActions();
+
+    m_lawMenu->addSeparator();
+    QAction *load = addAction(m_lawMenu, QStringLiteral("load-plugin"), tr("Load &plugin…"));
+    connect(load, &QAction::triggered, this, &Workbench::choosePlugin);
+}
+
+void Workbench::addLawActions()
+{
     for (const Pursuit::LawInfo &law : Pursuit::laws()) {
-        QAction *action = addAction(menu, QStringLiteral("law-%1").arg(QLatin1String(law.name)),
-                                    QLatin1Char('&') + QString::fromUtf8(law.title));
+        const QString name = QStringLiteral("law-%1").arg(QLatin1String(law.name));
+        if (m_lawMenu->findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
+            continue;
+        QAction *action =
+                addAction(m_lawMenu, name, QLatin1Char('&') + QString::fromUtf8(law.title));
+        m_lawMenu->insertAction(m_lawsEnd, action);
         action->setCheckable(true);
         action->setChecked(law.id == m_window.law());
-        laws->addAction(action);
+        m_lawGroup->addAction(action);
         const int id = law.id;
         connect(action, &QAction::triggered, this, [this, id] { chooseLaw(id); });
     }
+}
 
-    menu->addSeparator();
-    QMenu *targetMenu = menu->addMenu(tr("&Target"));
-    auto *targets = new QActionGroup(this);
+void Workbench::addTargetActions()
+{
     for (const Pursuit::TargetInfo &target : Pursuit::targets()) {
-        QAction *action = addAction(targetMenu,
-                                    QStringLiteral("target-%1").arg(QLatin1String(target.name)),
-                                    QLatin1Char('&') + QString::fromUtf8(target.title));
+        const QString name = QStringLiteral("target-%1").arg(QLatin1String(target.name));
+        if (m_targetMenu->findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
+            continue;
+        QAction *action =
+                addAction(m_targetMenu, name, QLatin1Char('&') + QString::fromUtf8(target.title));
         action->setCheckable(true);
         action->setChecked(target.id == m_window.target());
-        targets->addAction(action);
+        m_targetGroup->addAction(action);
         const int id = target.id;
         connect(action, &QAction::triggered, this, [this, id] { chooseTarget(id); });
     }
+}
+
+void Workbench::loadSearchPath()
+{
+    try {
+        Pursuit::loadPluginsFromEnvironment();
+    } catch (const Pursuit::PluginError &error) {
+        m_window.statusBar()->showMessage(
+                tr("%1: %2").arg(QLatin1String(Pursuit::PluginPathVariable),
+                                 QString::fromLocal8Bit(error.what()).simplified()),
+                PluginProblemTimeout);
+    }
+}
+
+void Workbench::choosePlugin()
+{
+    const QString path = QFileDialog::getOpenFileName(&m_window, tr("Load plugin"), QString(),
+                                                      tr("Plugins (*.so);;All files (*)"));
+    if (!path.isEmpty())
+        loadPlugin(path);
+}
+
+bool Workbench::loadPlugin(const QString &path)
+{
+    try {
+        Pursuit::loadPlugin(QFile::encodeName(path).toStdString());
+    } catch (const Pursuit::PluginError &error) {
+        QMessageBox::warning(&m_window, tr("Load plugin"),
+                             tr("The plugin was not loaded: %1")
+                                     .arg(QString::fromLocal8Bit(error.what()).simplified()));
+        return false;
+    }
+    addLawActions();
+    addTargetActions();
+    return true;
 }
 
 void Workbench::chooseLaw(int law)

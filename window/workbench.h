@@ -58,11 +58,24 @@ public:
     // The replayed engagement and how far it got; empty when none is replayed.
     QString replayText() const;
 
+    // Loads the plugin at `path` and lists its laws and targets in the Law
+    // menu, as "Load plugin…" does with the file chosen; false, after a
+    // message box that says why, when it does not load.
+    bool loadPlugin(const QString &path);
+
 private:
     void buildFileMenu();
     void buildRunMenu();
     void buildViewMenu();
     void buildLawMenu();
+    // Adds an action for every law, and every target, that has none yet:
+    // those of plugins loaded since the menu was built.
+    void addLawActions();
+    void addTargetActions();
+    // The plugins of the search path, loaded as the window starts; a
+    // plugin that does not load is named in the status bar.
+    void loadSearchPath();
+    void choosePlugin();
     void buildHelpMenu();
     void buildStatusBar();
     void setWindowIcon();
@@ -98,6 +111,11 @@ private:
     QAction *m_stepAction = nullptr;
     QActionGroup *m_speedGroup = nullptr;
     QList<QAction *> m_overlayActions; // in OverlayItem::Part order
+    QMenu *m_lawMenu = nullptr;
+    QMenu *m_targetMenu = nullptr;
+    QActionGroup *m_lawGroup = nullptr;
+    QActionGroup *m_targetGroup = nullptr;
+    QAction *m_lawsEnd = nullptr; // the separator after the laws
     QAction *m_markersOnTopAction = nullptr;
 
     // The last replay asked for, offered again by the dialog.

@@ -2,7 +2,8 @@
 # The merge job of a sweep submitted by submit.sh: joins RUN/parts/part-K-of-N.part,
 # K = 0 to N-1, into the CSV (and the heatmap) recorded in RUN/run/merge-outputs.
 # The program refuses (exit 2, one line) parts that are missing or that do not
-# belong to one run.
+# belong to one run. The record holds the run's --plugin options too: the
+# merge reads a plugin's law only with that very plugin loaded.
 #
 # The parts' names go to the program in a file, RUN/run/merge-parts (one a
 # line, relative to RUN, where the program runs), through --merge-list: as

@@ -65,7 +65,10 @@ Sweep options are interception-sweep's (see interception-sweep --help), e.g.
 -c 0:2:0.01 -t 0.1:10:0.1 -n 1000 --seed 42 --heatmap map.png. The tasks get
 the grid options; -o/--output FILE (default RUN/sweep.csv), --heatmap FILE and
 --heatmap-metric M go to the merge, relative names taken from the current
-directory; they are checked here with a merge of a one-cell run. Options that
+directory; they are checked here with a merge of a one-cell run. --plugin FILE
+goes to the tasks and to the merge, made absolute: the plugin must be at that
+path on every node (as must the folders of INTERCEPTION_BENCH_PLUGIN_PATH,
+which the jobs get with the rest of the environment). Options that
 run no sweep (--help, --version) are refused: nothing is submitted. Every task
 runs with one seed: --seed's, or one drawn here and printed. The options reach
 the program as given, never through a shell; they are recorded in RUN/run/
@@ -371,6 +374,13 @@ while ((i < ${#sweep_args[@]})); do
     --heatmap-metric)
         take_value "$key"
         merge_outputs+=(--heatmap-metric "$value")
+        ;;
+    --plugin)
+        take_value "$key"
+        [[ -n $value ]] || fail "--plugin: empty file name"
+        absolute value "$value"
+        shard_options+=(--plugin "$value")
+        merge_outputs+=(--plugin "$value")
         ;;
     --shard | --merge)
         fail "$key: $me makes the shards and the merge itself"

@@ -19,6 +19,7 @@
 #include "pursuit/benchsettings.h"
 #include "pursuit/celljob.h"
 #include "pursuit/laneengine.h"
+#include "pursuit/plugins.h"
 #include "pursuit/registry.h"
 
 #include <algorithm>
@@ -143,11 +144,24 @@ bool flushStandardOutput(const char *what)
     return false;
 }
 
+// "lead, pn, deviated (plugin)": the laws, or the targets, this run knows.
+template<typename Infos, typename Origin>
+std::string registeredNames(const Infos &infos, Origin origin)
+{
+    std::string names;
+    for (const auto &info : infos) {
+        names += (names.empty() ? "" : ", ") + std::string(info.name);
+        if (origin(info.id))
+            names += " (plugin)";
+    }
+    return names;
+}
+
 void printHelp()
 {
     std::printf(
             "Usage: pursuit-digest [--law NAME] [--target SPEC] [-n COUNT] [--engine NAME]\n"
-            "                      [-j COUNT] [--bytes FILE]\n"
+            "                      [-j COUNT] [--bytes FILE] [--plugin FILE]\n"
             "       pursuit-digest --list-engines | --list-laws | --list-targets\n"
             "\n"
             "Runs a fixed grid of engagements of one law against one target motion (seed\n"
@@ -168,9 +182,17 @@ void printHelp()
             "  --list-engines      the engines this build and CPU run, one a line\n"
             "  --list-laws         the laws, one a line\n"
             "  --list-targets      the target motions, one a line\n"
-            "  -h, --help          this text\n",
+            "  --plugin FILE       load the laws and targets of this plugin too (may be\n"
+            "                      given more than once; those of the directories in\n"
+            "                      %s load as well)\n"
+            "  -h, --help          this text\n"
+            "\n"
+            "Laws: %s.\n"
+            "Targets: %s.\n",
             lawNames().c_str(), TargetSpecText::names().c_str(), MaxEngagementsPerCell,
-            DefaultEngagementsPerCell, engineNames().c_str());
+            DefaultEngagementsPerCell, engineNames().c_str(), Pursuit::PluginPathVariable,
+            registeredNames(Pursuit::laws(), Pursuit::lawOrigin).c_str(),
+            registeredNames(Pursuit::targets(), Pursuit::targetOrigin).c_str());
 }
 
 // A whole number from 1 to `maximum`, in digits alone.
@@ -201,6 +223,33 @@ void printCannotWrite(const std::string &path, const std::string &reason)
     std::exit(2);
 }
 
+// Loads the plugins of the search path and of every --plugin (or
+// --plugin=FILE) before any other option is read, so that every option and
+// the help know their laws and targets. A plugin that does not load ends
+// the program with one line.
+void loadPlugins(int argc, char **argv)
+{
+    const std::string withValue = "--plugin=";
+    std::string source = Pursuit::PluginPathVariable;
+    try {
+        Pursuit::loadPluginsFromEnvironment();
+        source = "--plugin";
+        for (int i = 1; i < argc; ++i) {
+            const std::string argument = argv[i];
+            if (argument == "--plugin" && i + 1 < argc)
+                Pursuit::loadPlugin(argv[++i]);
+            else if (argument.compare(0, withValue.size(), withValue) == 0)
+                Pursuit::loadPlugin(argument.substr(withValue.size()));
+        }
+    } catch (const Pursuit::PluginError &error) {
+        std::string line = error.what();
+        std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; },
+                        ' ');
+        std::fprintf(stderr, "pursuit-digest: %s: %s\n", source.c_str(), line.c_str());
+        std::exit(2);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -208,6 +257,7 @@ int main(int argc, char **argv)
     Pursuit::Engine engine = Pursuit::bestEngine();
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
     std::optional<std::string> bytesPath;
+    loadPlugins(argc, argv);
     const Pursuit::LawInfo *law = Pursuit::lawInfo(Pursuit::LeadLawId);
     TargetSpecText::Target target{Pursuit::targetInfo(Pursuit::DriftTargetId), {}};
     target.params = Pursuit::defaultParams(*target.target);
@@ -272,7 +322,9 @@ int main(int argc, char **argv)
             threads = *count;
         } else if (option == "--bytes") {
             bytesPath = value();
-        } else {
+        } else if (option == "--plugin") {
+            value(); // loaded already
+        } else if (option.compare(0, 9, "--plugin=") != 0) {
             refuse("unknown option " + QuotedText::quoted(option));
         }
     }

@@ -4,6 +4,8 @@
 
 #include "argumenttext.h"
 #include "matchup.h"
+#include "messagetext.h"
+#include "pursuit/plugins.h"
 #include "sha256.h"
 
 #include <QBuffer>
@@ -44,6 +46,89 @@ QByteArray optionalNumber(const std::optional<double> &value)
 {
     return value ? number(*value) : None;
 }
+
+// A law or target of a plugin is named in a part with the SHA-256 of the
+// plugin's file after this mark ("deviated@3fa4..."), so that parts written
+// with another build of the plugin are told apart; a built-in one by its
+// name alone, as every version wrote it.
+constexpr char OriginMark = '@';
+
+QByteArray originSuffix(const Pursuit::PluginOrigin *origin)
+{
+    return origin ? OriginMark + QByteArray::fromStdString(origin->digest) : QByteArray();
+}
+
+QByteArray lawToken(const Pursuit::LawInfo &law)
+{
+    return law.name + originSuffix(Pursuit::lawOrigin(law.id));
+}
+
+// The target with its parameters, its name marked as lawToken() marks a
+// law's: "step@3fa4...:amplitude=2".
+QByteArray targetToken(const Tool::Matchup &matchup)
+{
+    const QByteArray written = matchup.targetSpec().toLatin1();
+    const qsizetype nameEnd = qstrlen(matchup.target->name);
+    return written.left(nameEnd) + originSuffix(Pursuit::targetOrigin(matchup.target->id))
+            + written.mid(nameEnd);
+}
+
+// A name as a part writes it: the name, and the plugin's digest if marked.
+struct MarkedName
+{
+    QByteArray name;
+    std::optional<QByteArray> digest;
+
+    explicit MarkedName(const QByteArray &token)
+    {
+        const qsizetype mark = token.indexOf(OriginMark);
+        name = mark < 0 ? token : token.left(mark);
+        if (mark >= 0)
+            digest = token.mid(mark + 1);
+    }
+
+    // "the law 'deviated' of a plugin that is not loaded (give it with --plugin)".
+    QByteArray unknown(const char *what) const
+    {
+        return QByteArray("names the ") + what + ' ' + quotedName() + " of a plugin that is not "
+                "loaded (give the plugin with --plugin)";
+    }
+
+    // Why the law or target the program knows by this name, from `origin`
+    // (null: built in), is not the one the part was written with; empty
+    // when it is.
+    std::optional<QByteArray> mismatch(const char *what,
+                                       const Pursuit::PluginOrigin *origin) const
+    {
+        const QByteArray loaded = origin ? QByteArray::fromStdString(origin->digest) : QByteArray();
+        if (digest.value_or(QByteArray()) == loaded)
+            return std::nullopt;
+        const QByteArray named = QByteArray(what) + ' ' + quotedName();
+        if (!digest)
+            return "names the built-in " + named + ", which a plugin gives here";
+        if (!origin)
+            return "names the " + named + " of a plugin, which is built in here";
+        return "was written with another build of the plugin of the " + named
+                + " than the one loaded (SHA-256 " + shortDigest(*digest) + " against "
+                + shortDigest(loaded) + ')';
+    }
+
+private:
+    QByteArray quotedName() const
+    {
+        return Tool::MessageText::quoted(QString::fromLatin1(name)).toUtf8();
+    }
+
+    // The first hex digits of a digest, enough to tell builds apart.
+    static QByteArray shortDigest(const QByteArray &digest)
+    {
+        constexpr qsizetype Shown = 12;
+        const bool hex = std::all_of(digest.begin(), digest.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        });
+        return hex ? digest.left(Shown) + "..." : QByteArray("of another form");
+    }
+};
 
 // Every engagement starts with P at ResetTargetX, which passes the right edge
 // on this tick: an escape runs exactly this many ticks, a capture fewer.
@@ -460,13 +545,13 @@ QByteArray runLines(const Comparison &run)
         const Tool::Matchup &matchup = first.matchup();
         if (matchup.isStandard())
             return FormatOne + '\n' + kind + gridAxes(first.grid());
-        return FormatTwo + '\n' + kind + "law " + matchup.law->name + '\n' + "target "
-                + matchup.targetSpec().toLatin1() + '\n' + gridAxes(first.grid());
+        return FormatTwo + '\n' + kind + "law " + lawToken(*matchup.law) + '\n' + "target "
+                + targetToken(matchup) + '\n' + gridAxes(first.grid());
     }
     QByteArray text = FormatTwo + '\n' + "kind compare\n" + "laws";
     const std::vector<const Pursuit::LawInfo *> laws = run.laws();
     for (const Pursuit::LawInfo *law : laws)
-        text += QByteArray(" ") + law->name;
+        text += ' ' + lawToken(*law);
     text += '\n';
     for (std::size_t l = 0; l < laws.size(); ++l) {
         const GridAxis &gains = run.gains(int(l));
@@ -484,7 +569,7 @@ QByteArray targetsLine(const std::vector<Tool::Matchup> &targets)
 {
     QByteArray text = "targets";
     for (const Tool::Matchup &target : targets)
-        text += ' ' + target.targetSpec().toLatin1();
+        text += ' ' + targetToken(target);
     return text + '\n';
 }
 
@@ -567,21 +652,39 @@ std::optional<std::vector<Grid>> readGrid(LineReader &reader, const QByteArray &
                                       : Grid::gains(*gains, *turnSpeeds, matchup)};
 }
 
-std::optional<const Pursuit::LawInfo *> readLaw(LineReader &reader, const QByteArray &name)
+// A law by its token; a plugin's only from a plugin file of the same digest.
+std::optional<const Pursuit::LawInfo *> readLaw(LineReader &reader, const QByteArray &token)
 {
-    const Checked<const Pursuit::LawInfo *> law = Tool::LawText::parse(QString::fromLatin1(name));
+    const MarkedName marked(token);
+    const Checked<const Pursuit::LawInfo *> law =
+            Tool::LawText::parse(QString::fromLatin1(marked.name));
+    if (!law && marked.digest)
+        return reader.fail(marked.unknown("law"));
     if (!law)
         return reader.fail("names a law this program does not know");
+    if (const std::optional<QByteArray> problem =
+                marked.mismatch("law", Pursuit::lawOrigin((*law)->id)))
+        return reader.fail(*problem);
     return *law;
 }
 
+// A target by its token, marked as a law's, then its parameters.
 std::optional<Tool::Matchup> readTarget(LineReader &reader, const Pursuit::LawInfo *law,
-                                        const QByteArray &spec)
+                                        const QByteArray &token)
 {
+    const qsizetype colon = token.indexOf(':');
+    const qsizetype nameEnd = colon < 0 ? token.size() : colon;
+    const MarkedName marked(token.left(nameEnd));
+    const QByteArray unmarked = marked.name + token.mid(nameEnd);
     const Checked<Tool::TargetSpec::Target> target =
-            Tool::TargetSpec::parse(QString::fromLatin1(spec));
+            Tool::TargetSpec::parse(QString::fromLatin1(unmarked));
+    if (!target && marked.digest && !Pursuit::findTarget(marked.name.toStdString()))
+        return reader.fail(marked.unknown("target"));
     if (!target)
         return reader.fail("names a target motion this program does not know or cannot run");
+    if (const std::optional<QByteArray> problem =
+                marked.mismatch("target", Pursuit::targetOrigin(target->target->id)))
+        return reader.fail(*problem);
     return Tool::Matchup{law, target->target, target->params};
 }
 

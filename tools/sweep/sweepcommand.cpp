@@ -7,6 +7,7 @@
 #include "messagetext.h"
 #include "outputfile.h"
 #include "partfile.h"
+#include "pluginoption.h"
 #include "progressreporter.h"
 #include "sweepoptionparser.h"
 #include "sweepresult.h"
@@ -70,6 +71,12 @@ SweepCommand::~SweepCommand() = default;
 
 int SweepCommand::run(const QStringList &arguments)
 {
+    // The plugins' laws and targets are known to every option, and to --help.
+    const QString pluginProblem = PluginOption::load(arguments);
+    if (!pluginProblem.isEmpty()) {
+        printError(pluginProblem);
+        return BadInput;
+    }
     SweepOptionParser parser;
     switch (parser.parse(arguments)) {
     case SweepOptionParser::Result::Help:

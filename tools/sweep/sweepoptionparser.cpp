@@ -5,6 +5,7 @@
 #include "messagetext.h"
 #include "optiontext.h"
 #include "partfile.h"
+#include "pluginoption.h"
 #include "pursuit/benchsettings.h"
 #include "pursuit/guidancelaw.h"
 
@@ -136,7 +137,8 @@ SweepOptionParser::SweepOptionParser()
                                  "line (relative to the current directory), as --merge joins "
                                  "them: for more parts than a command line takes (at most %1).")
                           .arg(PartFile::MaxListedParts),
-                  QStringLiteral("file"))
+                  QStringLiteral("file")),
+      m_plugin(Tool::PluginOption::option())
 {
     m_parser.setApplicationDescription(QStringLiteral(
             "Runs many engagements of the interception law for every setting of the two\n"
@@ -144,7 +146,7 @@ SweepOptionParser::SweepOptionParser()
     m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficients, m_gains,
                          m_turnSpeeds, m_compare, m_envelope, m_heights, m_engagements, m_seed,
                          m_threads, m_engine, m_output, m_heatmap, m_metric, m_shard, m_merge,
-                         m_mergeList});
+                         m_mergeList, m_plugin});
     m_parser.addPositionalArgument(QStringLiteral("parts"),
                                    QStringLiteral("With --merge: the part files."),
                                    QStringLiteral("[PART...]"));
@@ -503,7 +505,9 @@ right edge (escaped). A tick is %8 ms.
 
 The law flies X (--law) and the target motion moves P (--target), each as
 the tables below say. The law, the target and its parameters belong to the
-run: --merge refuses parts of another.
+run: --merge refuses parts of another. A law or target of a plugin belongs to
+it by the SHA-256 of the plugin's file: --merge needs the plugin loaded
+(--plugin) and refuses parts written with another build of it.
 
 @LAWTABLES@
 

@@ -71,6 +71,7 @@ private:
     QCommandLineOption m_shard;
     QCommandLineOption m_merge;
     QCommandLineOption m_mergeList;
+    QCommandLineOption m_plugin;
     SweepOptions m_options;
     QString m_error;
 };

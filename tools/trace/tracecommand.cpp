@@ -4,6 +4,7 @@
 #include "engagementtrace.h"
 #include "messagetext.h"
 #include "outputfile.h"
+#include "pluginoption.h"
 #include "tracecsv.h"
 #include "traceoptionparser.h"
 #include "tracepainter.h"
@@ -30,6 +31,12 @@ TraceCommand::~TraceCommand() = default;
 
 int TraceCommand::run(const QStringList &arguments)
 {
+    // The plugins' laws and targets are known to every option, and to --help.
+    const QString pluginProblem = PluginOption::load(arguments);
+    if (!pluginProblem.isEmpty()) {
+        printError(pluginProblem);
+        return BadInput;
+    }
     TraceOptionParser parser;
     switch (parser.parse(arguments)) {
     case TraceOptionParser::Result::Help:

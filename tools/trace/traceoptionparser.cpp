@@ -5,6 +5,7 @@
 #include "matchup.h"
 #include "messagetext.h"
 #include "optiontext.h"
+#include "pluginoption.h"
 #include "pursuit/benchsettings.h"
 #include "pursuit/guidancelaw.h"
 
@@ -93,14 +94,16 @@ TraceOptionParser::TraceOptionParser()
                 QStringLiteral("Also paint the engagement to this file, a PNG or an SVG picture "
                                "by its suffix, .png or .svg (not \"-\"); a device or FIFO "
                                "without either suffix, e.g. /dev/null, gets a PNG."),
-                QStringLiteral("file"))
+                QStringLiteral("file")),
+      m_plugin(Tool::PluginOption::option())
 {
     m_parser.setApplicationDescription(QStringLiteral(
             "Replays one engagement of a cell of interception-sweep, tick by tick, exactly as\n"
             "the sweep ran it, and writes where P and X were, where X aimed and how far\n"
             "apart the law measured them, as CSV and, optionally, as a picture."));
     m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficient, m_gain, m_turnSpeed,
-                         m_seed, m_start, m_estimate, m_engagement, m_output, m_picture});
+                         m_seed, m_start, m_estimate, m_engagement, m_output, m_picture,
+                         m_plugin});
 }
 
 TraceOptionParser::Result TraceOptionParser::parse(const QStringList &arguments)

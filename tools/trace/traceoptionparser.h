@@ -56,6 +56,7 @@ private:
     QCommandLineOption m_engagement;
     QCommandLineOption m_output;
     QCommandLineOption m_picture;
+    QCommandLineOption m_plugin;
     TraceOptions m_options;
     QString m_error;
 };
