@@ -1,6 +1,7 @@
 #ifndef PURSUIT_PLUGINS_H
 #define PURSUIT_PLUGINS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -18,7 +19,15 @@ constexpr const char *PluginPathVariable = "INTERCEPTION_BENCH_PLUGIN_PATH";
 
 // The version of the layout that plugins and the programs share
 // (pursuit/src/plugintable.h); a plugin built for another is refused.
-constexpr std::uint32_t PluginAbiVersion = 2;
+constexpr std::uint32_t PluginAbiVersion = 3;
+// The revision of the kernel that a plugin carries a copy of; bump it with
+// every change of the kernel's steps or draws, so that a plugin built
+// against another revision is refused instead of giving other bytes.
+constexpr std::uint32_t PluginKernelRevision = 1;
+// The room of the window's one-lane engagement for what a law and a target
+// remember within an approach, in bytes; a plugin's pair that needs more
+// fails to build.
+constexpr std::size_t EngagementMemorySize = 128;
 
 // Why a plugin could not be loaded, in one line that names the file.
 class PluginError : public std::runtime_error
@@ -38,6 +47,14 @@ struct PluginOrigin
 // registered before. Throws PluginError for a missing file, a file that is no
 // plugin, a plugin of another ABI version, or a name that is already taken;
 // then nothing of it is registered. Loading the same file again does nothing.
+//
+// Loading and running are kept apart: loads are serialised by a mutex, and
+// the first cell that any engine runs (runCell, runEngagement) freezes the
+// registry under the same mutex, after which a load throws PluginError. The
+// worker threads of the programs only run cells, so no thread ever reads the
+// registry while a plugin is appended to it. The window's engagement steps
+// on its own thread only and does not freeze: the window may load a plugin
+// from its menu between ticks.
 void loadPlugin(const std::string &path);
 // Loads the plugins of the directories that PluginPathVariable names.
 void loadPluginsFromEnvironment();
@@ -45,6 +62,13 @@ void loadPluginsFromEnvironment();
 // The plugin that registered law or target `id`; null for a built-in one.
 const PluginOrigin *lawOrigin(int id);
 const PluginOrigin *targetOrigin(int id);
+
+// Whether law `law` runs against target `target`: false for a law of one
+// plugin against a target of another, or for an id that names nothing.
+bool pairRuns(int law, int target);
+
+// Stops loading: called before any cell runs (see loadPlugin).
+void freezePlugins();
 
 } // namespace Pursuit
 
