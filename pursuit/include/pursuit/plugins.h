@@ -12,9 +12,9 @@
 // every LawInfo and TargetInfo it registered stays valid.
 namespace Pursuit {
 
-// The environment variable that names directories of plugins, separated by
-// ':'; every "*.so" in them is loaded, directory by directory, files in order
-// of their names.
+// The environment variable that names absolute directories of plugins,
+// separated by ':'; every "*.so" in them that is a regular file (or a link to
+// one) is loaded, directory by directory, files in order of their names.
 constexpr const char *PluginPathVariable = "INTERCEPTION_BENCH_PLUGIN_PATH";
 
 // The version of the layout that plugins and the programs share
@@ -45,8 +45,12 @@ struct PluginOrigin
 
 // Loads the plugin at `path` and registers its laws and targets after those
 // registered before. Throws PluginError for a missing file, a file that is no
-// plugin, a plugin of another ABI version, or a name that is already taken;
-// then nothing of it is registered. Loading the same file again does nothing.
+// plugin, a plugin of another ABI version, kernel revision or built-in laws
+// and targets, a table or registration that fails the checks of
+// registrationcheck.h (read up to bounds, so a spoilt table is refused, not
+// followed), a name that is already taken, or a load after the first cell
+// ran; then nothing of it is registered. Loading the same file again does
+// nothing.
 //
 // Loading and running are kept apart: loads are serialised by a mutex, and
 // the first cell that any engine runs (runCell, runEngagement) freezes the
@@ -54,7 +58,9 @@ struct PluginOrigin
 // worker threads of the programs only run cells, so no thread ever reads the
 // registry while a plugin is appended to it. The window's engagement steps
 // on its own thread only and does not freeze: the window may load a plugin
-// from its menu between ticks.
+// from its menu between ticks. Any other thread that reads the registry
+// (laws(), findLaw(), ...) must start after the last load or call
+// freezePlugins() before it reads.
 void loadPlugin(const std::string &path);
 // Loads the plugins of the directories that PluginPathVariable names.
 void loadPluginsFromEnvironment();
@@ -67,7 +73,8 @@ const PluginOrigin *targetOrigin(int id);
 // plugin against a target of another, or for an id that names nothing.
 bool pairRuns(int law, int target);
 
-// Stops loading: called before any cell runs (see loadPlugin).
+// Stops loading for the rest of the process (see loadPlugin); runCell and
+// runEngagement call it before they read the registry.
 void freezePlugins();
 
 } // namespace Pursuit
