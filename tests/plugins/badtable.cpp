@@ -34,55 +34,67 @@ struct Spoilt
 const std::string LongName(40, 'a');
 const std::string LongText(2000, 'a');
 
-void spoil(Spoilt &s, const std::string &how)
+// The ways to spoil a table, by the name TST_BAD_TABLE gives.
+struct Spoiling
 {
-    PluginTable &t = s.table;
-    LawInfo &law = s.law;
-    TargetParameter &parameter = s.target.parameters[0];
-    const double nan = std::nan("");
-    if (how == "law count -1") t.lawCount = -1;
-    else if (how == "law count 100000") t.lawCount = 100000;
-    else if (how == "target count 257") t.targetCount = 257;
-    else if (how == "no laws array") t.laws = nullptr;
-    else if (how == "built-in name null") s.builtinLaws[1] = nullptr;
-    else if (how == "built-in names joined") { s.builtinLaws[0] = "lead,pn"; t.builtinLawCount = 1; }
-    else if (how == "built-in law missing") t.builtinLawCount = 1;
-    else if (how == "built-in slots") s.builtinSlots[1].first += 1;
-    else if (how == "kernel revision") t.kernelRevision += 1;
-    else if (how == "one-lane entry null") t.oneLane.advanceTarget = nullptr;
-    else if (how == "scalar cells null") t.runCell[0] = nullptr;
-    else if (how == "law name null") law.name = nullptr;
-    else if (how == "law name upper") law.name = "Fresh";
-    else if (how == "law name colon") law.name = "fresh:2";
-    else if (how == "law name long") law.name = LongName.c_str();
-    else if (how == "title null") law.title = nullptr;
-    else if (how == "gain name null") law.gainName = nullptr;
-    else if (how == "gain name comma") law.gainName = "a,b";
-    else if (how == "gain title empty") law.gainTitle = "";
-    else if (how == "gain unit null") law.gainUnit = nullptr;
-    else if (how == "description null") law.description = nullptr;
-    else if (how == "title escape") law.title = "Fresh\x1b[31m";
-    else if (how == "title newline") law.title = "Fresh\nlaw";
-    else if (how == "title bad UTF-8") law.title = "Fresh \xff";
-    else if (how == "title overlong UTF-8") law.title = "Fresh \xc0\xaf";
-    else if (how == "description long") law.description = LongText.c_str();
-    else if (how == "slider reversed") law.gainScale.minimum = 300;
-    else if (how == "divisor 0") law.gainScale.divisor = 0;
-    else if (how == "divisor NaN") law.gainScale.divisor = nan;
-    else if (how == "slider too wide") law.gainScale.minimum = -40000;
-    else if (how == "start between positions") law.startGain = 0.755;
-    else if (how == "start NaN") law.startGain = nan;
-    else if (how == "start huge") law.startGain = 1e300;
-    else if (how == "sweep off slider") law.sweepGains = {0, 500, 10};
-    else if (how == "parameter count -1") s.target.parameterCount = -1;
-    else if (how == "parameter count 5") s.target.parameterCount = 5;
-    else if (how == "parameter name null") parameter.name = nullptr;
-    else if (how == "parameter unit null") parameter.unit = nullptr;
-    else if (how == "parameter reversed") parameter.minimum = 60;
-    else if (how == "parameter default outside") parameter.defaultValue = -1;
-    else if (how == "parameter maximum NaN") parameter.maximum = nan;
-    else if (how == "parameter names twice") s.target.parameters[1].name = parameter.name;
-    else if (how == "target title newline") s.target.title = "Bad\nweave";
+    const char *name;
+    void (*spoil)(Spoilt &s);
+};
+
+const Spoiling Spoilings[] = {
+        {"law count -1", [](Spoilt &s) { s.table.lawCount = -1; }},
+        {"law count 100000", [](Spoilt &s) { s.table.lawCount = 100000; }},
+        {"target count 257", [](Spoilt &s) { s.table.targetCount = 257; }},
+        {"no laws array", [](Spoilt &s) { s.table.laws = nullptr; }},
+        {"built-in name null", [](Spoilt &s) { s.builtinLaws[1] = nullptr; }},
+        {"built-in names joined",
+         [](Spoilt &s) { s.builtinLaws[0] = "lead,pn"; s.table.builtinLawCount = 1; }},
+        {"built-in law missing", [](Spoilt &s) { s.table.builtinLawCount = 1; }},
+        {"built-in slots", [](Spoilt &s) { s.builtinSlots[1].first += 1; }},
+        {"kernel revision", [](Spoilt &s) { s.table.kernelRevision += 1; }},
+        {"one-lane entry null", [](Spoilt &s) { s.table.oneLane.advanceTarget = nullptr; }},
+        {"scalar cells null", [](Spoilt &s) { s.table.runCell[0] = nullptr; }},
+        {"law name null", [](Spoilt &s) { s.law.name = nullptr; }},
+        {"law name upper", [](Spoilt &s) { s.law.name = "Fresh"; }},
+        {"law name colon", [](Spoilt &s) { s.law.name = "fresh:2"; }},
+        {"law name long", [](Spoilt &s) { s.law.name = LongName.c_str(); }},
+        {"title null", [](Spoilt &s) { s.law.title = nullptr; }},
+        {"gain name null", [](Spoilt &s) { s.law.gainName = nullptr; }},
+        {"gain name comma", [](Spoilt &s) { s.law.gainName = "a,b"; }},
+        {"gain title empty", [](Spoilt &s) { s.law.gainTitle = ""; }},
+        {"gain unit null", [](Spoilt &s) { s.law.gainUnit = nullptr; }},
+        {"description null", [](Spoilt &s) { s.law.description = nullptr; }},
+        {"title escape", [](Spoilt &s) { s.law.title = "Fresh\x1b[31m"; }},
+        {"title newline", [](Spoilt &s) { s.law.title = "Fresh\nlaw"; }},
+        {"title bad UTF-8", [](Spoilt &s) { s.law.title = "Fresh \xff"; }},
+        {"title overlong UTF-8", [](Spoilt &s) { s.law.title = "Fresh \xc0\xaf"; }},
+        {"description long", [](Spoilt &s) { s.law.description = LongText.c_str(); }},
+        {"slider reversed", [](Spoilt &s) { s.law.gainScale.minimum = 300; }},
+        {"divisor 0", [](Spoilt &s) { s.law.gainScale.divisor = 0; }},
+        {"divisor NaN", [](Spoilt &s) { s.law.gainScale.divisor = std::nan(""); }},
+        {"slider too wide", [](Spoilt &s) { s.law.gainScale.minimum = -40000; }},
+        {"start between positions", [](Spoilt &s) { s.law.startGain = 0.755; }},
+        {"start NaN", [](Spoilt &s) { s.law.startGain = std::nan(""); }},
+        {"start huge", [](Spoilt &s) { s.law.startGain = 1e300; }},
+        {"sweep off slider", [](Spoilt &s) { s.law.sweepGains = {0, 500, 10}; }},
+        {"parameter count -1", [](Spoilt &s) { s.target.parameterCount = -1; }},
+        {"parameter count 5", [](Spoilt &s) { s.target.parameterCount = 5; }},
+        {"parameter name null", [](Spoilt &s) { s.target.parameters[0].name = nullptr; }},
+        {"parameter unit null", [](Spoilt &s) { s.target.parameters[0].unit = nullptr; }},
+        {"parameter reversed", [](Spoilt &s) { s.target.parameters[0].minimum = 60; }},
+        {"parameter default outside", [](Spoilt &s) { s.target.parameters[0].defaultValue = -1; }},
+        {"parameter maximum NaN", [](Spoilt &s) { s.target.parameters[0].maximum = std::nan(""); }},
+        {"parameter names twice",
+         [](Spoilt &s) { s.target.parameters[1].name = s.target.parameters[0].name; }},
+        {"target title newline", [](Spoilt &s) { s.target.title = "Bad\nweave"; }},
+};
+
+void spoil(Spoilt &s, const char *how)
+{
+    for (const Spoiling &spoiling : Spoilings) {
+        if (how && std::strcmp(how, spoiling.name) == 0)
+            spoiling.spoil(s);
+    }
 }
 
 } // namespace
@@ -105,6 +117,6 @@ interception_bench_plugin()
     s.table.targetCount = 1;
     s.table.targets = &s.target;
     const char *how = std::getenv("TST_BAD_TABLE");
-    spoil(s, how ? how : "");
+    spoil(s, how);
     return &s.table;
 }
