@@ -479,9 +479,12 @@ void TestPlugins::otherPluginsTargetRefused()
     CounterRandomSource random(StreamKey{});
     Engagement engagement(SceneSize{}, random);
     engagement.setLaw(m_pnPlugin->id);
+    for (int i = 0; i < 3; ++i)
+        engagement.tick();
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                              engagement.setTarget(findTarget("step")->id, {}));
     QCOMPARE(engagement.target(), DriftTargetId);
+    QCOMPARE(engagement.approachTick(), 3u);
 }
 
 // The pairs that run: a plugin's law against the built-in targets and its
