@@ -76,6 +76,27 @@ for count in "${threads[@]}"; do
     golden_digest_pairs "on this machine" "-j $count" "" -- "${program[pursuit-digest]}" || status=1
 done
 
+# A pair's line that runs another pair's command fails before anything runs:
+# a stand-in digest that lists one pair, against a table whose line for it
+# was pasted from another.
+stand_in() {
+    case $1 in
+    --list-laws) echo lead ;;
+    --list-targets) echo weave ;;
+    --list-engines) echo scalar ;;
+    *) echo "ran $*" ;;
+    esac
+}
+sed 's/^digest-lead-weave .*$/digest-lead-weave 00  pursuit-digest --law lead --target drift -n 72/' \
+    "$GOLDEN_TABLE" >"$work/pasted.txt"
+pasted=$(GOLDEN_TABLE=$work/pasted.txt golden_digest_pairs "pasted" "" "" -- stand_in 2>&1) \
+    && echo "FAIL: a pair's line with another pair's command passed" >&2 && status=1
+if [[ $pasted != *"runs"*"--target drift -n 72"*"instead of"*"--target weave -n 72"* \
+    || $pasted == *"ran "* ]]; then
+    printf 'FAIL: a pasted pair line was not refused before running:\n%s\n' "$pasted" >&2
+    status=1
+fi
+
 # The digest's own SHA-256 against sha256sum, on the very bytes it hashed.
 line=$("${program[pursuit-digest]}" --bytes "$work/bytes")
 if [[ $line != "$(sha256sum <"$work/bytes" | cut -d' ' -f1)" ]]; then

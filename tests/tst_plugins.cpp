@@ -133,8 +133,12 @@ private slots:
     void initTestCase();
     void refused_data();
     void refused();
+    void badTableRefused_data();
+    void badTableRefused();
     void sameFileTwiceIsNoOp();
     void searchPath();
+    void searchPathRefusals_data();
+    void searchPathRefusals();
     void idsFollowAndStay();
     void originNamesFileAndDigest();
     void pluginLawMatchesBuiltIn_data();
@@ -143,8 +147,12 @@ private slots:
     void ownLawsAndTargetsAgreeOnEveryEngine_data();
     void ownLawsAndTargetsAgreeOnEveryEngine();
     void otherPluginsTargetRefused();
+    void pairsThatRun();
+    void loadingRefusedOnceCellsRan();
 
 private:
+    void expectRefused(const QString &file, const QString &why);
+
     QTemporaryDir m_dir;
     QString m_textFile;
     const LawInfo *m_pnPlugin = nullptr;
@@ -180,10 +188,6 @@ void TestPlugins::refused_data()
             << QStringLiteral("built for plugin ABI version %1, this program's is %2")
                        .arg(PluginAbiVersion + 1)
                        .arg(PluginAbiVersion);
-    QTest::newRow("other built-ins")
-            << QStringLiteral(OTHER_BUILTINS_PLUGIN)
-            << QStringLiteral("built against the built-in laws lead and targets drift,weave,jink, "
-                              "this program's are ");
     QTest::newRow("built-in name")
             << QStringLiteral(DUPLICATE_PLUGIN)
             << QStringLiteral("its law \"lead\" has the name of a built-in law");
@@ -199,6 +203,72 @@ void TestPlugins::refused()
     QFETCH(QString, why);
     if (file.isEmpty())
         file = m_textFile;
+    expectRefused(file, why);
+}
+
+void TestPlugins::badTableRefused_data()
+{
+    QTest::addColumn<QString>("why");
+    const auto row = [](const char *how, const char *why) {
+        QTest::newRow(how) << QString::fromUtf8(why);
+    };
+    row("law count -1", "its table counts -1 laws, not 0 to 256");
+    row("law count 100000", "its table counts 100000 laws, not 0 to 256");
+    row("target count 257", "its table counts 257 targets, not 0 to 256");
+    row("no laws array", "its table has no array of its laws");
+    row("built-in name null", "its built-in law 2 has no name");
+    row("built-in names joined", "its built-in law 1 has a name of other characters");
+    row("built-in law missing", "built against the built-in laws lead and targets");
+    row("built-in slots", "built against other draws of the built-in target weave");
+    row("kernel revision", "built against kernel revision");
+    row("one-lane entry null", "its table lacks a one-lane entry");
+    row("scalar cells null", "its table lacks the scalar engine's cell entry");
+    row("law name null", "its law 1 has no name");
+    row("law name upper", "its law 1 has a name that does not start with a-z or 0-9");
+    row("law name colon", "its law 1 has a name of other characters than a-z, 0-9 and '-'");
+    row("law name long", "its law 1 has a name longer than 32 characters");
+    row("title null", "its law \"fresh\" has a text that is missing (null)");
+    row("gain name null", "its law \"fresh\" has no gain name");
+    row("gain name comma", "its law \"fresh\" has a name of other characters");
+    row("gain title empty", "its law \"fresh\" has an empty title");
+    row("gain unit null", "its law \"fresh\" has a text that is missing (null)");
+    row("description null", "its law \"fresh\" has a text that is missing (null)");
+    row("title escape", "its law \"fresh\" has a text with a control character");
+    row("title newline", "its law \"fresh\" has a text with a control character");
+    row("title bad UTF-8", "its law \"fresh\" has a text that is not valid UTF-8");
+    row("title overlong UTF-8", "its law \"fresh\" has a text that is not valid UTF-8");
+    row("description long", "its law \"fresh\" has a text longer than 1024 bytes");
+    row("slider reversed", "has a gain slider whose minimum exceeds its maximum");
+    row("divisor 0", "has a gain slider whose divisor is not a finite number above 0");
+    row("divisor NaN", "has a gain slider whose divisor is not a finite number above 0");
+    row("slider too wide", "has a gain slider beyond -32768 to 65535");
+    row("start between positions", "has a starting gain that is not a position of its gain slider");
+    row("start NaN", "has a starting gain that is not a position of its gain slider");
+    row("start huge", "has a starting gain that is not a position of its gain slider");
+    row("sweep off slider", "has sweepGains not from first to last by a positive step");
+    row("parameter count -1", "its target \"bad-weave\" has a parameter count outside 0 to 4");
+    row("parameter count 5", "its target \"bad-weave\" has a parameter count outside 0 to 4");
+    row("parameter name null", "has a parameter whose name is not [a-z0-9][a-z0-9-]*");
+    row("parameter unit null", "its target \"bad-weave\" has a text that is missing (null)");
+    row("parameter reversed", "has a parameter whose minimum exceeds its maximum");
+    row("parameter default outside", "has a parameter whose default lies outside");
+    row("parameter maximum NaN", "has a parameter whose default, minimum or maximum is not finite");
+    row("parameter names twice", "its target \"bad-weave\" has two parameters of one name");
+    row("target title newline", "its target \"bad-weave\" has a text with a control character");
+}
+
+// Each spoilt table refused in one line before any of it is followed.
+void TestPlugins::badTableRefused()
+{
+    QFETCH(QString, why);
+    qputenv("TST_BAD_TABLE", QTest::currentDataTag());
+    expectRefused(QStringLiteral(BAD_TABLE_PLUGIN), why);
+    qunsetenv("TST_BAD_TABLE");
+    QVERIFY(!findTarget("bad-weave"));
+}
+
+void TestPlugins::expectRefused(const QString &file, const QString &why)
+{
     const std::size_t lawsBefore = lawCount();
     const std::size_t targetsBefore = targetCount();
     QString message;
@@ -236,6 +306,44 @@ void TestPlugins::searchPath()
                               + QLatin1Char(')'));
     QVERIFY(findLaw("deviated"));
     QVERIFY(findTarget("step"));
+}
+
+void TestPlugins::searchPathRefusals_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("relative directory") << QStringLiteral("plugins")
+                                        << QStringLiteral("plugins: a plugin directory must be an "
+                                                          "absolute path (%1)")
+                                                   .arg(QLatin1String(PluginPathVariable));
+    QTest::newRow("dangling link") << QStringLiteral("dangling")
+                                   << QStringLiteral("/gone.so: not a plugin: a symbolic link to "
+                                                     "nothing");
+}
+
+// A relative directory and a link to nothing are refused in one line; a
+// directory named "*.so" is passed over.
+void TestPlugins::searchPathRefusals()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, why);
+    QString directory = entry;
+    if (entry == QStringLiteral("dangling")) {
+        directory = m_dir.filePath(entry);
+        QVERIFY(QDir().mkpath(directory + QStringLiteral("/folder.so")));
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("absent.so")),
+                            directory + QStringLiteral("/gone.so")));
+    }
+    qputenv(PluginPathVariable, directory.toUtf8());
+    QString message;
+    try {
+        loadPluginsFromEnvironment();
+    } catch (const PluginError &error) {
+        message = QString::fromStdString(error.what());
+    }
+    qunsetenv(PluginPathVariable);
+    QVERIFY2(message.endsWith(why), qPrintable(message));
+    QVERIFY2(!message.contains(QLatin1String("folder")), qPrintable(message));
 }
 
 void TestPlugins::sameFileTwiceIsNoOp()
@@ -371,9 +479,36 @@ void TestPlugins::otherPluginsTargetRefused()
     CounterRandomSource random(StreamKey{});
     Engagement engagement(SceneSize{}, random);
     engagement.setLaw(m_pnPlugin->id);
+    for (int i = 0; i < 3; ++i)
+        engagement.tick();
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                              engagement.setTarget(findTarget("step")->id, {}));
     QCOMPARE(engagement.target(), DriftTargetId);
+    QCOMPARE(engagement.approachTick(), 3u);
+}
+
+// The pairs that run: a plugin's law against the built-in targets and its
+// own, never against another plugin's target.
+void TestPlugins::pairsThatRun()
+{
+    loadPlugin(EXAMPLE_PLUGIN);
+    const int step = findTarget("step")->id;
+    const int deviated = findLaw("deviated")->id;
+    QVERIFY(!pairRuns(m_pnPlugin->id, step));
+    QVERIFY(pairRuns(m_pnPlugin->id, DriftTargetId));
+    QVERIFY(pairRuns(deviated, step));
+    QVERIFY(pairRuns(LeadLawId, step));
+    QVERIFY(!pairRuns(int(lawCount()), DriftTargetId));
+    QVERIFY(!pairRuns(LeadLawId, -1));
+}
+
+// Once a cell has run, worker threads may read the registry: a new plugin
+// is refused, one loaded before is still no error.
+void TestPlugins::loadingRefusedOnceCellsRan()
+{
+    loadPlugin(PN_PLUGIN);
+    expectRefused(QStringLiteral(DUPLICATE_PLUGIN),
+                  QStringLiteral("plugins are loaded before the first cell runs, not after"));
 }
 
 QTEST_GUILESS_MAIN(TestPlugins)

@@ -5,6 +5,7 @@
 #include "scalarlanes.h"
 #include "tickkernel.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace Pursuit {
@@ -88,27 +89,32 @@ void Engagement::setLaw(int law)
 {
     if (!lawInfo(law))
         throw std::invalid_argument("no such law");
-    routeOf(law, m_target);
+    beginApproach(law, m_target);
     m_law = law;
-    startApproach();
 }
 
 void Engagement::setTarget(int target, const TargetParams &params)
 {
     if (!targetInfo(target))
         throw std::invalid_argument("no such target motion");
-    routeOf(m_law, target);
+    beginApproach(m_law, target);
     m_target = target;
     m_targetParams = params;
-    startApproach();
 }
 
 void Engagement::startApproach()
 {
-    m_approachTick = 0;
-    const PluginRoute route = routeOf(m_law, m_target);
+    beginApproach(m_law, m_target);
+}
+
+void Engagement::beginApproach(int law, int target)
+{
+    const PluginRoute route = routeOf(law, target);
     Kernel::Points<Lane> s = pointsOf(m_state, 0);
-    check(route.oneLane().startApproach(route.law, route.target, m_memory, sizeof m_memory, s));
+    alignas(8) unsigned char memory[sizeof m_memory] = {};
+    check(route.oneLane().startApproach(route.law, route.target, memory, sizeof memory, s));
+    std::memcpy(m_memory, memory, sizeof memory);
+    m_approachTick = 0;
 }
 
 void Engagement::reset()

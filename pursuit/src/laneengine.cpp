@@ -114,6 +114,7 @@ void runCell(const CellJob &job, Engine engine, EngagementOutcome *outcomes)
 {
     if (job.engagements < 0 || job.firstEngagement < 0)
         throw std::invalid_argument("a cell's engagements are counted from 0");
+    freezePlugins();
     const Engines::Entry &entry = supportedEntry(engine);
     const PluginRoute route = routeOf(job.law, job.target);
     if (!route.table) {
@@ -136,6 +137,7 @@ void runCell(const CellJob &job, Engine engine, EngagementOutcome *outcomes)
 EngagementOutcome runEngagement(const CellJob &job, std::uint32_t engagement,
                                 const std::function<void(const TickRecord &)> &afterTick)
 {
+    freezePlugins();
     CellJob alone = job;
     alone.firstEngagement = int(engagement);
     alone.engagements = 1;

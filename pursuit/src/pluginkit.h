@@ -16,6 +16,7 @@
 #include "lanecells.h"
 #include "lanesteps.h"
 #include "plugintable.h"
+#include "registrationcheck.h"
 
 #include <array>
 #include <type_traits>
@@ -93,6 +94,37 @@ constexpr std::array<const char *, sizeof...(Ids)> builtinNames(std::integer_seq
     return {ById<Ids>::type::info.name...};
 }
 
+template<template<int> class ById, int... Ids>
+constexpr std::array<Kernel::DrawSlots, sizeof...(Ids)>
+builtinSlots(std::integer_sequence<int, Ids...>)
+{
+    return {ById<Ids>::type::Slots...};
+}
+
+// Whether what Law and Target remember within an approach fits the window's
+// engagement (EngagementMemorySize).
+template<typename Law, typename Target>
+constexpr bool approachFits()
+{
+    return sizeof(Kernel::Approach<ScalarLanes, Law, Target>) <= EngagementMemorySize;
+}
+
+template<typename Law, typename... Target>
+constexpr bool lawFitsWith()
+{
+    return (approachFits<Law, Target>() && ...);
+}
+
+// Every pair of the plugin: its own laws against every target, the
+// built-in laws against its own targets.
+template<typename... L, typename... T, int... LawIds, int... TargetIds>
+constexpr bool approachesFit(Laws<L...>, Targets<T...>, std::integer_sequence<int, LawIds...>,
+                             std::integer_sequence<int, TargetIds...>)
+{
+    return (lawFitsWith<L, typename Kernel::TargetById<TargetIds>::type..., T...>() && ...)
+            && (lawFitsWith<typename Kernel::LawById<LawIds>::type, T...>() && ...);
+}
+
 // Whether every own target's slots lie within the slots and apart from the
 // built-in targets' and each other's (draws.h).
 template<typename... Own, int... Ids>
@@ -132,11 +164,27 @@ struct Kit<Laws<L...>, Targets<T...>>
                   "a plugin target's Slots overlap a built-in target's, each other's, or leave "
                   "0 to MaxDrawSlots - 1: give it slots of its own (draws.h)");
 
+    static_assert(Check::lawsFault<L...>() == nullptr,
+                  "a plugin law's registration is faulty (registrationcheck.h): its name is "
+                  "[a-z0-9][a-z0-9-]*, its texts printable UTF-8, its gain slider fits a "
+                  "stream's cell word, its starting gain and sweepGains lie on the slider");
+    static_assert(Check::targetsFault<T...>() == nullptr,
+                  "a plugin target's registration is faulty (registrationcheck.h): its name is "
+                  "[a-z0-9][a-z0-9-]*, its texts printable UTF-8, its parameters finite, "
+                  "named apart, each default within its minimum and maximum");
+    static_assert(approachesFit(Laws<L...>(), Targets<T...>(),
+                                std::make_integer_sequence<int, Kernel::LawCount>(),
+                                std::make_integer_sequence<int, Kernel::TargetCount>()),
+                  "what a plugin's law and target remember within an approach exceeds the "
+                  "window's engagement (EngagementMemorySize, pursuit/plugins.h)");
+
     static constexpr std::array<LawInfo, sizeof...(L)> laws{L::info...};
     static constexpr std::array<TargetInfo, sizeof...(T)> targets{T::info...};
     static constexpr auto builtinLaws =
             builtinNames<Kernel::LawById>(std::make_integer_sequence<int, Kernel::LawCount>());
     static constexpr auto builtinTargets = builtinNames<Kernel::TargetById>(
+            std::make_integer_sequence<int, Kernel::TargetCount>());
+    static constexpr auto builtinTargetSlots = builtinSlots<Kernel::TargetById>(
             std::make_integer_sequence<int, Kernel::TargetCount>());
 
     template<typename F>
@@ -187,10 +235,12 @@ template<typename K>
 PluginTable tableOf(const std::array<RunCell, EngineCount> &cells)
 {
     PluginTable table{PluginAbiVersion,
+                      PluginKernelRevision,
                       int(K::builtinLaws.size()),
                       K::builtinLaws.data(),
                       int(K::builtinTargets.size()),
                       K::builtinTargets.data(),
+                      K::builtinTargetSlots.data(),
                       int(K::laws.size()),
                       K::laws.data(),
                       int(K::targets.size()),

@@ -3,15 +3,20 @@
 #include "pluginregistry.h"
 #include "pluginroute.h"
 #include "plugintable.h"
+#include "registrationcheck.h"
 #include "sha256.h"
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -66,16 +71,37 @@ std::string oneLine(std::string text)
     return text;
 }
 
-std::string fileDigest(const std::string &path)
+// Loads are serialised, and refused once the registry is frozen (plugins.h).
+std::mutex &loadingMutex()
 {
-    std::ifstream in(path, std::ios::binary);
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::atomic<bool> &frozen()
+{
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+// The SHA-256 of the file's bytes, read before the file is opened as a
+// library, so that what is hashed is what the checks and dlopen() see
+// unless the file is replaced in between.
+std::string fileDigest(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw PluginError(file + ": cannot read it (" + std::strerror(errno) + ")");
     Sha256 sha;
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
         sha.add(buffer, std::size_t(in.gcount()));
+    if (in.bad() || !in.eof())
+        throw PluginError(file + ": cannot read it to the end");
     return sha.finishHex();
 }
 
+// The names joined by commas, for a message only: names are compared one by one.
 std::string commaList(const char *const *names, int count)
 {
     std::string text;
@@ -85,12 +111,30 @@ std::string commaList(const char *const *names, int count)
 }
 
 template<typename Info>
-std::string builtinNames(const std::deque<Info> &all, int count)
+std::vector<const char *> builtinNames(const std::deque<Info> &all, int count)
 {
     std::vector<const char *> names;
     for (int i = 0; i < count; ++i)
         names.push_back(all[std::size_t(i)].name);
-    return commaList(names.data(), count);
+    return names;
+}
+
+// Whether the plugin's `count` names are `own`, one by one.
+bool sameNames(const char *const *names, int count, const std::vector<const char *> &own)
+{
+    if (std::size_t(count) != own.size())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (!Check::sameText(names[i], own[std::size_t(i)]))
+            return false;
+    }
+    return true;
+}
+
+template<int... Ids>
+std::vector<Kernel::DrawSlots> builtinSlots(std::integer_sequence<int, Ids...>)
+{
+    return {Kernel::TargetById<Ids>::type::Slots...};
 }
 
 // A plugin of a shared library: the table its entry returns. The library
@@ -145,14 +189,97 @@ void checkVersion(OpenedPlugin &plugin)
                     + ", this program's is " + std::to_string(PluginAbiVersion)
                     + ": rebuild it against this program's SDK");
     }
-    const std::string laws = commaList(table.builtinLaws, table.builtinLawCount);
-    const std::string targets = commaList(table.builtinTargets, table.builtinTargetCount);
-    const std::string ownLaws = builtinNames(Pursuit::laws(), Kernel::LawCount);
-    const std::string ownTargets = builtinNames(Pursuit::targets(), Kernel::TargetCount);
-    if (laws != ownLaws || targets != ownTargets) {
-        plugin.fail("built against the built-in laws " + laws + " and targets " + targets
-                    + ", this program's are " + ownLaws + " and " + ownTargets
+    if (table.kernelRevision != PluginKernelRevision) {
+        plugin.fail("built against kernel revision " + std::to_string(table.kernelRevision)
+                    + ", this program's is " + std::to_string(PluginKernelRevision)
                     + ": rebuild it against this program's SDK");
+    }
+}
+
+// A list of the table: a count from 0 to MaxPluginEntries, an array when above 0.
+void checkList(OpenedPlugin &plugin, int count, const void *array, const char *what)
+{
+    if (count < 0 || count > MaxPluginEntries) {
+        plugin.fail("its table counts " + std::to_string(count) + " " + what + ", not 0 to "
+                    + std::to_string(MaxPluginEntries));
+    }
+    if (count > 0 && !array)
+        plugin.fail(std::string("its table has no array of its ") + what);
+}
+
+void checkNameList(OpenedPlugin &plugin, const char *const *names, int count, const char *what)
+{
+    for (int i = 0; i < count; ++i) {
+        if (const char *fault = Check::nameFault(names[i]))
+            plugin.fail(std::string("its ") + what + " " + std::to_string(i + 1) + " " + fault);
+    }
+}
+
+// Every count, array, entry and built-in name, before any of them is followed.
+void checkShape(OpenedPlugin &plugin)
+{
+    const PluginTable &table = plugin.table();
+    checkList(plugin, table.builtinLawCount, table.builtinLaws, "built-in laws");
+    checkList(plugin, table.builtinTargetCount, table.builtinTargets, "built-in targets");
+    checkList(plugin, table.builtinTargetCount, table.builtinTargetSlots,
+              "built-in targets' draws");
+    checkList(plugin, table.lawCount, table.laws, "laws");
+    checkList(plugin, table.targetCount, table.targets, "targets");
+    checkNameList(plugin, table.builtinLaws, table.builtinLawCount, "built-in law");
+    checkNameList(plugin, table.builtinTargets, table.builtinTargetCount, "built-in target");
+    const Plugin::OneLane &oneLane = table.oneLane;
+    if (!oneLane.runEngagement || !oneLane.startApproach || !oneLane.advanceTarget
+        || !oneLane.advanceInterceptor)
+        plugin.fail("its table lacks a one-lane entry");
+    if (!table.runCell[int(Engine::Scalar)])
+        plugin.fail("its table lacks the scalar engine's cell entry");
+}
+
+void checkBuiltins(OpenedPlugin &plugin)
+{
+    const PluginTable &table = plugin.table();
+    const std::vector<const char *> ownLaws = builtinNames(Pursuit::laws(), Kernel::LawCount);
+    const std::vector<const char *> ownTargets =
+            builtinNames(Pursuit::targets(), Kernel::TargetCount);
+    if (!sameNames(table.builtinLaws, table.builtinLawCount, ownLaws)
+        || !sameNames(table.builtinTargets, table.builtinTargetCount, ownTargets)) {
+        plugin.fail("built against the built-in laws "
+                    + commaList(table.builtinLaws, table.builtinLawCount) + " and targets "
+                    + commaList(table.builtinTargets, table.builtinTargetCount)
+                    + ", this program's are " + commaList(ownLaws.data(), Kernel::LawCount)
+                    + " and " + commaList(ownTargets.data(), Kernel::TargetCount)
+                    + ": rebuild it against this program's SDK");
+    }
+    const std::vector<Kernel::DrawSlots> slots =
+            builtinSlots(std::make_integer_sequence<int, Kernel::TargetCount>());
+    for (int i = 0; i < table.builtinTargetCount; ++i) {
+        const Kernel::DrawSlots &theirs = table.builtinTargetSlots[i];
+        const Kernel::DrawSlots &ours = slots[std::size_t(i)];
+        if (theirs.first != ours.first || theirs.count != ours.count) {
+            plugin.fail(std::string("built against other draws of the built-in target ")
+                        + ownTargets[std::size_t(i)] + ": rebuild it against this program's SDK");
+        }
+    }
+}
+
+// How a message calls the index-th entry: by its name once that is valid.
+std::string entryLabel(const char *kind, int index, const char *name)
+{
+    if (Check::nameFault(name))
+        return std::string(kind) + " " + std::to_string(index + 1);
+    return std::string(kind) + " \"" + name + "\"";
+}
+
+void checkEntries(OpenedPlugin &plugin)
+{
+    const PluginTable &table = plugin.table();
+    for (int i = 0; i < table.lawCount; ++i) {
+        if (const char *fault = Check::lawFault(table.laws[i]))
+            plugin.fail("its " + entryLabel("law", i, table.laws[i].name) + " " + fault);
+    }
+    for (int i = 0; i < table.targetCount; ++i) {
+        if (const char *fault = Check::targetFault(table.targets[i]))
+            plugin.fail("its " + entryLabel("target", i, table.targets[i].name) + " " + fault);
     }
 }
 
@@ -191,11 +318,6 @@ void checkNames(OpenedPlugin &plugin)
         if (!taken.empty())
             plugin.fail("its target \"" + std::string(table.targets[i].name)
                         + "\" has the name of " + taken);
-        const int count = table.targets[i].parameterCount;
-        if (count < 0 || count > MaxTargetParameters)
-            plugin.fail("its target \"" + std::string(table.targets[i].name) + "\" has "
-                        + std::to_string(count) + " parameters, more than "
-                        + std::to_string(MaxTargetParameters));
     }
 }
 
@@ -210,6 +332,7 @@ int localId(int id, int builtinCount, int first)
 
 void loadPlugin(const std::string &path)
 {
+    const std::lock_guard<std::mutex> lock(loadingMutex());
     std::error_code error;
     if (!fs::exists(path, error))
         throw PluginError(path + ": no such file");
@@ -220,16 +343,69 @@ void loadPlugin(const std::string &path)
         if (plugin.origin.file == file)
             return;
     }
+    if (frozen().load())
+        throw PluginError(path + ": plugins are loaded before the first cell runs, not after");
+    const std::string digest = fileDigest(file);
     OpenedPlugin opened(file);
     checkVersion(opened);
+    checkShape(opened);
+    checkBuiltins(opened);
+    checkEntries(opened);
     checkNames(opened);
     const PluginTable &table = opened.table();
-    LoadedPlugin loaded{{file, fileDigest(file)}, &table, 0, 0};
+    LoadedPlugin loaded{{file, digest}, &table, 0, 0};
     loaded.firstLaw = Registry::addLaws(table.laws, table.lawCount);
     loaded.firstTarget = Registry::addTargets(table.targets, table.targetCount);
     loadedPlugins().push_back(loaded);
     opened.keep();
 }
+
+void freezePlugins()
+{
+    if (frozen().load(std::memory_order_acquire))
+        return;
+    const std::lock_guard<std::mutex> lock(loadingMutex());
+    frozen().store(true, std::memory_order_release);
+}
+
+namespace {
+
+[[noreturn]] void directoryFailed(const std::string &directory, const std::error_code &error)
+{
+    throw PluginError(directory + ": cannot read the plugin directory (" + error.message() + ")");
+}
+
+// The "*.so" of `directory` that are regular files (or links to them), in
+// order of their names; a link to nothing is refused.
+std::vector<fs::path> pluginFiles(const std::string &directory)
+{
+    std::error_code error;
+    fs::directory_iterator entries(directory, error);
+    if (error)
+        directoryFailed(directory, error);
+    std::vector<fs::path> files;
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        if (error)
+            directoryFailed(directory, error);
+        const fs::directory_entry &entry = *entries;
+        if (entry.path().extension() != ".so")
+            continue;
+        std::error_code statusError;
+        const fs::file_status status = fs::status(entry.path(), statusError);
+        if (status.type() == fs::file_type::not_found && fs::is_symlink(entry.symlink_status()))
+            throw PluginError(entry.path().string()
+                              + ": not a plugin: a symbolic link to nothing");
+        if (fs::is_regular_file(status))
+            files.push_back(entry.path());
+    }
+    if (error)
+        directoryFailed(directory, error);
+    std::sort(files.begin(), files.end(),
+              [](const fs::path &a, const fs::path &b) { return a.filename() < b.filename(); });
+    return files;
+}
+
+} // namespace
 
 void loadPluginsFromEnvironment()
 {
@@ -244,18 +420,17 @@ void loadPluginsFromEnvironment()
         start = end + 1;
         if (directory.empty())
             continue;
+        if (!fs::path(directory).is_absolute())
+            throw PluginError(directory + ": a plugin directory must be an absolute path ("
+                              + PluginPathVariable + ")");
         std::error_code error;
-        if (!fs::is_directory(directory, error))
+        if (!fs::is_directory(directory, error)) {
+            if (error && error != std::errc::no_such_file_or_directory)
+                directoryFailed(directory, error);
             throw PluginError(directory + ": no such plugin directory (" + PluginPathVariable
                               + ")");
-        std::vector<fs::path> files;
-        for (const fs::directory_entry &entry : fs::directory_iterator(directory, error)) {
-            if (entry.path().extension() == ".so")
-                files.push_back(entry.path());
         }
-        std::sort(files.begin(), files.end(),
-                  [](const fs::path &a, const fs::path &b) { return a.filename() < b.filename(); });
-        for (const fs::path &file : files)
+        for (const fs::path &file : pluginFiles(directory))
             loadPlugin(file.string());
     }
 }
@@ -275,6 +450,15 @@ const PluginOrigin *targetOrigin(int id)
 const Plugin::OneLane &PluginRoute::oneLane() const
 {
     return table ? table->oneLane : BuiltinOneLane;
+}
+
+bool pairRuns(int law, int target)
+{
+    if (!lawInfo(law) || !targetInfo(target))
+        return false;
+    const LoadedPlugin *ofLaw = lawOwner(law);
+    const LoadedPlugin *ofTarget = targetOwner(target);
+    return !ofLaw || !ofTarget || ofLaw == ofTarget;
 }
 
 PluginRoute routeOf(int law, int target)

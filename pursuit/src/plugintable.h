@@ -28,6 +28,8 @@ namespace Pursuit {
 constexpr const char *PluginEntrySymbol = "interception_bench_plugin";
 // Engines by Pursuit::Engine's value: Scalar, Sse2, Avx2, Avx512, Advsimd.
 constexpr int EngineCount = 5;
+// The most entries any list of a table may have (laws, targets, built-ins).
+constexpr int MaxPluginEntries = 256;
 
 namespace Plugin {
 
@@ -74,12 +76,15 @@ struct OneLane
 struct PluginTable
 {
     std::uint32_t abiVersion;
+    std::uint32_t kernelRevision; // PluginKernelRevision
     // The built-in laws and targets the plugin was built with, by name in
     // the order of their ids: its ids for them must be the host's.
     int builtinLawCount;
     const char *const *builtinLaws;
     int builtinTargetCount;
     const char *const *builtinTargets;
+    // Their draws (draws.h), builtinTargetCount of them.
+    const Kernel::DrawSlots *builtinTargetSlots;
     // Its own; their ids are ignored: the host numbers them.
     int lawCount;
     const LawInfo *laws;
@@ -99,7 +104,7 @@ static_assert(sizeof(CellJob) == 128 && sizeof(EngagementOutcome) == 16
                       && sizeof(LawInfo) == 104 && sizeof(TargetInfo) == 264
                       && sizeof(TargetParams) == 32 && sizeof(Plugin::LanePoints) == 80
                       && sizeof(Plugin::LaneStep) == 40 && sizeof(Plugin::Draws) == 32
-                      && sizeof(Plugin::OneLane) == 32 && sizeof(PluginTable) == 136,
+                      && sizeof(Plugin::OneLane) == 32 && sizeof(PluginTable) == 152,
               "the layout between host and plugins changed: bump PluginAbiVersion and update "
               "these sizes (pursuit/src/plugintable.h)");
 #endif

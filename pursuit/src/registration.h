@@ -9,6 +9,7 @@
 // Only constants and templates live here (see lawseam.h).
 
 #include "draws.h"
+#include "registrationcheck.h"
 #include "laws/laws.h"
 
 #include "pursuit/counterrandom.h"
@@ -107,29 +108,20 @@ constexpr int TargetCount = registeredCount<TargetById>(CheckedIds);
 
 static_assert(registrationsChecked<LawById>(CheckedIds));
 static_assert(registrationsChecked<TargetById>(CheckedIds));
-// Every law's gain slider: its positions have their own halves of a stream's
-// cell word, and the gain it starts with is one of them.
-template<int Id>
-constexpr bool gainSliderChecked()
+// Every registration holds what registrationcheck.h asks of it; a failure
+// names the fault in the comparison the compiler shows.
+template<int... Ids>
+constexpr const char *builtinLawsFault(std::integer_sequence<int, Ids...>)
 {
-    if constexpr (Registered<LawById<Id>>::value) {
-        constexpr LawInfo info = LawById<Id>::type::info;
-        static_assert(StreamCell::spans(info.gainScale.minimum, info.gainScale.maximum),
-                      "a law's gain slider must lie within -32768 to 65535 and span fewer "
-                      "than 65536 positions: each position keeps a stream of its own");
-        static_assert(info.gainScale.contains(info.gainScale.position(info.startGain)),
-                      "a law's starting gain must be a value its gain slider can take");
-    }
-    return true;
+    return Check::lawsFault<typename LawById<Ids>::type...>();
 }
 
 template<int... Ids>
-constexpr bool gainSlidersChecked(std::integer_sequence<int, Ids...>)
+constexpr const char *builtinTargetsFault(std::integer_sequence<int, Ids...>)
 {
-    return (gainSliderChecked<Ids>() && ...);
+    return Check::targetsFault<typename TargetById<Ids>::type...>();
 }
 
-static_assert(gainSlidersChecked(CheckedIds));
 static_assert(registeredDensely<LawById>(CheckedIds, LawCount),
               "laws are numbered 0, 1, 2, ... without gaps: register a new one as "
               "LawById<the next free number>");
@@ -171,24 +163,14 @@ constexpr bool namesDistinct(std::integer_sequence<int, Ids...>)
     return true;
 }
 
-// A law's default sweep, if it gives one, lies on its slider.
-constexpr bool sweepOnSlider(const LawInfo &law)
-{
-    const SliderGrid &grid = law.sweepGains;
-    return grid.step == 0
-            || (grid.step > 0 && grid.first <= grid.last && law.gainScale.contains(grid.first)
-                && law.gainScale.contains(grid.last));
-}
-
-template<int... Ids>
-constexpr bool sweepsOnSliders(std::integer_sequence<int, Ids...>)
-{
-    return (sweepOnSlider(LawById<Ids>::type::info) && ...);
-}
-
-static_assert(sweepsOnSliders(std::make_integer_sequence<int, LawCount>()),
-              "a law's sweepGains must run from first to last by a positive step, both ends "
-              "on its gainScale (or be left {0, 0, 0} for the whole slider)");
+static_assert(builtinLawsFault(std::make_integer_sequence<int, LawCount>()) == nullptr,
+              "a law's registration is faulty (pursuit/src/registrationcheck.h): its name is "
+              "[a-z0-9][a-z0-9-]*, its texts printable UTF-8, its gain slider fits a stream's "
+              "cell word, its starting gain and sweepGains lie on the slider");
+static_assert(builtinTargetsFault(std::make_integer_sequence<int, TargetCount>()) == nullptr,
+              "a target's registration is faulty (pursuit/src/registrationcheck.h): its name is "
+              "[a-z0-9][a-z0-9-]*, its texts printable UTF-8, its parameters finite, named "
+              "apart, each default within its minimum and maximum");
 
 static_assert(namesDistinct<LawById>(CheckedIds),
               "two laws share a name: give the new one a name of its own in its info");

@@ -54,7 +54,9 @@ GOLDEN_PAIR_OPTIONS="-n 72"
 # that the digest run as RUN... lists (--list-laws, --list-targets), on the
 # engines ENGINES names (words; empty: every one it lists, --list-engines),
 # with the words of EXTRA after each; each against its line digest-LAW-TARGET
-# of the table. A pair without a line fails with the line to add. WHERE
+# of the table. A pair without a line fails with the line to add, one whose
+# command is not "pursuit-digest --law LAW --target TARGET" and the options
+# above (a line pasted from another pair) fails before it is run. WHERE
 # names the machine in messages. Prints one line per pair and engine;
 # returns 1 when any differs or is missing.
 golden_digest_pairs() {
@@ -74,13 +76,14 @@ golden_digest_pairs() {
         echo "FAIL: the digest $where lists no laws, targets or engines" >&2
         return 1
     fi
-    local status=0 law target engine name got start errors
+    local status=0 law target engine name got start errors want
     errors=$(mktemp)
     for law in "${laws[@]}"; do
         for target in "${targets[@]}"; do
             name=digest-$law-$target
+            want="pursuit-digest --law $law --target $target $GOLDEN_PAIR_OPTIONS"
             if ! golden_has "$name"; then
-                read -r -a command <<<"--law $law --target $target $GOLDEN_PAIR_OPTIONS"
+                read -r -a command <<<"${want#pursuit-digest }"
                 got=$("$@" "${command[@]}" --engine "${engines[0]}" 2>"$errors") || cat "$errors" >&2
                 cat >&2 <<MESSAGE
 FAIL golden: no line '$name' for the law $law against the target $target in
@@ -90,7 +93,17 @@ MESSAGE
                 status=1
                 continue
             fi
-            read -r -a command <<<"$(golden_command "$name")"
+            if [[ $(golden_command "$name") != "$want" ]]; then
+                cat >&2 <<MESSAGE
+FAIL golden: the line '$name' in $GOLDEN_TABLE runs
+    $(golden_command "$name")
+  instead of
+    $want
+MESSAGE
+                status=1
+                continue
+            fi
+            read -r -a command <<<"$want"
             for engine in "${engines[@]}"; do
                 start=$SECONDS
                 got=$("$@" "${command[@]:1}" --engine "$engine" "${extras[@]}" 2>"$errors") || true

@@ -7,6 +7,7 @@ extern "C" __attribute__((visibility("default"))) const Pursuit::PluginTable *
 interception_bench_plugin()
 {
     static const Pursuit::PluginTable table{
-            Pursuit::PluginAbiVersion + 1, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, {}, {}};
+            Pursuit::PluginAbiVersion + 1, Pursuit::PluginKernelRevision, 0, nullptr, 0, nullptr,
+            nullptr, 0, nullptr, 0, nullptr, {}, {}};
     return &table;
 }

@@ -44,6 +44,28 @@ struct LawById<2>
 {
     using type = LeadAgain;
 };
+#elif defined(START_OFF_SLIDER)
+struct Between : LeadLaw
+{
+    static constexpr LawInfo info{2, "between", "Between", "gain", "gain", "",
+                                  CoefficientSlider, 0.755};
+};
+template<>
+struct LawById<2>
+{
+    using type = Between;
+};
+#elif defined(LIST_BREAKING_NAME)
+struct Listed : DriftTarget
+{
+    static constexpr TargetInfo info{3, "a,b", "Listed", 0, {}};
+    static constexpr DrawSlots Slots{0, 0};
+};
+template<>
+struct TargetById<3>
+{
+    using type = Listed;
+};
 #elif defined(SLOTS_OVERLAP)
 struct ExtraTarget : DriftTarget
 {

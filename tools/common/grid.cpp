@@ -2,6 +2,8 @@
 
 #include "pursuit/cellsliders.h"
 
+#include <stdexcept>
+
 namespace Tool {
 
 namespace {
@@ -69,10 +71,10 @@ Pursuit::CellJob Grid::cellJob(int index, quint64 seed, int engagements) const
     job.law = m_matchup.law->id;
     job.target = m_matchup.target->id;
     job.targetParams = m_matchup.params;
-    // Every axis's positions fit a stream's cell word (GridAxis).
-    [[maybe_unused]] const bool placed = Pursuit::CellSliders::place(
-            job, m_outer.position(outer), m_inner.position(inner));
-    Q_ASSERT(placed);
+    // Every axis's positions fit a stream's cell word (GridAxis); a cell
+    // that does not would share another's stream, so it never runs.
+    if (!Pursuit::CellSliders::place(job, m_outer.position(outer), m_inner.position(inner)))
+        throw std::logic_error("a grid's cell has no stream of its own");
     for (const GridAxis &setting : m_settings)
         setAt(job, setting, 0);
     setAt(job, m_outer, outer);

@@ -30,13 +30,14 @@ Quantity &gainOf(const Pursuit::LawInfo &law)
     const std::deque<Pursuit::LawInfo> &laws = Pursuit::laws();
     while (gains.size() < laws.size()) {
         const Pursuit::LawInfo &each = laws[gains.size()];
-        const QString name = QLatin1String(each.gainName);
-        QString title = QLatin1String(each.gainTitle);
-        title[0] = title.at(0).toUpper();
-        gains.push_back({name, title, QLatin1String(each.gainUnit),
+        const QString name = QString::fromUtf8(each.gainName);
+        QString title = QString::fromUtf8(each.gainTitle);
+        if (!title.isEmpty())
+            title[0] = title.at(0).toUpper();
+        gains.push_back({name, title, QString::fromUtf8(each.gainUnit),
                          QString(name).replace(QLatin1Char('_'), QLatin1Char('-'))
                                  + QLatin1Char('s'),
-                         QLatin1String(each.gainTitle) + QStringLiteral(" the slider can take"),
+                         QString::fromUtf8(each.gainTitle) + QStringLiteral(" the slider can take"),
                          each.gainScale, Role::Gain});
     }
     Q_ASSERT(law.id >= 0 && std::size_t(law.id) < gains.size());

@@ -3,6 +3,7 @@
 
 #include "pursuit/celljob.h"
 #include "pursuit/guidancelaw.h"
+#include "pursuit/plugins.h"
 #include "pursuit/registry.h"
 #include "pursuit/vec2.h"
 
@@ -98,6 +99,10 @@ public:
     void setTarget(int target, const TargetParams &params);
 
 private:
+    // Starts an approach of `law` against `target`; throws before changing
+    // anything when that pair cannot run.
+    void beginApproach(int law, int target);
+
     SceneSize m_scene;
     RandomSource &m_random;
     GuidanceParams m_params;
@@ -107,7 +112,7 @@ private:
     RunState m_state;
     std::uint32_t m_approachTick = 0;
     // What the law and the target motion remember within the approach.
-    alignas(8) unsigned char m_memory[128] = {};
+    alignas(8) unsigned char m_memory[EngagementMemorySize] = {};
 };
 
 // The lead law's step of X from P's and X's positions and heading alone.

@@ -1,6 +1,7 @@
 #ifndef PURSUIT_PLUGINS_H
 #define PURSUIT_PLUGINS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -11,14 +12,22 @@
 // every LawInfo and TargetInfo it registered stays valid.
 namespace Pursuit {
 
-// The environment variable that names directories of plugins, separated by
-// ':'; every "*.so" in them is loaded, directory by directory, files in order
-// of their names.
+// The environment variable that names absolute directories of plugins,
+// separated by ':'; every "*.so" in them that is a regular file (or a link to
+// one) is loaded, directory by directory, files in order of their names.
 constexpr const char *PluginPathVariable = "INTERCEPTION_BENCH_PLUGIN_PATH";
 
 // The version of the layout that plugins and the programs share
 // (pursuit/src/plugintable.h); a plugin built for another is refused.
-constexpr std::uint32_t PluginAbiVersion = 2;
+constexpr std::uint32_t PluginAbiVersion = 3;
+// The revision of the kernel that a plugin carries a copy of; bump it with
+// every change of the kernel's steps or draws, so that a plugin built
+// against another revision is refused instead of giving other bytes.
+constexpr std::uint32_t PluginKernelRevision = 1;
+// The room of the window's one-lane engagement for what a law and a target
+// remember within an approach, in bytes; a plugin's pair that needs more
+// fails to build.
+constexpr std::size_t EngagementMemorySize = 128;
 
 // Why a plugin could not be loaded, in one line that names the file.
 class PluginError : public std::runtime_error
@@ -36,8 +45,22 @@ struct PluginOrigin
 
 // Loads the plugin at `path` and registers its laws and targets after those
 // registered before. Throws PluginError for a missing file, a file that is no
-// plugin, a plugin of another ABI version, or a name that is already taken;
-// then nothing of it is registered. Loading the same file again does nothing.
+// plugin, a plugin of another ABI version, kernel revision or built-in laws
+// and targets, a table or registration that fails the checks of
+// registrationcheck.h (read up to bounds, so a spoilt table is refused, not
+// followed), a name that is already taken, or a load after the first cell
+// ran; then nothing of it is registered. Loading the same file again does
+// nothing.
+//
+// Loading and running are kept apart: loads are serialised by a mutex, and
+// the first cell that any engine runs (runCell, runEngagement) freezes the
+// registry under the same mutex, after which a load throws PluginError. The
+// worker threads of the programs only run cells, so no thread ever reads the
+// registry while a plugin is appended to it. The window's engagement steps
+// on its own thread only and does not freeze: the window may load a plugin
+// from its menu between ticks. Any other thread that reads the registry
+// (laws(), findLaw(), ...) must start after the last load or call
+// freezePlugins() before it reads.
 void loadPlugin(const std::string &path);
 // Loads the plugins of the directories that PluginPathVariable names.
 void loadPluginsFromEnvironment();
@@ -45,6 +68,14 @@ void loadPluginsFromEnvironment();
 // The plugin that registered law or target `id`; null for a built-in one.
 const PluginOrigin *lawOrigin(int id);
 const PluginOrigin *targetOrigin(int id);
+
+// Whether law `law` runs against target `target`: false for a law of one
+// plugin against a target of another, or for an id that names nothing.
+bool pairRuns(int law, int target);
+
+// Stops loading for the rest of the process (see loadPlugin); runCell and
+// runEngagement call it before they read the registry.
+void freezePlugins();
 
 } // namespace Pursuit
 
