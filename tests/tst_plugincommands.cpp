@@ -116,6 +116,10 @@ private slots:
     void searchPathLoads();
     void mergeNeedsTheSameBuild();
 #endif
+#if defined(PLUGIN_FILE) && defined(PN_PLUGIN_FILE)
+    void pairOfTwoPluginsRefused_data();
+    void pairOfTwoPluginsRefused();
+#endif
 };
 
 void TestPluginCommands::loadRefused_data()
@@ -294,6 +298,38 @@ void TestPluginCommands::mergeNeedsTheSameBuild()
 }
 
 #endif // PLUGIN_FILE
+
+
+#if defined(PLUGIN_FILE) && defined(PN_PLUGIN_FILE)
+// A law of one plugin against a target of another cannot run: refused as
+// the options are read, before anything is written.
+void TestPluginCommands::pairOfTwoPluginsRefused_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    const QStringList plugins{"--plugin", Plugin, "--plugin", QStringLiteral(PN_PLUGIN_FILE)};
+    QTest::newRow("sweep") << Sweep
+                           << plugins + QStringList{"--law", "pn-plugin", "--target", "step", "-n",
+                                                    "2", "-s", "1", "-o", "OUT/a.csv"};
+    QTest::newRow("default comparison")
+            << Sweep << plugins + QStringList{"--compare", "-n", "2", "-s", "1", "-o", "OUT/a.csv"};
+    QTest::newRow("trace") << Trace
+                           << plugins + QStringList{"--law", "pn-plugin", "--target", "step", "-s",
+                                                    "1", "-o", "OUT/a.csv"};
+}
+
+void TestPluginCommands::pairOfTwoPluginsRefused()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir outputs;
+    const Run result = run(program, inFolder(arguments, outputs.path()));
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains("come from two plugins"), result.err.constData());
+    QCOMPARE(result.err.count('\n'), 1);
+    QCOMPARE(files(outputs.path()), QStringList());
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestPluginCommands)
 #include "tst_plugincommands.moc"

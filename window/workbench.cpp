@@ -276,6 +276,8 @@ void Workbench::chooseLaw(int law)
 {
     if (law == m_window.law())
         return;
+    if (!pairRuns(law, m_window.target()))
+        return;
     m_window.setLaw(law);
     restart();
 }
@@ -284,8 +286,32 @@ void Workbench::chooseTarget(int target)
 {
     if (target == m_window.target())
         return;
+    if (!pairRuns(m_window.law(), target))
+        return;
     m_window.setTarget(target, Pursuit::defaultParams(*Pursuit::targetInfo(target)));
     restart();
+}
+
+bool Workbench::pairRuns(int law, int target)
+{
+    if (Pursuit::pairRuns(law, target))
+        return true;
+    // Back to the law and target that run.
+    for (QAction *action : m_lawGroup->actions())
+        action->setChecked(action->objectName()
+                           == QStringLiteral("law-%1").arg(
+                                   QLatin1String(Pursuit::lawInfo(m_window.law())->name)));
+    for (QAction *action : m_targetGroup->actions())
+        action->setChecked(action->objectName()
+                           == QStringLiteral("target-%1").arg(QLatin1String(
+                                   Pursuit::targetInfo(m_window.target())->name)));
+    m_window.statusBar()->showMessage(
+            tr("%1 and %2 come from two plugins: a plugin's law runs against the built-in "
+               "targets and its own plugin's")
+                    .arg(QString::fromUtf8(Pursuit::lawInfo(law)->title),
+                         QString::fromUtf8(Pursuit::targetInfo(target)->title)),
+            PluginProblemTimeout);
+    return false;
 }
 
 void Workbench::restart()

@@ -85,6 +85,9 @@ private:
     void tick();
     void replayTick();
     void chooseLaw(int law);
+    // Whether the law runs against the target; otherwise says why and
+    // checks the menus' entries of the pair that runs again.
+    bool pairRuns(int law, int target);
     void chooseTarget(int target);
     // A new approach, started as the reset button starts one.
     void restart();

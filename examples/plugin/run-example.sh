@@ -17,5 +17,5 @@ interception-sweep --compare --plugin build/deviated.so --law lead,deviated --ta
     -t 1.0:3.0:1.0 -n 100 --seed 1 -o compare.csv
 interception-trace --plugin build/deviated.so --law deviated -g 30 --target step -t 2.0 --seed 1 \
     -o trace.csv --picture trace.svg
-INTERCEPTION_BENCH_PLUGIN_PATH=build \
+INTERCEPTION_BENCH_PLUGIN_PATH="$PWD/build" \
     interception-sweep --law deviated -g 0:60:20 -t 2.0 -n 100 --seed 1 -o sweep.csv

@@ -1,5 +1,7 @@
 #include "matchup.h"
 
+#include "pursuit/plugins.h"
+
 #include "messagetext.h"
 
 #include <QLocale>
@@ -43,6 +45,16 @@ const Pursuit::LawInfo &Matchup::standardLaw()
 const Pursuit::TargetInfo &Matchup::standardTarget()
 {
     return *Pursuit::targetInfo(Pursuit::DriftTargetId);
+}
+
+QString Matchup::pairProblem(const Pursuit::LawInfo &law, const Pursuit::TargetInfo &target)
+{
+    if (Pursuit::pairRuns(law.id, target.id))
+        return {};
+    return QStringLiteral("the law %1 and the target %2 come from two plugins; a plugin's law "
+                          "runs against the built-in targets and its own plugin's")
+            .arg(MessageText::quoted(QLatin1String(law.name)),
+                 MessageText::quoted(QLatin1String(target.name)));
 }
 
 bool Matchup::isStandard() const

@@ -39,6 +39,11 @@ struct Matchup
     // "Proportional navigation against Weave (amplitude 3, period 90)".
     QString title() const;
 
+    // Empty where the law runs against the target; otherwise why not: a
+    // plugin's law runs against the built-in targets and its own plugin's,
+    // not against another plugin's.
+    static QString pairProblem(const Pursuit::LawInfo &law, const Pursuit::TargetInfo &target);
+
     friend bool operator==(const Matchup &a, const Matchup &b);
     friend bool operator!=(const Matchup &a, const Matchup &b) { return !(a == b); }
 };

@@ -239,6 +239,13 @@ bool SweepOptionParser::readCompare()
         if (m_options.targets.empty())
             m_options.targets = allTargets();
         m_options.engagements = SweepOptions::DefaultCompareEngagements;
+        for (const Pursuit::LawInfo *law : m_options.laws) {
+            for (const Tool::TargetSpec::Target &target : m_options.targets) {
+                const QString problem = Tool::Matchup::pairProblem(*law, *target.target);
+                if (!problem.isEmpty())
+                    return fail(m_compare, problem);
+            }
+        }
         return true;
     }
     if (m_options.laws.size() > 1) {
@@ -256,6 +263,10 @@ bool SweepOptionParser::readCompare()
         m_options.matchup.target = m_options.targets.front().target;
         m_options.matchup.params = m_options.targets.front().params;
     }
+    const QString problem =
+            Tool::Matchup::pairProblem(*m_options.matchup.law, *m_options.matchup.target);
+    if (!problem.isEmpty())
+        return fail(m_target, problem);
     return true;
 }
 

@@ -157,6 +157,10 @@ bool TraceOptionParser::readMatchup()
         m_options.matchup.target = target->target;
         m_options.matchup.params = target->params;
     }
+    const QString pairProblem =
+            Tool::Matchup::pairProblem(*m_options.matchup.law, *m_options.matchup.target);
+    if (!pairProblem.isEmpty())
+        return fail(m_target, pairProblem);
     const Pursuit::LawInfo &law = *m_options.matchup.law;
     if (m_parser.isSet(m_coefficient) && m_parser.isSet(m_gain))
         return fail(m_gain, QStringLiteral("-c gives the gain already; give one of them"));
