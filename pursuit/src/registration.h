@@ -110,16 +110,48 @@ static_assert(registrationsChecked<LawById>(CheckedIds));
 static_assert(registrationsChecked<TargetById>(CheckedIds));
 // Every registration holds what registrationcheck.h asks of it; a failure
 // names the fault in the comparison the compiler shows.
+// The fault of the law or target registered as ById<Id>; none where nothing is.
+template<int Id>
+constexpr const char *lawFaultAt()
+{
+    if constexpr (Registered<LawById<Id>>::value)
+        return Check::lawsFault<typename LawById<Id>::type>();
+    else
+        return nullptr;
+}
+
+template<int Id>
+constexpr const char *targetFaultAt()
+{
+    if constexpr (Registered<TargetById<Id>>::value)
+        return Check::targetsFault<typename TargetById<Id>::type>();
+    else
+        return nullptr;
+}
+
+// The first fault of the registered laws' (targets') registrations, looked
+// for at every number, so that a faulty one is reported as such even where
+// it also leaves a gap.
 template<int... Ids>
 constexpr const char *builtinLawsFault(std::integer_sequence<int, Ids...>)
 {
-    return Check::lawsFault<typename LawById<Ids>::type...>();
+    const char *faults[] = {lawFaultAt<Ids>()...};
+    for (const char *fault : faults) {
+        if (fault)
+            return fault;
+    }
+    return nullptr;
 }
 
 template<int... Ids>
 constexpr const char *builtinTargetsFault(std::integer_sequence<int, Ids...>)
 {
-    return Check::targetsFault<typename TargetById<Ids>::type...>();
+    const char *faults[] = {targetFaultAt<Ids>()...};
+    for (const char *fault : faults) {
+        if (fault)
+            return fault;
+    }
+    return nullptr;
 }
 
 static_assert(registeredDensely<LawById>(CheckedIds, LawCount),
@@ -163,11 +195,11 @@ constexpr bool namesDistinct(std::integer_sequence<int, Ids...>)
     return true;
 }
 
-static_assert(builtinLawsFault(std::make_integer_sequence<int, LawCount>()) == nullptr,
+static_assert(builtinLawsFault(CheckedIds) == nullptr,
               "a law's registration is faulty (pursuit/src/registrationcheck.h): its name is "
               "[a-z0-9][a-z0-9-]*, its texts printable UTF-8, its gain slider fits a stream's "
               "cell word, its starting gain and sweepGains lie on the slider");
-static_assert(builtinTargetsFault(std::make_integer_sequence<int, TargetCount>()) == nullptr,
+static_assert(builtinTargetsFault(CheckedIds) == nullptr,
               "a target's registration is faulty (pursuit/src/registrationcheck.h): its name is "
               "[a-z0-9][a-z0-9-]*, its texts printable UTF-8, its parameters finite, named "
               "apart, each default within its minimum and maximum");
@@ -177,11 +209,21 @@ static_assert(namesDistinct<LawById>(CheckedIds),
 static_assert(namesDistinct<TargetById>(CheckedIds),
               "two targets share a name: give the new one a name of its own in its info");
 
+// The slots of the target registered as TargetById<Id>; none where nothing is.
+template<int Id>
+constexpr DrawSlots slotsAt()
+{
+    if constexpr (Registered<TargetById<Id>>::value)
+        return TargetById<Id>::type::Slots;
+    else
+        return DrawSlots{0, 0};
+}
+
 // Every target's own draws within the slots and apart from every other's.
 template<int... Ids>
 constexpr bool targetSlotsApart(std::integer_sequence<int, Ids...>)
 {
-    const DrawSlots slots[] = {DrawSlots{0, 0}, TargetById<Ids>::type::Slots...};
+    const DrawSlots slots[] = {DrawSlots{0, 0}, slotsAt<Ids>()...};
     constexpr int count = int(sizeof...(Ids)) + 1;
     for (int i = 1; i < count; ++i) {
         if (slots[i].first < 0 || slots[i].count < 0 || slots[i].first + slots[i].count > MaxDrawSlots)
@@ -196,7 +238,7 @@ constexpr bool targetSlotsApart(std::integer_sequence<int, Ids...>)
 
 static_assert(CounterRandomSource::SlotPart + MaxDrawSlots <= 0x10000,
               "the slots' parts must fit the 16 bits beside the domain");
-static_assert(targetSlotsApart(std::make_integer_sequence<int, TargetCount>()),
+static_assert(targetSlotsApart(CheckedIds),
               "a target's Slots overlap another target's or leave 0 to MaxDrawSlots - 1: "
               "give each target slots of its own (pursuit/src/draws.h)");
 

@@ -2,6 +2,11 @@
 // targets plus the registrations one fault names (-D...), which the kernel's
 // checks must refuse with the message that says what to change. With no
 // fault it compiles.
+//
+// The faulty registrations take numbers far above the registered laws' and
+// targets' (FaultyId), so that registering a new law or target never
+// collides with them; a registration there also leaves a gap, which its own
+// message reports beside the fault's.
 
 #include "laws/laws.h"
 
@@ -9,6 +14,8 @@ namespace Pursuit::Kernel {
 
 constexpr const char *LawNames[] = {"lead", "pn", "l2", "l3", "l4", "l5", "l6", "l7", "l8",
                                      "l9", "l10", "l11", "l12", "l13", "l14", "l15", "l16"};
+
+constexpr int FaultyId = 15;
 
 template<int Id>
 struct NumberedLaw : LeadLaw
@@ -24,56 +31,53 @@ struct NumberedLaw : LeadLaw
         using type = NumberedLaw<InfoId>;                                                          \
     };
 
-#if defined(SEVENTEEN_LAWS)
-REGISTER_LAW(2, 2) REGISTER_LAW(3, 3) REGISTER_LAW(4, 4) REGISTER_LAW(5, 5) REGISTER_LAW(6, 6)
-REGISTER_LAW(7, 7) REGISTER_LAW(8, 8) REGISTER_LAW(9, 9) REGISTER_LAW(10, 10)
-REGISTER_LAW(11, 11) REGISTER_LAW(12, 12) REGISTER_LAW(13, 13) REGISTER_LAW(14, 14)
-REGISTER_LAW(15, 15) REGISTER_LAW(16, 16)
+#if defined(PAST_TABLE)
+REGISTER_LAW(16, 16)
 #elif defined(WRONG_ID)
-REGISTER_LAW(2, 5)
+REGISTER_LAW(FaultyId, 5)
 #elif defined(GAP)
-REGISTER_LAW(3, 3)
+REGISTER_LAW(FaultyId, FaultyId)
 #elif defined(SAME_NAME)
 struct LeadAgain : LeadLaw
 {
-    static constexpr LawInfo info{2, "lead", "Lead again", "gain", "gain", "",
+    static constexpr LawInfo info{FaultyId, "lead", "Lead again", "gain", "gain", "",
                                   CoefficientSlider, StartCoefficient};
 };
 template<>
-struct LawById<2>
+struct LawById<FaultyId>
 {
     using type = LeadAgain;
 };
 #elif defined(START_OFF_SLIDER)
 struct Between : LeadLaw
 {
-    static constexpr LawInfo info{2, "between", "Between", "gain", "gain", "",
+    static constexpr LawInfo info{FaultyId, "between", "Between", "gain", "gain", "",
                                   CoefficientSlider, 0.755};
 };
 template<>
-struct LawById<2>
+struct LawById<FaultyId>
 {
     using type = Between;
 };
 #elif defined(LIST_BREAKING_NAME)
 struct Listed : DriftTarget
 {
-    static constexpr TargetInfo info{3, "a,b", "Listed", 0, {}};
+    static constexpr TargetInfo info{FaultyId, "a,b", "Listed", 0, {}};
     static constexpr DrawSlots Slots{0, 0};
 };
 template<>
-struct TargetById<3>
+struct TargetById<FaultyId>
 {
     using type = Listed;
 };
 #elif defined(SLOTS_OVERLAP)
 struct ExtraTarget : DriftTarget
 {
-    static constexpr TargetInfo info{3, "extra", "Extra", 0, {}};
+    static constexpr TargetInfo info{FaultyId, "extra", "Extra", 0, {}};
     static constexpr DrawSlots Slots{1, 2};
 };
 template<>
-struct TargetById<3>
+struct TargetById<FaultyId>
 {
     using type = ExtraTarget;
 };
