@@ -31,8 +31,9 @@ Comparison comparisonOf(int count)
     std::vector<Grid> grids;
     for (int i = 0; i < count; ++i) {
         Matchup matchup;
+        // Targets apart, every parameter within its range.
         const Checked<TargetSpec::Target> weave =
-                TargetSpec::parse(QStringLiteral("weave:amplitude=%1").arg(i + 1));
+                TargetSpec::parse(QStringLiteral("weave:period=%1").arg(i + 2));
         matchup.target = weave->target;
         matchup.params = weave->params;
         grids.push_back(SweepResult(GridAxis::create(Quantities::gain(*matchup.law), 50, 50, 1).value(),
