@@ -18,7 +18,8 @@ struct DeviatedPursuit
                                   "deviation angle",
                                   "degrees",
                                   SliderScale{-60, 60, 1.0, 0},
-                                  10.0};
+                                  10.0,
+                                  "X turns toward P's bearing turned by the deviation angle"};
 
     template<typename V>
     struct State

@@ -19,7 +19,10 @@ struct StepTarget
     static constexpr double EarliestStep = 100;
     static constexpr double StepSpan = 200;
     static constexpr TargetInfo info{
-            0, "step", "Step", 1, {{"amplitude", 2.0, 0.0, 50.0, false, "units per tick"}}};
+            0, "step", "Step", 1,
+            {{"amplitude", 2.0, 0.0, 50.0, false, "units per tick",
+              "the vertical speed after the step"}},
+            "the drift, then from a random tick in [100, 300) a vertical speed up or down"};
 
     template<typename V>
     struct State
