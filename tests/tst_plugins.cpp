@@ -22,6 +22,21 @@ using namespace Pursuit;
 
 namespace {
 
+// What loading the plugins of the search path `path` refuses with; empty
+// when it loads them.
+QString searchPathRefusal(const QString &path)
+{
+    qputenv(PluginPathVariable, path.toUtf8());
+    QString message;
+    try {
+        loadPluginsFromEnvironment();
+    } catch (const PluginError &error) {
+        message = QString::fromStdString(error.what());
+    }
+    qunsetenv(PluginPathVariable);
+    return message;
+}
+
 const QList<Engine> AllEngines = {Engine::Scalar, Engine::Sse2, Engine::Avx2, Engine::Avx512,
                                   Engine::Advsimd};
 
@@ -294,14 +309,7 @@ void TestPlugins::searchPath()
     QVERIFY(QFile::link(QStringLiteral(EXAMPLE_PLUGIN), one + QStringLiteral("/example.so")));
     QVERIFY(QFile::copy(m_textFile, one + QStringLiteral("/notes.txt")));
     const QString missing = m_dir.filePath(QStringLiteral("absent"));
-    qputenv(PluginPathVariable, (one + QStringLiteral("::") + missing).toUtf8());
-    QString message;
-    try {
-        loadPluginsFromEnvironment();
-    } catch (const PluginError &error) {
-        message = QString::fromStdString(error.what());
-    }
-    qunsetenv(PluginPathVariable);
+    const QString message = searchPathRefusal(one + QStringLiteral("::") + missing);
     QCOMPARE(message, missing + QStringLiteral(": no such plugin directory (") + PluginPathVariable
                               + QLatin1Char(')'));
     QVERIFY(findLaw("deviated"));
@@ -334,14 +342,7 @@ void TestPlugins::searchPathRefusals()
         QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("absent.so")),
                             directory + QStringLiteral("/gone.so")));
     }
-    qputenv(PluginPathVariable, directory.toUtf8());
-    QString message;
-    try {
-        loadPluginsFromEnvironment();
-    } catch (const PluginError &error) {
-        message = QString::fromStdString(error.what());
-    }
-    qunsetenv(PluginPathVariable);
+    const QString message = searchPathRefusal(directory);
     QVERIFY2(message.endsWith(why), qPrintable(message));
     QVERIFY2(!message.contains(QLatin1String("folder")), qPrintable(message));
 }
