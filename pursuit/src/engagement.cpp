@@ -85,6 +85,12 @@ Engagement::Engagement(const SceneSize &scene, RandomSource &random, const Guida
     startApproach();
 }
 
+void Engagement::setEngagementParams(const EngagementParams &params)
+{
+    m_engagement = params;
+    startApproach();
+}
+
 void Engagement::setLaw(int law)
 {
     if (!lawInfo(law))

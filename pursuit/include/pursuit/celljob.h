@@ -2,6 +2,7 @@
 #define PURSUIT_CELLJOB_H
 
 #include "pursuit/counterrandom.h"
+#include "pursuit/engagementparams.h"
 #include "pursuit/guidancelaw.h"
 #include "pursuit/registry.h"
 
@@ -28,6 +29,8 @@ struct CellJob
     GuidanceParams params;
     int target = DriftTargetId;
     TargetParams targetParams;
+    // The engagement model: speeds, capture radius, seeker and airframe.
+    EngagementParams engagement = defaultEngagementParams();
     SceneSize scene;
     std::uint64_t seed = 0;
     StreamKey::Domain domain = StreamKey::SweepCell;
@@ -62,7 +65,13 @@ struct TickRecord
     Vec2 interceptorBefore; // X before its step, where the law measured from
     double heading = 0;     // X's heading after the turn, degrees
     Vec2 aim;               // where the law steered for
-    double distance = 0;    // what the law measured: P after its step to X before its step
+    double distance = 0;    // P after its step to X before its step
+    // What the seeker gave the law this tick: P measured (noise, bias and
+    // delay applied), and the law's rate (LawInfo::rateNames) taken from the
+    // true positions without a filter and as the law used it, filtered.
+    Vec2 measured;
+    Vec2 rate;
+    Vec2 filteredRate;
     bool wrapped = false;
     bool captured = false;
 };

@@ -90,6 +90,10 @@ public:
 
     const GuidanceParams &params() const { return m_params; }
     void setParams(const GuidanceParams &params) { m_params = params; }
+    // The engagement model (speeds, capture radius, seeker, airframe); takes
+    // effect with the next approach started, which this starts.
+    const EngagementParams &engagementParams() const { return m_engagement; }
+    void setEngagementParams(const EngagementParams &params);
     int law() const { return m_law; }
     int target() const { return m_target; }
     const TargetParams &targetParams() const { return m_targetParams; }
@@ -109,6 +113,7 @@ private:
     int m_law = LeadLawId;
     int m_target = DriftTargetId;
     TargetParams m_targetParams;
+    EngagementParams m_engagement = defaultEngagementParams();
     RunState m_state;
     std::uint32_t m_approachTick = 0;
     // What the law and the target motion remember within the approach.

@@ -37,6 +37,10 @@ struct LawInfo
     // The gains of a sweep without -g, positions on gainScale; none given
     // (step 0): the whole slider in at most 21 values by a round step.
     SliderGrid sweepGains = {0, 0, 0};
+    // The columns of the rate the law takes from the measurements, at most
+    // two, comma-separated ("p_velocity_x,p_velocity_y", "los_rate"); empty
+    // when it takes none.
+    const char *rateNames = "";
 };
 
 // One number a target motion can be given ("weave:amplitude=3").

@@ -1,0 +1,73 @@
+#ifndef PURSUIT_ENGAGEMENTPARAMS_H
+#define PURSUIT_ENGAGEMENTPARAMS_H
+
+#include "pursuit/benchsettings.h"
+
+#include <string_view>
+#include <vector>
+
+// The engagement as a model: the speeds, the jitter, the boost and capture
+// distances, and what X's seeker and airframe make of the geometry. Each is a
+// named number with a unit, a range and a default; at the defaults every
+// engagement runs exactly as the bench's own.
+namespace Pursuit {
+
+// One number of the engagement model.
+struct EngagementParameterInfo
+{
+    int id;                  // its index in EngagementParams::values
+    const char *name;        // on the command line and in a CSV's header: "noise"
+    const char *title;       // in menus, dialogs and pictures: "Seeker noise"
+    const char *unit;        // "scene units", "degrees", "ticks"; empty for none
+    SliderScale scale;       // the values it can take: positions / divisor
+    double defaultValue;     // on the scale; the engagement as the bench runs it
+    // What it sets, one sentence without its full stop, in the help's table.
+    const char *description = "";
+
+    double minimum() const { return scale.value(scale.minimum); }
+    double maximum() const { return scale.value(scale.maximum); }
+};
+
+constexpr int MaxEngagementParameters = 16;
+
+// The values of every engagement parameter, by id.
+struct EngagementParams
+{
+    double values[MaxEngagementParameters] = {};
+
+    double operator[](int id) const { return values[id]; }
+    double &operator[](int id) { return values[id]; }
+};
+
+bool operator==(const EngagementParams &a, const EngagementParams &b);
+inline bool operator!=(const EngagementParams &a, const EngagementParams &b) { return !(a == b); }
+
+// Every engagement parameter, in the order of their ids.
+const std::vector<EngagementParameterInfo> &engagementParameters();
+// By name or id; null when there is none.
+const EngagementParameterInfo *findEngagementParameter(std::string_view name);
+const EngagementParameterInfo *engagementParameter(int id);
+// Every parameter at its default.
+EngagementParams defaultEngagementParams();
+// The ids of the parameters of `params` not at their defaults, in id order.
+std::vector<int> nonDefaultParameters(const EngagementParams &params);
+
+// The ids, for the code that reads a parameter.
+namespace ParameterId {
+enum : int {
+    TargetSpeed = 0,
+    JitterMax = 1,
+    InterceptorSpeed = 2,
+    BoostRange = 3,
+    CaptureRadius = 4,
+    Noise = 5,
+    Bias = 6,
+    Delay = 7,
+    Filter = 8,
+    Lag = 9,
+};
+} // namespace ParameterId
+
+} // namespace Pursuit
+
+#endif // PURSUIT_ENGAGEMENTPARAMS_H

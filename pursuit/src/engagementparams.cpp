@@ -1,0 +1,73 @@
+#include "pursuit/engagementparams.h"
+
+#include "parameters/parameters.h"
+#include "registration.h"
+
+#include <utility>
+
+namespace Pursuit {
+
+namespace {
+
+template<int... Ids>
+std::vector<EngagementParameterInfo> registeredParameters(std::integer_sequence<int, Ids...>)
+{
+    std::vector<EngagementParameterInfo> found;
+    (Kernel::withRegistered<Kernel::ParameterById, 0>(
+             Ids, [&](auto parameter) { found.push_back(decltype(parameter)::info); }),
+     ...);
+    return found;
+}
+
+} // namespace
+
+bool operator==(const EngagementParams &a, const EngagementParams &b)
+{
+    for (int i = 0; i < MaxEngagementParameters; ++i) {
+        if (a.values[i] != b.values[i])
+            return false;
+    }
+    return true;
+}
+
+const std::vector<EngagementParameterInfo> &engagementParameters()
+{
+    static const std::vector<EngagementParameterInfo> all =
+            registeredParameters(std::make_integer_sequence<int, MaxEngagementParameters>());
+    return all;
+}
+
+const EngagementParameterInfo *findEngagementParameter(std::string_view name)
+{
+    for (const EngagementParameterInfo &info : engagementParameters()) {
+        if (name == info.name)
+            return &info;
+    }
+    return nullptr;
+}
+
+const EngagementParameterInfo *engagementParameter(int id)
+{
+    const auto &all = engagementParameters();
+    return id >= 0 && std::size_t(id) < all.size() ? &all[std::size_t(id)] : nullptr;
+}
+
+EngagementParams defaultEngagementParams()
+{
+    EngagementParams params;
+    for (const EngagementParameterInfo &info : engagementParameters())
+        params.values[info.id] = info.defaultValue;
+    return params;
+}
+
+std::vector<int> nonDefaultParameters(const EngagementParams &params)
+{
+    std::vector<int> changed;
+    for (const EngagementParameterInfo &info : engagementParameters()) {
+        if (params.values[info.id] != info.defaultValue)
+            changed.push_back(info.id);
+    }
+    return changed;
+}
+
+} // namespace Pursuit
