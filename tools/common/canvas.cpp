@@ -113,8 +113,15 @@ void Canvas::setPen(const Pen &pen)
     cairo_t *cr = m_context.get();
     setSource(pen.colour);
     cairo_set_line_width(cr, pen.width);
-    cairo_set_line_cap(cr, pen.round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_SQUARE);
-    cairo_set_line_join(cr, pen.round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_BEVEL);
+    const bool round = pen.round || pen.dotted;
+    cairo_set_line_cap(cr, round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_SQUARE);
+    cairo_set_line_join(cr, round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_BEVEL);
+    if (pen.dotted) {
+        // Dashes of no length, which round caps draw as dots.
+        const double dots[] = {0, 3 * pen.width};
+        cairo_set_dash(cr, dots, 2, 0);
+        return;
+    }
     // Dashes of four widths and gaps of two.
     const double dashes[] = {4 * pen.width, 2 * pen.width};
     cairo_set_dash(cr, dashes, pen.dashed ? 2 : 0, 0);

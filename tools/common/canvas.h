@@ -39,6 +39,7 @@ public:
         double width = 1;
         bool dashed = false;
         bool round = false; // round caps and joins, else square caps and bevelled joins
+        bool dotted = false; // round dots three widths apart, instead of dashes
     };
 
     Canvas(Format format, QSize size);

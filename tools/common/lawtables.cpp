@@ -3,7 +3,9 @@
 #include "gridaxis.h"
 #include "matchup.h"
 #include "optiontext.h"
+#include "parametersettings.h"
 
+#include "pursuit/engagementparams.h"
 #include "pursuit/registry.h"
 
 #include <QStringList>
@@ -95,11 +97,11 @@ QString helpEntry(const QString &name, int column, const QString &text)
 
 // The column of the entries' texts: past the longest name by two spaces,
 // and no less than 10.
-template<typename Info>
-int textColumn(const std::deque<Info> &all)
+template<typename Infos>
+int textColumn(const Infos &all)
 {
     int longest = 0;
-    for (const Info &info : all)
+    for (const auto &info : all)
         longest = std::max(longest, int(qstrlen(info.name)));
     return std::max(10, NameIndent + longest + 2);
 }
@@ -123,6 +125,22 @@ QString targetHelp(const Pursuit::TargetInfo &target)
             .arg(heading(target), QString::fromUtf8(target.description),
                  each.isEmpty() ? QStringLiteral("No parameters")
                                 : QStringLiteral("Parameters: ") + each.join(QStringLiteral("; ")));
+}
+
+// "Seeker noise (scene units)", or the title alone without a unit.
+QString parameterTitle(const Pursuit::EngagementParameterInfo &parameter)
+{
+    const QString title = QString::fromUtf8(parameter.title);
+    const QString unit = QString::fromUtf8(parameter.unit);
+    return unit.isEmpty() ? title : QStringLiteral("%1 (%2)").arg(title, unit);
+}
+
+QString parameterHelp(const Pursuit::EngagementParameterInfo &parameter)
+{
+    return QStringLiteral("%1: %2. %3, default %4.")
+            .arg(parameterTitle(parameter), QString::fromUtf8(parameter.description),
+                 ParameterSettings::scaleText(parameter),
+                 ParameterSettings::valueText(parameter, parameter.defaultValue));
 }
 
 // Markdown's characters that would start markup in a table's cell.
@@ -171,18 +189,25 @@ QString help()
     const int targetColumn = textColumn(Pursuit::targets());
     for (const Pursuit::TargetInfo &target : Pursuit::targets())
         text += helpEntry(QLatin1String(target.name), targetColumn, targetHelp(target));
+    text += QStringLiteral("\nEngagement parameters (--param or --axis NAME=...):\n");
+    const int parameterColumn = textColumn(Pursuit::engagementParameters());
+    for (const Pursuit::EngagementParameterInfo &parameter : Pursuit::engagementParameters()) {
+        text += helpEntry(QLatin1String(parameter.name), parameterColumn,
+                          parameterHelp(parameter));
+    }
     return text;
 }
 
 QString markdownBegin()
 {
-    return QStringLiteral("<!-- The laws and target motions, from their registrations: written by "
-                          "registry-text markdown, checked by tst_registrytexts. -->");
+    return QStringLiteral("<!-- The laws, target motions and engagement parameters, from their "
+                          "registrations: written by registry-text markdown, checked by "
+                          "tst_registrytexts. -->");
 }
 
 QString markdownEnd()
 {
-    return QStringLiteral("<!-- End of the laws and target motions. -->");
+    return QStringLiteral("<!-- End of the laws, target motions and engagement parameters. -->");
 }
 
 QString markdown()
@@ -214,6 +239,20 @@ QString markdown()
                                   markdownText(target.description),
                                   each.isEmpty() ? QStringLiteral("none")
                                                  : each.join(QStringLiteral("; "))));
+    }
+    lines.append(QString());
+    lines.append(QStringLiteral("| parameter (`--param NAME=VALUE`, `--axis NAME=RANGE`) | unit | "
+                                "values | default | what it sets |"));
+    lines.append(QStringLiteral("|---|---|---|---|---|"));
+    for (const Pursuit::EngagementParameterInfo &parameter : Pursuit::engagementParameters()) {
+        const QString unit = QString::fromUtf8(parameter.unit);
+        lines.append(QStringLiteral("| `%1`: %2 | %3 | %4 | `%5` | %6 |")
+                             .arg(QLatin1String(parameter.name),
+                                  markdownText(parameter.title),
+                                  unit.isEmpty() ? QStringLiteral("none") : unit,
+                                  ParameterSettings::scaleText(parameter),
+                                  ParameterSettings::valueText(parameter, parameter.defaultValue),
+                                  markdownText(parameter.description)));
     }
     lines.append(markdownEnd());
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -1,6 +1,7 @@
 #include "engagementtrace.h"
 
 #include "matchup.h"
+#include "parametersettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,9 @@ EngagementTrace EngagementTrace::record(const Pursuit::CellJob &job, quint32 eng
                     return;
                 }
                 trace.m_rows.append({record.tick, point(record.target), point(record.interceptor),
-                                     record.heading, point(record.aim), record.distance});
+                                     record.heading, point(record.aim), record.distance,
+                                     point(record.measured), point(record.rate),
+                                     point(record.filteredRate)});
                 if (!record.wrapped && record.distance < closest) {
                     closest = record.distance;
                     trace.m_closestTick = record.tick;
@@ -62,6 +65,23 @@ EngagementTrace EngagementTrace::record(const Pursuit::CellJob &job, quint32 eng
         }
     }
     return trace;
+}
+
+bool EngagementTrace::idealSeeker(const Pursuit::EngagementParams &parameters)
+{
+    namespace Id = Pursuit::ParameterId;
+    for (const int id : {Id::Noise, Id::Bias, Id::Delay, Id::Filter}) {
+        if (parameters[id] != Pursuit::engagementParameter(id)->defaultValue)
+            return false;
+    }
+    return true;
+}
+
+QStringList EngagementTrace::rateColumns() const
+{
+    const QString names = QString::fromUtf8(Pursuit::lawInfo(m_job.law)->rateNames);
+    // A rate has two coordinates at most.
+    return names.split(QLatin1Char(','), Qt::SkipEmptyParts).mid(0, 2);
 }
 
 QPointF EngagementTrace::interceptorBefore(quint32 tick) const
@@ -111,6 +131,9 @@ QString EngagementTrace::title() const
                             .arg(m_job.targetStartY, 0, 'f', 0)
                             .arg(m_job.interceptorStartY, 0, 'f', 0);
     }
+    const QString changed = Tool::ParameterSettings::changedText(m_job.engagement);
+    if (!changed.isEmpty())
+        settings += QStringLiteral(", ") + changed;
     return QStringLiteral("%1; seed %2, engagement %3: %4")
             .arg(settings, QString::number(m_job.seed), QString::number(m_engagement), summary());
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QStringList>
 
 namespace Trace {
 
@@ -16,7 +17,13 @@ struct TraceRow
     QPointF interceptor;  // X after its step, before any restart a capture causes
     double heading = 0;   // X's heading after the turn, degrees
     QPointF aim;          // where the law predicted P
-    double distance = 0;  // what the law measured: P after its step to X before its step
+    double distance = 0;  // P after its step to X before its step
+    // What the seeker gave the law: P measured (noise, bias and delay
+    // applied), and the law's rate (EngagementTrace::rateColumns()) from the
+    // true positions without a filter and filtered, as the law used it.
+    QPointF measured;
+    QPointF rate;
+    QPointF filteredRate;
 };
 
 // One headless engagement recorded tick by tick, on the scalar path that the
@@ -32,6 +39,15 @@ public:
     QPointF interceptorStart() const { return m_interceptorStart; }
     const QList<TraceRow> &rows() const { return m_rows; }
     const Pursuit::EngagementOutcome &outcome() const { return m_outcome; }
+
+    // Whether the law saw P exactly: the seeker's noise, bias, delay and
+    // filter all at their defaults (the airframe's lag is no part of it).
+    static bool idealSeeker(const Pursuit::EngagementParams &parameters);
+    bool idealSeeker() const { return idealSeeker(m_job.engagement); }
+    // The names of the rate the law takes from the measurements, one for
+    // each coordinate of TraceRow::rate it fills: {"los_rate"},
+    // {"p_velocity_x", "p_velocity_y"}; none for a law that takes none.
+    QStringList rateColumns() const;
 
     // The tick whose measured distance was the closest approach (the first
     // of equals), counting only the ticks before a wrap; 0 for none.
@@ -58,9 +74,10 @@ public:
     // The settings, the seed, the engagement and the summary on one line:
     // "coefficient 0.75, turn speed 1.0; seed 42, engagement 7: captured at
     // tick 243 (4.86 s)", with ", starting heights P 120, X 400" after the
-    // turn speed for an envelope's cell, and "Proportional navigation
-    // against Weave: navigation constant 3.0, ..." for any law or target
-    // but the bench's own.
+    // turn speed for an envelope's cell, the engagement parameters not at
+    // their defaults after them (", noise 2.00, delay 3"), and
+    // "Proportional navigation against Weave: navigation constant 3.0, ..."
+    // for any law or target but the bench's own.
     QString title() const;
 
 private:

@@ -13,19 +13,50 @@ QByteArray number(double value)
     return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+// The seeker's columns' names, each with its leading comma: the measured
+// position, then the law's rate unfiltered and filtered.
+QByteArray seekerHeader(const QStringList &rates)
+{
+    QByteArray header(",p_measured_x,p_measured_y");
+    for (const QString &rate : rates)
+        header += ',' + rate.toUtf8();
+    for (const QString &rate : rates)
+        header += ',' + rate.toUtf8() + "_filtered";
+    return header;
+}
+
+// One row's values of the seeker's columns, each with its leading comma.
+QByteArray seekerFields(const TraceRow &row, qsizetype rates)
+{
+    QByteArray fields = ',' + number(row.measured.x()) + ',' + number(row.measured.y());
+    for (const QPointF &rate : {row.rate, row.filteredRate}) {
+        const double each[] = {rate.x(), rate.y()};
+        for (qsizetype i = 0; i < rates && i < 2; ++i)
+            fields += ',' + number(each[i]);
+    }
+    return fields;
+}
+
 } // namespace
 
 QByteArray format(const EngagementTrace &trace)
 {
-    QByteArray csv("tick,p_x,p_y,x_x,x_y,heading,aim_x,aim_y,distance,event\n");
+    const bool seeker = !trace.idealSeeker();
+    const QStringList rates = trace.rateColumns();
+    QByteArray csv("tick,p_x,p_y,x_x,x_y,heading,aim_x,aim_y,distance");
+    if (seeker)
+        csv += seekerHeader(rates);
+    csv += ",event\n";
     const QList<TraceRow> &rows = trace.rows();
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const TraceRow &row = rows.at(i);
         csv += QByteArray::number(row.tick) + ',' + number(row.target.x()) + ','
                 + number(row.target.y()) + ',' + number(row.interceptor.x()) + ','
                 + number(row.interceptor.y()) + ',' + number(row.heading) + ','
-                + number(row.aim.x()) + ',' + number(row.aim.y()) + ',' + number(row.distance)
-                + ',';
+                + number(row.aim.x()) + ',' + number(row.aim.y()) + ',' + number(row.distance);
+        if (seeker)
+            csv += seekerFields(row, rates.size());
+        csv += ',';
         if (i + 1 == rows.size())
             csv += trace.outcome().captured ? "captured" : "escaped";
         csv += '\n';

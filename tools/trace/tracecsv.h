@@ -10,7 +10,10 @@ class EngagementTrace;
 namespace TraceCsv {
 
 // The trace as CSV: a header, then one row per tick,
-// tick, p_x, p_y, x_x, x_y, heading, aim_x, aim_y, distance, event.
+// tick, p_x, p_y, x_x, x_y, heading, aim_x, aim_y, distance, event; with a
+// seeker that is not ideal, p_measured_x, p_measured_y and the law's rate
+// columns, unfiltered then filtered (los_rate, los_rate_filtered), come
+// before event.
 // Numbers are written in the shortest form that reads back to the same
 // double; `event` is empty except on the last row: captured or escaped.
 QByteArray format(const EngagementTrace &trace);

@@ -5,6 +5,7 @@
 #include "matchup.h"
 #include "messagetext.h"
 #include "optiontext.h"
+#include "parametersettings.h"
 #include "pluginoption.h"
 #include "pursuit/benchsettings.h"
 #include "pursuit/guidancelaw.h"
@@ -86,6 +87,7 @@ TraceOptionParser::TraceOptionParser()
                                   "(default 0), e.g. the sweep's first_escape.")
                            .arg(MaxEngagement),
                    QStringLiteral("index")),
+      m_parameter(Tool::ParameterSettings::option()),
       m_output({QStringLiteral("o"), QStringLiteral("output")},
                QStringLiteral("Write the CSV to this file instead of standard output "
                               "(\"-\" is standard output)."),
@@ -102,8 +104,8 @@ TraceOptionParser::TraceOptionParser()
             "the sweep ran it, and writes where P and X were, where X aimed and how far\n"
             "apart the law measured them, as CSV and, optionally, as a picture."));
     m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficient, m_gain, m_turnSpeed,
-                         m_seed, m_start, m_estimate, m_engagement, m_output, m_picture,
-                         m_plugin});
+                         m_seed, m_start, m_estimate, m_engagement, m_parameter, m_output,
+                         m_picture, m_plugin});
 }
 
 TraceOptionParser::Result TraceOptionParser::parse(const QStringList &arguments)
@@ -128,7 +130,8 @@ bool TraceOptionParser::readOptions()
 {
     return readMatchup() && readGain(m_coefficient, m_options.gain)
             && readGain(m_gain, m_options.gain) && readGain(m_turnSpeed, m_options.turnSpeed)
-            && readStart() && readSeed() && readEngagement() && readOutputs() && readPicture();
+            && readStart() && readParameters() && readSeed() && readEngagement() && readOutputs()
+            && readPicture();
 }
 
 // One law and one target; -c only for the lead law, and not beside -g.
@@ -218,6 +221,16 @@ bool TraceOptionParser::readStart()
         heights[i] = *height;
     }
     m_options.start = TraceOptions::StartHeights{heights[0], heights[1]};
+    return true;
+}
+
+bool TraceOptionParser::readParameters()
+{
+    const Tool::Checked<Pursuit::EngagementParams> parameters =
+            Tool::ParameterSettings::parse(m_parser.values(m_parameter));
+    if (!parameters)
+        return fail(m_parameter, parameters.problem());
+    m_options.parameters = *parameters;
     return true;
 }
 

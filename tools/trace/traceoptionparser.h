@@ -36,6 +36,7 @@ private:
     bool readMatchup();
     bool readGain(const QCommandLineOption &option, Tool::GridAxis &gain);
     bool readStart();
+    bool readParameters();
     bool readSeed();
     bool readEngagement();
     bool readOutputs();
@@ -54,6 +55,7 @@ private:
     QCommandLineOption m_start;
     QCommandLineOption m_estimate;
     QCommandLineOption m_engagement;
+    QCommandLineOption m_parameter;
     QCommandLineOption m_output;
     QCommandLineOption m_picture;
     QCommandLineOption m_plugin;

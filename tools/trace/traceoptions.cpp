@@ -18,6 +18,13 @@ Tool::GridAxis TraceOptions::startGain(const Pursuit::LawInfo &law)
 // very streams the sweep's cell draws from.
 Pursuit::CellJob TraceOptions::cellJob() const
 {
+    Pursuit::CellJob job = gridCellJob();
+    job.engagement = parameters;
+    return job;
+}
+
+Pursuit::CellJob TraceOptions::gridCellJob() const
+{
     const int engagements = int(engagement) + 1;
     if (!start) {
         const Grid grid = Grid::gains(gain, turnSpeed, matchup);

@@ -33,6 +33,9 @@ struct TraceOptions
             Tool::GridAxis::single(Tool::Quantities::turnSpeed(), Pursuit::StartTurnSpeed);
     std::optional<StartHeights> start; // none: a cell of a sweep of the gains
     bool estimate = false; // the sweep's cell as a comparison's second set runs it
+    // The engagement model: the speeds, the capture radius, the seeker and
+    // the airframe; the bench's own unless given.
+    Pursuit::EngagementParams parameters = Pursuit::defaultEngagementParams();
     quint64 seed = 0;
     quint32 engagement = 0;            // 0-based, within the cell
     QString csvPath;                   // empty: standard output
@@ -42,8 +45,12 @@ struct TraceOptions
     static Tool::GridAxis startGain(const Pursuit::LawInfo &law);
 
     // The cell's engagements, 0 to `engagement`, exactly as the sweep (or
-    // the envelope) runs them with `seed`.
+    // the envelope) runs them with `seed`, under `parameters`.
     Pursuit::CellJob cellJob() const;
+
+private:
+    // The cell's job as its grid builds it, at the default engagement.
+    Pursuit::CellJob gridCellJob() const;
 };
 
 } // namespace Trace

@@ -16,9 +16,12 @@ constexpr int TitleHeight = 50; // above it
 constexpr int AimEvery = 10;    // ticks between two aim marks
 constexpr double TextSize = 13; // the marks' labels
 constexpr double TitleSize = 18;
+constexpr double MeasuredWidth = 1.5;
+constexpr double LegendLine = 28; // a legend entry's sample of its line
 
 const Colour TargetColor{220, 30, 30};
 const Colour InterceptorColor{30, 60, 220};
+const Colour MeasuredColor{230, 130, 0};
 const Colour AimColor{120, 120, 120, 110 / 255.0};
 const Colour Black{0, 0, 0};
 const Colour White{255, 255, 255};
@@ -59,6 +62,10 @@ TracePainter::TracePainter(const EngagementTrace &trace)
         m_targetPath.push_back(rows.at(i).target);
         m_interceptorPath.push_back(rows.at(i).interceptor);
     }
+    if (m_trace.idealSeeker())
+        return;
+    for (qsizetype i = 0; i < m_drawnTicks; ++i)
+        m_measuredPath.push_back(rows.at(i).measured);
 }
 
 QSize TracePainter::size() const
@@ -75,6 +82,8 @@ void TracePainter::paint(Canvas &canvas, const QString &title) const
     paintScene(canvas, mapping);
     paintPaths(canvas, mapping);
     paintMarks(canvas, mapping);
+    if (!m_measuredPath.empty())
+        paintLegend(canvas);
 }
 
 // Where the scene goes at full size; a drawing that needs more room shrinks into it.
@@ -88,7 +97,7 @@ QRectF TracePainter::pathBounds() const
 {
     QPointF low = m_targetPath.front();
     QPointF high = low;
-    for (const std::vector<QPointF> *path : {&m_targetPath, &m_interceptorPath}) {
+    for (const std::vector<QPointF> *path : {&m_targetPath, &m_interceptorPath, &m_measuredPath}) {
         for (const QPointF &point : *path) {
             low = QPointF(std::min(low.x(), point.x()), std::min(low.y(), point.y()));
             high = QPointF(std::max(high.x(), point.x()), std::max(high.y(), point.y()));
@@ -137,6 +146,30 @@ void TracePainter::paintPaths(Canvas &canvas, const Mapping &mapping) const
     }
     canvas.polyline(mapping.map(m_targetPath), {TargetColor, 2});
     canvas.polyline(mapping.map(m_interceptorPath), {InterceptorColor, 2});
+    if (!m_measuredPath.empty())
+        canvas.polyline(mapping.map(m_measuredPath), {MeasuredColor, MeasuredWidth, false, false, true});
+}
+
+// Below the scene, in the margin: each line's sample and what it shows.
+void TracePainter::paintLegend(Canvas &canvas) const
+{
+    const struct
+    {
+        Canvas::Pen pen;
+        QString label;
+    } entries[] = {{{TargetColor, 2}, QStringLiteral("P")},
+                   {{InterceptorColor, 2}, QStringLiteral("X")},
+                   {{MeasuredColor, MeasuredWidth, false, false, true},
+                    QStringLiteral("P as X's seeker measured it")}};
+    const QRectF area = drawingArea();
+    const double y = area.bottom() + Margin * 0.6;
+    double x = area.left();
+    for (const auto &entry : entries) {
+        canvas.line(QPointF(x, y), QPointF(x + LegendLine, y), entry.pen);
+        x += LegendLine + 6;
+        canvas.text(QPointF(x, y + TextSize / 3), entry.label, Black);
+        x += canvas.textWidth(entry.label) + 20;
+    }
 }
 
 void TracePainter::paintMarks(Canvas &canvas, const Mapping &mapping) const

@@ -18,7 +18,9 @@ class EngagementTrace;
 // Paints one traced engagement over the scene rectangle: P's path red, X's
 // blue, the aim point faintly every few ticks, both starts marked, the capture
 // or the closest approach drawn as a short line between the two points where
-// the law measured it, and a title with the settings and the outcome. X may
+// the law measured it, and a title with the settings and the outcome. When
+// the seeker is not ideal, P as the seeker measured it is drawn too, as a
+// thin dotted line, with a legend of the three lines below the scene. X may
 // leave the scene on its way; the drawing shrinks to show its whole path. The
 // same painting serves the PNG and the SVG picture.
 class TracePainter
@@ -56,7 +58,8 @@ private:
     void paintScene(Tool::Canvas &canvas, const Mapping &mapping) const;
     void paintPaths(Tool::Canvas &canvas, const Mapping &mapping) const;
     void paintMarks(Tool::Canvas &canvas, const Mapping &mapping) const;
-    // The rectangle around the points of both paths.
+    void paintLegend(Tool::Canvas &canvas) const;
+    // The rectangle around the points of every path.
     QRectF pathBounds() const;
 
     const EngagementTrace &m_trace;
@@ -65,6 +68,8 @@ private:
     // In scene units, from the starts through the rows drawn.
     std::vector<QPointF> m_targetPath;
     std::vector<QPointF> m_interceptorPath;
+    // P as the seeker measured it in the rows drawn; empty for an ideal seeker.
+    std::vector<QPointF> m_measuredPath;
 };
 
 } // namespace Trace
