@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# What the documents say of the laws and target motions is what their
-# registrations say: README.md holds the tables that registry-text markdown
-# writes, between the lines that mark them, and the window's manual page gets
-# an entry in its Law menu for every law and target; the manual pages that
-# help2man writes from --help hold an entry for each in their tables.
+# What the documents say of the laws, target motions and engagement
+# parameters is what their registrations say: README.md holds the tables that
+# registry-text markdown writes, between the lines that mark them, and the
+# window's manual page gets an entry in its Law menu for every law and target;
+# the manual pages that help2man writes from --help hold an entry for each of
+# the three in their tables.
 #
 #   tst_registrytexts.sh REGISTRY_TEXT README MANUAL_TEMPLATE [PAGE.1.gz...]
 set -euo pipefail
@@ -23,10 +24,11 @@ end=$(tail -n 1 "$work/tables")
 awk -v begin="$begin" -v end="$end" '$0 == begin { on = 1 } on { print } $0 == end { on = 0 }' \
     "$readme" >"$work/readme"
 if cmp -s "$work/tables" "$work/readme"; then
-    echo "same: README.md's tables of the laws and target motions"
+    echo "same: README.md's tables of the laws, target motions and engagement parameters"
 else
     {
-        echo "FAIL: README.md's tables of the laws and target motions are not their registrations'."
+        echo "FAIL: README.md's tables of the laws, target motions and engagement parameters are"
+        echo "not their registrations'."
         echo "Paste these lines into README.md, in place of those from the line"
         echo "  $begin"
         echo "to the line"
@@ -39,13 +41,16 @@ else
     status=1
 fi
 
-# The manual page: every law's and target's title in the Law menu's entries.
+# The manual page: every law's and target's title in the Law menu's entries;
+# the help's pages: an entry for every law, target and engagement parameter.
+# The tables come in that order, a blank line between two.
 "$registry_text" window-manual "$template" "$work/page.1"
 laws=$(grep '^\.B "Law \\(-> [^T]' "$work/page.1" || true)
 targets=$(grep '^\.B "Law \\(-> Target' "$work/page.1" || true)
-section=laws
+sections=(laws targets parameters)
+section=0
 while IFS= read -r row; do
-    [[ -z $row ]] && { section=targets; continue; }
+    [[ -z $row ]] && { section=$((section + 1)); continue; }
     [[ $row == '| `'* ]] || continue
     # "| `pn`: Proportional navigation | ..." gives pn and "Proportional navigation".
     name=${row#| \`}
@@ -59,10 +64,11 @@ while IFS= read -r row; do
             status=1
         fi
     done
+    [[ ${sections[section]} == parameters ]] && continue
     title=${row#*\`: }
     title=${title%% |*}
     title=${title% (the default)}
-    if [[ $section == laws ]]; then menu=$laws; else menu=$targets; fi
+    if [[ ${sections[section]} == laws ]]; then menu=$laws; else menu=$targets; fi
     if [[ $menu == *"$title"* ]]; then
         echo "same: the manual's Law menu holds $title"
     else

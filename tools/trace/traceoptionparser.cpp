@@ -29,6 +29,21 @@ QString gainHelp(const Tool::GridAxis &start)
             .arg(OptionText::scaleText(start.scale()), start.text(0));
 }
 
+// The rate columns of every law that takes a rate, one line each:
+// "  pn: los_rate".
+QString rateNames()
+{
+    QString lines;
+    for (const Pursuit::LawInfo &law : Pursuit::laws()) {
+        const QString names = QString::fromUtf8(law.rateNames);
+        if (!names.isEmpty()) {
+            lines += QStringLiteral("                        %1: %2\n")
+                             .arg(QLatin1String(law.name), names);
+        }
+    }
+    return lines;
+}
+
 // Whether `path` names something that exists and is no regular file: a
 // device or a FIFO, which takes a picture under any name.
 bool isSpecialFile(const QString &path)
@@ -311,7 +326,9 @@ take a single value) or, with --start, by the starting heights of an
 envelope's cell at those gains. With the seed
 the sweep ran with, engagement K draws exactly what it drew in the sweep and
 ends the same way on the same tick: for example, the sweep's first_escape
-column names the first engagement of a cell that escaped.
+column names the first engagement of a cell that escaped. --param runs it
+with engagement parameters other than the bench's own, e.g. --param noise=2
+--param delay=3; P's path stays the same for any seeker.
 
 )help") + Tool::LawTables::help() + QStringLiteral(R"help(
 CSV columns, one row per tick:
@@ -324,15 +341,25 @@ CSV columns, one row per tick:
   heading               X's heading after the turn, degrees
   aim_x, aim_y          where the law predicted P
   distance              the distance the law measured, from X before its step
-                        to P after its own
+                        to P after its own (with a seeker that is not ideal,
+                        the true one, which capture and the miss go by)
   event                 on the last row only: captured or escaped
-Numbers are written in the shortest form that reads back to the same double.
+With a seeker that is not ideal (noise, bias, delay or filter not at its
+default), before event:
+  p_measured_x, p_measured_y
+                        P as the seeker gave it to the law this tick
+  the law's rate        what the law takes from the measurements, from the
+                        true positions without filter, then the same names
+                        ending in _filtered: the rate as the law used it
+@RATES@Numbers are written in the shortest form that reads back to the same double.
 
 The picture shows P's path (red) and X's (blue) over the scene, where X aimed
 every 10 ticks, both starting points, and the capture or the closest approach
 as a line between the two points the law measured; its title holds the
-settings, the seed, the engagement and the outcome, and, for any law or
-target but the bench's own (lead, drift), which law against which target.
+settings (with any engagement parameter not at its default), the seed, the
+engagement and the outcome, and, for any law or target but the bench's own
+(lead, drift), which law against which target. With a seeker that is not
+ideal it draws P as the seeker measured it too (dotted green), with a legend.
 
 Standard error gets one line, e.g. "captured at tick 243 (4.86 s)" or
 "escaped after 616 ticks; closest approach 842.172 at tick 153; moving
@@ -344,7 +371,7 @@ Exit status: 0 on success, 2 for bad input (the error names the option),
 engagement runs and written whole or not at all; a device or FIFO that exists
 (e.g. /dev/null) is written in place and never replaced. The picture cannot go
 where the CSV goes, whatever the names.
-)help");
+)help").replace(QStringLiteral("@RATES@"), rateNames());
 }
 
 } // namespace Trace

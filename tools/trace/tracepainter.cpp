@@ -16,12 +16,12 @@ constexpr int TitleHeight = 50; // above it
 constexpr int AimEvery = 10;    // ticks between two aim marks
 constexpr double TextSize = 13; // the marks' labels
 constexpr double TitleSize = 18;
-constexpr double MeasuredWidth = 1.5;
+constexpr double MeasuredWidth = 2;
 constexpr double LegendLine = 28; // a legend entry's sample of its line
 
 const Colour TargetColor{220, 30, 30};
 const Colour InterceptorColor{30, 60, 220};
-const Colour MeasuredColor{230, 130, 0};
+const Colour MeasuredColor{0, 150, 80};
 const Colour AimColor{120, 120, 120, 110 / 255.0};
 const Colour Black{0, 0, 0};
 const Colour White{255, 255, 255};
