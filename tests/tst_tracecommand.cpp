@@ -6,6 +6,8 @@
 #include "programrun.h"
 #include "registrynames.h"
 
+#include "pursuit/engagementparams.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -90,6 +92,7 @@ private slots:
     void help();
     void pictureFiles_data();
     void pictureFiles();
+    void defaultsGiven();
     void outputIncomplete_data();
     void outputIncomplete();
     void version();
@@ -247,6 +250,15 @@ void TestTraceCommand::badInput_data()
                                           "law's gain; give pn's navigation constant"_ba;
     QTest::newRow("gain off pn's slider") << seed + QStringList{"--law", "pn", "-g", "8.1"}
                                           << "--gain: '8.1' is not a navigation constant"_ba;
+    QTest::newRow("unknown engagement parameter")
+            << seed + QStringList{"--param", "speed=2", "-o", "t.csv", "--picture", "t.png"}
+            << "--param: 'speed' is not an engagement parameter"_ba;
+    QTest::newRow("engagement parameter off its scale")
+            << seed + QStringList{"--param", "noise=51", "-o", "t.csv"}
+            << "--param: noise '51' is not a value it can take"_ba;
+    QTest::newRow("engagement parameter twice")
+            << seed + QStringList{"--param", "delay=2", "--param", "delay=3", "-o", "t.csv"}
+            << "--param: delay given twice ('2' and '3')"_ba;
     QTest::newRow("unknown option") << seed + QStringList{"--engagements", "3"}
                                     << "unknown option '--engagements'"_ba;
 }
@@ -280,6 +292,11 @@ void TestTraceCommand::help()
         QVERIFY2(run.out.contains("\n  " + QByteArray(law.name) + "  "), law.name);
     for (const Pursuit::TargetInfo &target : Pursuit::targets())
         QVERIFY2(run.out.contains("\n  " + QByteArray(target.name) + "  "), target.name);
+    QVERIFY(run.out.contains("\nEngagement parameters (--param or --axis NAME=...):\n"));
+    for (const Pursuit::EngagementParameterInfo &parameter : Pursuit::engagementParameters()) {
+        QVERIFY2(run.out.contains("\n  " + QByteArray(parameter.name) + "  "),
+                 parameter.name);
+    }
     QVERIFY(run.err.isEmpty());
 }
 
@@ -310,6 +327,33 @@ void TestTraceCommand::pictureFiles()
              run.err.constData());
     QVERIFY(readFile(dir.filePath(name)).startsWith(start));
     QCOMPARE(readFile(dir.filePath("t.csv")), trace(cell).out);
+}
+
+// Every engagement parameter given at its default: the CSV and the picture
+// are byte for byte those of a trace without --param.
+void TestTraceCommand::defaultsGiven()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList defaults;
+    for (const Pursuit::EngagementParameterInfo &parameter : Pursuit::engagementParameters()) {
+        defaults << "--param"
+                 << QStringLiteral("%1=%2").arg(QLatin1String(parameter.name),
+                                               QString::fromStdString(parameter.scale.valueText(
+                                                       parameter.defaultValue)));
+    }
+    const QStringList cell{"--law", "pn", "--seed", "42", "--engagement", "3"};
+    const Run plain = trace(cell + QStringList{"-o", "plain.csv", "--picture", "plain.svg"},
+                            dir.path());
+    const Run given = trace(cell + defaults + QStringList{"-o", "given.csv", "--picture",
+                                                          "given.svg"},
+                            dir.path());
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(given.exitCode, 0);
+    QCOMPARE(given.err, plain.err);
+    QVERIFY(!readFile(dir.filePath("plain.csv")).isEmpty());
+    QCOMPARE(readFile(dir.filePath("given.csv")), readFile(dir.filePath("plain.csv")));
+    QCOMPARE(readFile(dir.filePath("given.svg")), readFile(dir.filePath("plain.svg")));
 }
 
 // A full disk: exit 1 and one line saying what was lost.

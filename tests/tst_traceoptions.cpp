@@ -22,6 +22,9 @@ QStringList command(const QStringList &arguments)
     return QStringList{QStringLiteral("interception-trace")} + arguments;
 }
 
+// Engagement parameters by id, each with its value.
+using ParameterValues = QList<std::pair<int, double>>;
+
 GridAxis axis(const Tool::Quantity &quantity, int first, int last, int step)
 {
     return GridAxis::create(quantity, first, last, step).value();
@@ -40,6 +43,8 @@ private slots:
     void refused();
     void cellJobIsTheSweeps_data();
     void cellJobIsTheSweeps();
+    void parameters_data();
+    void parameters();
 };
 
 void TestTraceOptions::accepted_data()
@@ -200,6 +205,43 @@ void TestTraceOptions::refused_data()
     QTest::newRow("negative zero parameter")
             << QStringList{"--seed", "1", "--target", "jink:amplitude=-0"}
             << "--target: jink's amplitude '-0' is not a number from 0 to 50";
+    QTest::newRow("unknown parameter")
+            << QStringList{"--seed", "1", "--param", "speed=2"}
+            << "--param: 'speed' is not an engagement parameter (target_speed, jitter_max, "
+               "interceptor_speed, boost_range, capture_radius, noise, bias, delay, filter or lag)";
+    QTest::newRow("parameter without a value")
+            << QStringList{"--seed", "1", "--param", "noise"}
+            << "--param: 'noise' is not NAME=VALUE, e.g. noise=2";
+    QTest::newRow("parameter's name in capitals")
+            << QStringList{"--seed", "1", "--param", "NOISE=2"}
+            << "--param: 'NOISE' is not an engagement parameter (target_speed, jitter_max, "
+               "interceptor_speed, boost_range, capture_radius, noise, bias, delay, filter or lag)";
+    QTest::newRow("parameter beyond its scale")
+            << QStringList{"--seed", "1", "--param", "noise=50.01"}
+            << "--param: noise '50.01' is not a value it can take (0.00 to 50.00 in steps of "
+               "0.01 scene units)";
+    QTest::newRow("parameter between its steps")
+            << QStringList{"--seed", "1", "--param", "delay=1.5"}
+            << "--param: delay '1.5' is not a value it can take (0 to 30 in steps of 1 ticks)";
+    QTest::newRow("parameter below its scale")
+            << QStringList{"--seed", "1", "--param", "bias=-45.1"}
+            << "--param: bias '-45.1' is not a value it can take (-45.0 to 45.0 in steps of "
+               "0.1 degrees)";
+    QTest::newRow("a sign where the scale has none")
+            << QStringList{"--seed", "1", "--param", "lag=-0"}
+            << "--param: lag '-0' is not a value it can take (0.0 to 50.0 in steps of 0.1 ticks)";
+    QTest::newRow("empty value") << QStringList{"--seed", "1", "--param", "filter="}
+                                 << "--param: filter '' is not a value it can take (0.0 to "
+                                    "50.0 in steps of 0.1 ticks)";
+    QTest::newRow("below the smallest P's speed")
+            << QStringList{"--seed", "1", "--param", "target_speed=0"}
+            << "--param: target_speed '0' is not a value it can take (0.1 to 20.0 in steps of "
+               "0.1 units per tick)";
+    // Even at the same value: the second would silently win otherwise.
+    QTest::newRow("a parameter twice")
+            << QStringList{"--seed", "1", "--param", "noise=1", "--param", "delay=2", "--param",
+                           "noise=1.00"}
+            << "--param: noise given twice ('1' and '1.00'); give each parameter once";
 }
 
 void TestTraceOptions::refused()
@@ -210,6 +252,64 @@ void TestTraceOptions::refused()
     TraceOptionParser parser;
     QCOMPARE(parser.parse(command(arguments)), TraceOptionParser::Result::Error);
     QCOMPARE(parser.errorMessage(), error);
+}
+
+// The values given, the others at their defaults, on the cell's job, which
+// is otherwise the one without them: the same cell, stream and draws.
+void TestTraceOptions::parameters_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<ParameterValues>("changed"); // the rest at their defaults
+
+    namespace Id = Pursuit::ParameterId;
+    using Changed = ParameterValues;
+    QTest::newRow("none") << QStringList{} << Changed{};
+    QTest::newRow("the defaults, given")
+            << QStringList{"--param", "noise=0", "--param", "target_speed=2", "--param",
+                           "boost_range=0800"}
+            << Changed{};
+    QTest::newRow("the seeker and the airframe")
+            << QStringList{"--param", "noise=2.5", "--param", "bias=-12.5", "--param",
+                           "delay=3", "--param", "filter=4", "--param", "lag=0.5"}
+            << Changed{{Id::Noise, 2.5}, {Id::Bias, -12.5}, {Id::Delay, 3},
+                       {Id::Filter, 4}, {Id::Lag, 0.5}};
+    QTest::newRow("ends of the scales, written as the option allows")
+            << QStringList{"--param=target_speed=.1", "--param", "capture_radius=100.000",
+                           "--param", "bias=45", "--param", "jitter_max=0"}
+            << Changed{{Id::TargetSpeed, 0.1}, {Id::CaptureRadius, 100},
+                       {Id::Bias, 45}, {Id::JitterMax, 0}};
+    QTest::newRow("an envelope's cell")
+            << QStringList{"--start", "700,120", "--param", "interceptor_speed=4.5"}
+            << Changed{{Id::InterceptorSpeed, 4.5}};
+}
+
+void TestTraceOptions::parameters()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(ParameterValues, changed);
+
+    TraceOptionParser parser;
+    QCOMPARE(parser.parse(command(arguments + QStringList{"--seed", "9"})),
+             TraceOptionParser::Result::Run);
+    Pursuit::EngagementParams expected = Pursuit::defaultEngagementParams();
+    for (const auto &[id, value] : changed)
+        expected[id] = value;
+    const Pursuit::CellJob job = parser.options().cellJob();
+    for (int id = 0; id < Pursuit::MaxEngagementParameters; ++id) {
+        QCOMPARE_EXACT(parser.options().parameters[id], expected[id]);
+        QCOMPARE_EXACT(job.engagement[id], expected[id]);
+    }
+
+    TraceOptions plain = parser.options();
+    plain.parameters = Pursuit::defaultEngagementParams();
+    const Pursuit::CellJob cell = plain.cellJob();
+    QCOMPARE(job.seed, cell.seed);
+    QCOMPARE(job.domain, cell.domain);
+    QCOMPARE(job.cell, cell.cell);
+    QCOMPARE_EXACT(job.params.gain, cell.params.gain);
+    QCOMPARE_EXACT(job.params.turnSpeed, cell.params.turnSpeed);
+    QCOMPARE_EXACT(job.targetStartY, cell.targetStartY);
+    QCOMPARE_EXACT(job.interceptorStartY, cell.interceptorStartY);
 }
 
 QTEST_MAIN(TestTraceOptions)
