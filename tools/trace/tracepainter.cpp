@@ -16,12 +16,13 @@ constexpr int TitleHeight = 50; // above it
 constexpr int AimEvery = 10;    // ticks between two aim marks
 constexpr double TextSize = 13; // the marks' labels
 constexpr double TitleSize = 18;
-constexpr double MeasuredWidth = 2;
 constexpr double LegendLine = 28; // a legend entry's sample of its line
 
 const Colour TargetColor{220, 30, 30};
 const Colour InterceptorColor{30, 60, 220};
 const Colour MeasuredColor{0, 150, 80};
+// P as the seeker measured it: thin green dots.
+const Canvas::Pen MeasuredPen{MeasuredColor, 2, false, false, true};
 const Colour AimColor{120, 120, 120, 110 / 255.0};
 const Colour Black{0, 0, 0};
 const Colour White{255, 255, 255};
@@ -147,7 +148,7 @@ void TracePainter::paintPaths(Canvas &canvas, const Mapping &mapping) const
     canvas.polyline(mapping.map(m_targetPath), {TargetColor, 2});
     canvas.polyline(mapping.map(m_interceptorPath), {InterceptorColor, 2});
     if (!m_measuredPath.empty())
-        canvas.polyline(mapping.map(m_measuredPath), {MeasuredColor, MeasuredWidth, false, false, true});
+        canvas.polyline(mapping.map(m_measuredPath), MeasuredPen);
 }
 
 // Below the scene, in the margin: each line's sample and what it shows.
@@ -159,8 +160,7 @@ void TracePainter::paintLegend(Canvas &canvas) const
         QString label;
     } entries[] = {{{TargetColor, 2}, QStringLiteral("P")},
                    {{InterceptorColor, 2}, QStringLiteral("X")},
-                   {{MeasuredColor, MeasuredWidth, false, false, true},
-                    QStringLiteral("P as X's seeker measured it")}};
+                   {MeasuredPen, QStringLiteral("P as X's seeker measured it")}};
     const QRectF area = drawingArea();
     const double y = area.bottom() + Margin * 0.6;
     double x = area.left();
