@@ -563,6 +563,8 @@ void Workbench::updateStatus()
     m_replayLabel->setVisible(m_window.isReplaying());
     const QString engagement = engagementText();
     m_engagementLabel->setText(engagement);
+    // Read whole there when the bar is too narrow for every label.
+    m_engagementLabel->setToolTip(engagement);
     m_engagementLabel->setVisible(!engagement.isEmpty());
 }
 
