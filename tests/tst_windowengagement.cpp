@@ -187,6 +187,7 @@ private slots:
     void cancelChangesNothing();
     void defaultsAsBefore();
     void tickIsTheCoreEngagement();
+    void largerCaptureRadiusCapturesSooner();
     void replayCarriesParameters();
 };
 
@@ -384,7 +385,6 @@ void TestWindowEngagement::tickIsTheCoreEngagement()
     Pursuit::GuidanceParams guidance;
     guidance.gain = w.p_coeff;
     guidance.turnSpeed = w.turn_speed;
-    guidance.speed = params[Pursuit::ParameterId::InterceptorSpeed];
     Pursuit::Engagement core(Pursuit::SceneSize{w.sw, w.sh}, *source, guidance);
     core.setEngagementParams(params);
     core.setState(stateOf(w));
@@ -403,6 +403,39 @@ void TestWindowEngagement::tickIsTheCoreEngagement()
         QCOMPARE_EXACT(w.lastTick().distance, outcome.interceptor.distance);
     }
     QCOMPARE(capture.text().count("Intercepted!\n"), qsizetype(captures));
+}
+
+void TestWindowEngagement::largerCaptureRadiusCapturesSooner()
+{
+    // Two windows on the same draws, one with a capture radius of 100, the
+    // other reset to fresh positions by its button: the same approach, tick
+    // for tick, until the first tick whose distance is below 100, where the
+    // wider radius captures and the bench's does not.
+    constexpr double Radius = 100;
+    Bench wide;
+    Bench bench;
+    QVERIFY(wide.showActive());
+    setParameters(wide, {{"capture_radius", "100"}});
+    QTest::mouseClick(bench.window->reset_btn, Qt::LeftButton);
+    QCOMPARE_EXACT(wide.window->current_pos_x, bench.window->current_pos_x);
+    QCOMPARE_EXACT(wide.window->current_pos_p, bench.window->current_pos_p);
+
+    StdoutCapture capture;
+    int tick = 0;
+    for (; tick < 2000; ++tick) {
+        QTest::keyClick(wide.window.get(), Qt::Key_Period);
+        bench.workbench->runControl().step();
+        QCOMPARE_EXACT(wide.window->lastTick().distance, bench.window->lastTick().distance);
+        const double distance = bench.window->lastTick().distance;
+        QCOMPARE(wide.window->lastTick().intercepted, distance < Radius);
+        if (distance < Radius)
+            break;
+    }
+    QVERIFY2(tick < 2000, "no approach within 100 in 2000 ticks");
+    QVERIFY(!bench.window->lastTick().intercepted);
+    QCOMPARE(capture.text(), QByteArray("Intercepted!\n"));
+    QCOMPARE(wide.status("outcomes")->text(), QStringLiteral("captured 1, escaped 0"));
+    QCOMPARE(bench.status("outcomes")->text(), QStringLiteral("captured 0, escaped 0"));
 }
 
 void TestWindowEngagement::replayCarriesParameters()
@@ -435,7 +468,6 @@ void TestWindowEngagement::replayCarriesParameters()
                                 "scene units, lag 3.0 ticks; the others at their defaults."));
     QVERIFY(w.isReplaying());
     compareParams(w.replayedJob()->engagement, params);
-    QCOMPARE_EXACT(w.replayedJob()->params.speed, 3.0);
 
     // Its ticks are the headless engagement's with them, to its end.
     QList<Pursuit::TickRecord> records;

@@ -231,7 +231,6 @@ Pursuit::CellJob MovingPointWindow::replayJob(std::uint64_t seed, std::uint32_t 
     Pursuit::CellSliders::setAt(job, Pursuit::CellRole::Gain, gainScale(), coeff_slider->value());
     Pursuit::CellSliders::setAt(job, Pursuit::CellRole::TurnSpeed, Pursuit::TurnSpeedSlider,
                                 turn_slider->value());
-    job.engagement = m_engagement->engagementParams();
     job.engagement[Pursuit::ParameterId::InterceptorSpeed] = speed_x;
     job.scene = sceneSize();
     job.seed = seed;
