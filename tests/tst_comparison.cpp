@@ -236,7 +236,7 @@ void TestComparison::comparisonCsv()
 
     const QByteArray csv = CsvWriter::format(run);
     QCOMPARE(csv,
-             CsvWriter::comparisonProvenance(run) + CsvWriter::comparisonHeader()
+             CsvWriter::comparisonProvenance(run) + CsvWriter::comparisonHeader(run)
                      + "pn,\"weave:amplitude=2,period=90\",2.0,navigation_constant,3.0,95,0.9500,"
                        "100,90,0.9000,0.8256,0.9448,no,320.00,6.4000,40.000,1\n");
     const QList<QByteArray> comments = CsvWriter::comparisonProvenance(run).split('\n');

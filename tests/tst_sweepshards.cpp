@@ -200,7 +200,7 @@ void TestSweepShards::damagedPartsRefused_data()
     QTest::newRow("truncated") << QByteArray("@half") << QByteArray() << false << "is truncated";
     QTest::newRow("bit flipped") << QByteArray("seed 5") << QByteArray("seed 7") << false
                                  << "is damaged";
-    QTest::newRow("other format") << QByteArray("format 1") << QByteArray("format 3") << true
+    QTest::newRow("other format") << QByteArray("format 1") << QByteArray("format 9") << true
                                   << "is of a format";
     // Format 2 names the law and the target; format 1 names neither.
     QTest::newRow("format 2 without its law") << QByteArray("format 1") << QByteArray("format 2")

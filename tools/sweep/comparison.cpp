@@ -13,7 +13,7 @@ Comparison::Comparison(std::vector<Grid> grids, int engagementsPerCell, quint64 
     for (Grid &grid : grids) {
         m_firstCell.push_back(m_cellCount);
         // The estimate's positions are the selection's.
-        Grid estimate = Grid::create(grid.outer(), grid.inner(), grid.settings(),
+        Grid estimate = Grid::create(grid.axes(), grid.settings(),
                                       Pursuit::StreamKey::EstimateCell, grid.matchup());
         m_sections.emplace_back(std::move(grid), engagementsPerCell, seed);
         m_estimates.emplace_back(std::move(estimate), engagementsPerCell, seed);
@@ -141,7 +141,7 @@ bool reaches(const CaptureStatistics &cell)
 
 std::optional<int> smallestReachingTurnSpeed(const Comparison &run, int sectionIndex)
 {
-    for (int t = 0; t < run.turnSpeeds().count(); ++t) {
+    for (int t = 0; t < run.over().count(); ++t) {
         if (reaches(*ChosenGain::of(run, sectionIndex, t).estimate))
             return t;
     }
@@ -197,9 +197,10 @@ QString chosenGainMethod(const Comparison &run)
 QString reachedReport(const Comparison &run, const QString &programName)
 {
     QString report = programName + QStringLiteral(": ") + chosenGainMethod(run) + '\n';
-    report += QStringLiteral("%1: the smallest turn speed at which the best gain reaches %2 %:\n")
+    report += QStringLiteral("%1: the smallest %3 at which the best gain reaches %2 %:\n")
                       .arg(programName)
-                      .arg(ReachedPercent);
+                      .arg(ReachedPercent)
+                      .arg(overName(run));
     for (int s = 0; s < int(run.sections().size()); ++s) {
         const Tool::Matchup &matchup = run.sections()[std::size_t(s)].matchup();
         report += QStringLiteral("  %1 against %2: %3\n")
@@ -211,11 +212,20 @@ QString reachedReport(const Comparison &run, const QString &programName)
 
 QString pictureSubtitle(const Comparison &run)
 {
-    return QStringLiteral("At each turn speed the law's best gain, chosen on one set of %1 "
-                          "engagements per cell and measured on a second of %1; band: 95 % "
-                          "Wilson interval; seed %2")
-            .arg(run.engagementsPerCell())
-            .arg(run.seed());
+    QString subtitle = QStringLiteral("At each %3 the law's best gain, chosen on one set of %1 "
+                                      "engagements per cell and measured on a second of %1; "
+                                      "band: 95 % Wilson interval; seed %2")
+                               .arg(run.engagementsPerCell())
+                               .arg(run.seed())
+                               .arg(overName(run));
+    if (run.isOverParameter())
+        subtitle += QStringLiteral("; turn speed %1").arg(run.turnSpeeds().text(0));
+    return subtitle;
+}
+
+QString overName(const Comparison &run)
+{
+    return run.over().quantity().inSentence();
 }
 
 } // namespace Sweep

@@ -123,7 +123,8 @@ int SweepCommand::merge()
     if (!m_options.partList.isEmpty() && !readPartList())
         return BadInput;
     const std::optional<Comparison> result = mergedParts();
-    if (!result || (result->isComparison() && !pictureFits(result->targets().size())))
+    if (!result || (result->isComparison() && !pictureFits(result->targets().size()))
+        || !planeFits(*result))
         return BadInput;
     const bool listed = !m_options.partList.isEmpty();
     const QStringList inputs =
@@ -282,7 +283,27 @@ bool SweepCommand::writeHeatmap(const SweepResult &result)
 {
     if (!m_outputs.hasPicture())
         return true;
-    return writePng(HeatmapPainter(m_options.heatmapMetric).png(result));
+    // planeFits() and the options have checked the plane.
+    const Checked<std::pair<int, int>> plane =
+            HeatmapPainter::planeOf(result.grid(), m_options.heatmapAxes);
+    return writePng(
+            HeatmapPainter(m_options.heatmapMetric).png(result.plane(plane->first, plane->second)));
+}
+
+// A merge's grid comes from its parts: the heatmap's axes are checked
+// against it before any output is opened.
+bool SweepCommand::planeFits(const Comparison &run) const
+{
+    if (m_options.heatmapPath.isEmpty() || run.isComparison())
+        return true;
+    const Checked<std::pair<int, int>> plane =
+            HeatmapPainter::planeOf(run.sections().front().grid(), m_options.heatmapAxes);
+    if (plane)
+        return true;
+    printError((m_options.heatmapAxes.isEmpty() ? QStringLiteral("--heatmap: ")
+                                                : QStringLiteral("--heatmap-axes: "))
+               + plane.problem());
+    return false;
 }
 
 // The CSV, the picture, and last on standard error where each law reaches
