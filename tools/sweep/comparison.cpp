@@ -212,15 +212,12 @@ QString reachedReport(const Comparison &run, const QString &programName)
 
 QString pictureSubtitle(const Comparison &run)
 {
-    QString subtitle = QStringLiteral("At each %3 the law's best gain, chosen on one set of %1 "
-                                      "engagements per cell and measured on a second of %1; "
-                                      "band: 95 % Wilson interval; seed %2")
-                               .arg(run.engagementsPerCell())
-                               .arg(run.seed())
-                               .arg(overName(run));
-    if (run.isOverParameter())
-        subtitle += QStringLiteral("; turn speed %1").arg(run.turnSpeeds().text(0));
-    return subtitle;
+    return QStringLiteral("At each %3 the law's best gain, chosen on one set of %1 engagements "
+                          "per cell and measured on a second of %1; band: 95 % Wilson interval; "
+                          "seed %2")
+            .arg(run.engagementsPerCell())
+            .arg(run.seed())
+            .arg(overName(run));
 }
 
 QString overName(const Comparison &run)

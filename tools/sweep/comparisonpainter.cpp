@@ -94,13 +94,22 @@ QByteArray ComparisonPainter::png(const Comparison &run, const QString &subtitle
     return canvas.encoded();
 }
 
+// "Best capture rate by turn speed"; over a parameter, at which turn speed.
+QString ComparisonPainter::title(const Comparison &run)
+{
+    QString text = QStringLiteral("Best capture rate by ") + overName(run);
+    if (run.isOverParameter())
+        text += QStringLiteral(" at turn speed ") + run.turnSpeeds().text(0);
+    return text;
+}
+
 void ComparisonPainter::drawTitles(Canvas &canvas, const Comparison &run,
                                    const QString &subtitle) const
 {
     const double width = canvas.size().width();
     canvas.setFont(20, true);
     canvas.text(QRectF(0, 12, width, 28), H::Centre, V::Middle,
-                QStringLiteral("Best capture rate by ") + overName(run), TextColour);
+                title(run), TextColour);
     canvas.setFont(13);
     canvas.text(QRectF(0, 42, width, 20), H::Centre, V::Middle, subtitle, TextColour);
 }

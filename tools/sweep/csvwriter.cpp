@@ -125,9 +125,10 @@ QByteArray comparisonProvenance(const Comparison &run)
             : QByteArray();
     return "# interception-sweep --compare" + over + ": " + chosenGainMethod(run).toUtf8() + ".\n"
             + QByteArrayLiteral("# selection_captured and selection_capture_rate are the chosen "
-                                "gain's on the set it was chosen on (the highest of its turn "
-                                "speed's, so biased upward); engagements to miss_median are its "
-                                "own on the second set; tied_gains compares the first set's "
+                                "gain's on the set it was chosen on (the highest of its ")
+            + (run.isOverParameter() ? QByteArray("level's") : QByteArray("turn speed's"))
+            + QByteArrayLiteral(", so biased upward); engagements to miss_median are its own on "
+                                "the second set; tied_gains compares the first set's "
                                 "intervals.\n");
 }
 
