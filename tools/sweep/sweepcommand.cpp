@@ -35,6 +35,17 @@ QString identity(const PartFile::Part &part)
             .arg(QLatin1String(matchup.law->name), matchup.targetName());
 }
 
+// The engagement parameters a part's grid runs over: "axes of noise, lag",
+// or "no axes of parameters".
+QString parameterAxes(const PartFile::Part &part)
+{
+    QStringList names;
+    for (const GridAxis &axis : part.grids.front().parameterAxes())
+        names.append(axis.quantity().name);
+    return names.isEmpty() ? QStringLiteral("no axes of parameters")
+                           : QStringLiteral("axes of ") + names.join(QStringLiteral(", "));
+}
+
 // What tells two runs apart: their laws or targets ("law pn, target drift
 // against law lead, target drift"), or else the first line that differs
 // ("seed 1 against seed 2").
@@ -42,6 +53,8 @@ QString differingField(const PartFile::Part &a, const PartFile::Part &b)
 {
     if (identity(a) != identity(b))
         return QStringLiteral("%1 against %2").arg(identity(b), identity(a));
+    if (parameterAxes(a) != parameterAxes(b))
+        return QStringLiteral("%1 against %2").arg(parameterAxes(b), parameterAxes(a));
     if (a.run == b.run) {
         return QStringLiteral("one of %1 shards against one of %2")
                 .arg(a.shard.count())
