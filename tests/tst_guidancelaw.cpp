@@ -159,8 +159,9 @@ void TestGuidanceLaw::aim()
 
     GuidanceParams params;
     params.gain = pCoeff;
-    params.speed = speedX;
-    const InterceptorStep step = stepInterceptor(ExactCompare::vec(currentPosP), ExactCompare::vec(lastPosP), ExactCompare::vec(currentPosX), 0, params);
+    EngagementParams engagement = defaultEngagementParams();
+    engagement[ParameterId::InterceptorSpeed] = speedX;
+    const InterceptorStep step = stepInterceptor(ExactCompare::vec(currentPosP), ExactCompare::vec(lastPosP), ExactCompare::vec(currentPosX), 0, params, engagement);
     QCOMPARE_EXACT(step.distance, distance);
     QCOMPARE_EXACT(step.aim, aim);
     QCOMPARE_EXACT(step.idealAngle, idealAngle);
@@ -280,7 +281,7 @@ struct NavigationRun
 {
     NavigationRun(double n, double turnSpeed, Vec2 target, Vec2 interceptor,
                   std::unique_ptr<RandomSource> fallback = nullptr)
-        : random(std::move(fallback)), run({1280, 880}, random, GuidanceParams{n, turnSpeed, 3.0})
+        : random(std::move(fallback)), run({1280, 880}, random, GuidanceParams{n, turnSpeed})
     {
         run.setLaw(findLaw("pn")->id);
         RunState state;

@@ -65,7 +65,7 @@ void TestSweepEngagement::sameAsWindow()
     window.turn_slider->setValue(turnPosition);
     QCOMPARE_EXACT(window.p_coeff, job.params.gain);
     QCOMPARE_EXACT(window.turn_speed, job.params.turnSpeed);
-    QCOMPARE_EXACT(window.speed_x, job.params.speed);
+    QCOMPARE_EXACT(window.speed_x, job.engagement[Pursuit::ParameterId::InterceptorSpeed]);
 
     draws->seekTick(0);
     window.reset_all_positions();

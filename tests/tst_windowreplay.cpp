@@ -401,7 +401,7 @@ void TestWindowReplay::replayIsTheTrace()
         QCOMPARE_EXACT(job.targetParams.values[i], expected.targetParams.values[i]);
     QCOMPARE_EXACT(job.params.gain, expected.params.gain);
     QCOMPARE_EXACT(job.params.turnSpeed, expected.params.turnSpeed);
-    QCOMPARE_EXACT(job.params.speed, expected.params.speed);
+    QVERIFY(job.engagement == expected.engagement);
     QCOMPARE(job.seed, expected.seed);
     QCOMPARE(job.domain, expected.domain);
     QCOMPARE(job.cell, expected.cell);

@@ -117,7 +117,6 @@ Pursuit::GuidanceParams MovingPointWindow::guidanceParams() const
     Pursuit::GuidanceParams params;
     params.gain = p_coeff;
     params.turnSpeed = turn_speed;
-    params.speed = speed_x;
     return params;
 }
 
@@ -149,6 +148,13 @@ void MovingPointWindow::setRunState(const Pursuit::RunState &state)
 Pursuit::Engagement &MovingPointWindow::engagement()
 {
     m_engagement->setParams(m_replay ? m_replay->job.params : guidanceParams());
+    Pursuit::EngagementParams model = m_engagement->engagementParams();
+    if (m_replay)
+        model = m_replay->job.engagement;
+    else
+        model[Pursuit::ParameterId::InterceptorSpeed] = speed_x;
+    if (model != m_engagement->engagementParams())
+        m_engagement->setEngagementParams(model);
     m_engagement->setState(runState());
     return *m_engagement;
 }
@@ -222,7 +228,8 @@ Pursuit::CellJob MovingPointWindow::replayJob(std::uint64_t seed, std::uint32_t 
     Pursuit::CellSliders::setAt(job, Pursuit::CellRole::Gain, gainScale(), coeff_slider->value());
     Pursuit::CellSliders::setAt(job, Pursuit::CellRole::TurnSpeed, Pursuit::TurnSpeedSlider,
                                 turn_slider->value());
-    job.params.speed = speed_x;
+    job.engagement = m_engagement->engagementParams();
+    job.engagement[Pursuit::ParameterId::InterceptorSpeed] = speed_x;
     job.scene = sceneSize();
     job.seed = seed;
     job.firstEngagement = 0;

@@ -42,8 +42,9 @@ struct DeviatedPursuit
         const D rad = V::mul(idealAngle, V::set1(RadiansPerDegree));
         const D aimX = V::add(g.xx, V::mul(g.distance, V::cos(rad)));
         const D aimY = V::add(g.xy, V::mul(g.distance, V::sin(rad)));
+        // It takes no rate from the measurements (rateNames empty).
         return {limitedTurn<V>(g.heading, angleDiff, gains.turnSpeed, idealAngle), aimX, aimY,
-                idealAngle};
+                idealAngle, V::set1(0.0), V::set1(0.0)};
     }
 };
 

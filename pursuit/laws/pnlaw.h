@@ -9,6 +9,8 @@ namespace Pursuit::Kernel {
 // change of the line of sight's angle since the last tick, limited to the
 // turn speed. The line of sight runs from X before its step to P after its
 // step, as the distance does; on an approach's first tick it has not turned.
+// That change, the line of sight's rate, is the rate it takes from the
+// measurements.
 struct ProportionalNavigation
 {
     static constexpr LawInfo info{1,
@@ -22,19 +24,22 @@ struct ProportionalNavigation
                                   "in heading-rate form, X turns by the navigation constant "
                                   "times the change of the line of sight's angle since the last "
                                   "tick, by at most the turn speed",
-                                  {0, 80, 5}};
+                                  {0, 80, 5},
+                                  "los_rate"};
 
     template<typename V>
     struct State
     {
         typename V::D lastSight; // the line of sight's angle last tick, degrees
         typename V::D first;     // 1 on an approach's first tick, else 0
+        RateFilter<V> sightRate;
     };
 
     template<typename V>
     static void start(State<V> &state, typename V::M lanes)
     {
         state.first = V::select(lanes, V::set1(1.0), state.first);
+        startFilter<V>(state.sightRate, lanes);
     }
 
     template<typename V>
@@ -44,11 +49,13 @@ struct ProportionalNavigation
         const D sight = V::mul(V::atan2(V::sub(g.py, g.xy), V::sub(g.px, g.xx)),
                                V::set1(DegreesPerRadian));
         const D last = V::select(V::equal(state.first, V::set1(1.0)), sight, state.lastSight);
-        const D command = V::mul(gains.gain, angleDifference<V>(sight, last));
+        const D rate = filterRate<V>(state.sightRate, angleDifference<V>(sight, last), gains);
+        const D command = V::mul(gains.gain, rate);
         const D wanted = V::add(g.heading, command);
         state.lastSight = sight;
         state.first = V::set1(0.0);
-        return {limitedTurn<V>(g.heading, command, gains.turnSpeed, wanted), g.px, g.py, wanted};
+        return {limitedTurn<V>(g.heading, command, gains.turnSpeed, wanted), g.px, g.py, wanted,
+                rate, V::set1(0.0)};
     }
 };
 

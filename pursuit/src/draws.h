@@ -36,6 +36,10 @@ struct DrawSlots
 // the 16 bits of the part beside the domain.
 constexpr int MaxDrawSlots = 256;
 
+// The seeker's own draws, the last two slots: the two uniforms of each
+// tick's Gaussian pair. No target may use them (registration.h).
+constexpr DrawSlots SeekerSlots{MaxDrawSlots - 2, 2};
+
 constexpr bool slotsOverlap(DrawSlots a, DrawSlots b)
 {
     return a.first < b.first + b.count && b.first < a.first + a.count;

@@ -118,7 +118,8 @@ void Engagement::beginApproach(int law, int target)
     const PluginRoute route = routeOf(law, target);
     Kernel::Points<Lane> s = pointsOf(m_state, 0);
     alignas(8) unsigned char memory[sizeof m_memory] = {};
-    check(route.oneLane().startApproach(route.law, route.target, memory, sizeof memory, s));
+    check(route.oneLane().startApproach(route.law, route.target, memory, sizeof memory, s,
+                                        m_engagement));
     std::memcpy(m_memory, memory, sizeof memory);
     m_approachTick = 0;
 }
@@ -143,7 +144,8 @@ TargetAdvance Engagement::advanceTarget()
     Kernel::Points<Lane> s = pointsOf(m_state, m_approachTick);
     bool wrapped = false;
     check(route.oneLane().advanceTarget(route.law, route.target, m_memory, sizeof m_memory, s,
-                                        m_targetParams, m_scene.width, drawsOf(m_random), wrapped));
+                                        m_targetParams, m_engagement, m_scene.width,
+                                        drawsOf(m_random), wrapped));
     m_approachTick = std::uint32_t(s.approachTick);
     m_state = stateOf(s);
     if (wrapped) {
@@ -160,7 +162,7 @@ InterceptorAdvance Engagement::advanceInterceptor()
     const PluginRoute route = routeOf(m_law, m_target);
     Plugin::LaneStep step{};
     check(route.oneLane().advanceInterceptor(route.law, route.target, m_memory, sizeof m_memory, s,
-                                             m_params, step));
+                                             m_params, m_engagement, step));
     InterceptorAdvance advance;
     advance.distance = step.distance;
     advance.aim = {step.aimX, step.aimY};
@@ -191,13 +193,15 @@ TickOutcome Engagement::tick()
 }
 
 InterceptorStep stepInterceptor(Vec2 currentPosP, Vec2 lastPosP, Vec2 currentPosX, double angleX,
-                                const GuidanceParams &params)
+                                const GuidanceParams &params, const EngagementParams &engagement)
 {
     RunState state{currentPosP, lastPosP, currentPosX, currentPosX, angleX};
     Kernel::Points<Lane> s = pointsOf(state, 1);
-    Kernel::LeadLaw::State<Lane> memory;
+    Kernel::Approach<Lane, Kernel::LeadLaw, Kernel::DriftTarget> memory;
+    const Kernel::Model<Lane> model = Kernel::modelOf<Lane>(engagement);
+    Kernel::startApproach<Lane>(s, memory, true, model);
     const Kernel::InterceptorResult<Lane> step = Kernel::advanceInterceptor<Lane, Kernel::LeadLaw>(
-            s, memory, Kernel::gainsOf<Lane>(params), params.speed);
+            s, memory.law, memory.sensing, Kernel::gainsOf<Lane>(params, engagement), model);
     return {step.distance, {step.aimX, step.aimY}, step.idealAngle, s.heading, {s.xx, s.xy},
             step.captured};
 }

@@ -31,7 +31,9 @@ public:
     using M = typename V::M;
 
     explicit CounterDraws(const CellJob &job)
-        : m_job(job), m_part0(std::uint32_t(job.domain) << 16)
+        : m_job(job),
+          m_part0(std::uint32_t(job.domain) << 16),
+          m_jitterMax(int(job.engagement[ParameterId::JitterMax]))
     {
     }
 
@@ -80,6 +82,8 @@ public:
     }
 
     I tick() const { return m_tick; }
+    // The drift's largest whole step (driftStep).
+    int jitterMax() const { return m_jitterMax; }
 
 private:
     static constexpr int MaxLogged = 8;
@@ -134,6 +138,7 @@ private:
 
     const CellJob &m_job;
     const std::uint32_t m_part0;
+    const int m_jitterMax;
     I m_engagement = V::seti(0);
     I m_tick = V::seti(0);
     Block<V> m_block{};
@@ -163,9 +168,9 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
     static_assert(!Observed || N == 1, "only a single lane is observed");
 
     const D width = V::set1(job.scene.width);
-    const D speed = V::set1(job.params.speed);
     const D infinity = V::set1(__builtin_huge_val());
-    const Gains<V> gains = gainsOf<V>(job.params);
+    const Model<V> model = modelOf<V>(job.engagement);
+    const Gains<V> gains = gainsOf<V>(job.params, job.engagement);
 
     alignas(64) std::uint64_t engagementOf[N];
     alignas(64) std::uint64_t tickOf[N];
@@ -184,6 +189,8 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
     CounterDraws<V> draws(job);
     Points<V> s{};
     Approach<V, Law, Target> approach{};
+    // Observed: the law's state on the true positions, for the unfiltered rate.
+    typename Law::template State<V> shadow{};
     D closest = infinity;
 
     const auto start = [&](M lanes) {
@@ -194,11 +201,12 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
         if (!job.fixedStart)
             resetHeights<V>(draws, job.scene.height, targetY, interceptorY);
         placePoints<V>(s, lanes, width, targetY, interceptorY);
-        startApproach<V>(s, approach, lanes);
+        startApproach<V>(s, approach, lanes, model);
         closest = V::select(lanes, infinity, closest);
         if constexpr (Observed) {
+            Law::template start<V>(shadow, lanes);
             TickRecord record;
-            record.target = record.aim = {s.px, s.py};
+            record.target = record.aim = record.measured = {s.px, s.py};
             record.interceptor = record.interceptorBefore = {s.xx, s.xy};
             record.heading = s.heading;
             observe(record);
@@ -211,9 +219,14 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
         draws.setActive(active);
         draws.nextTick();
         const D heading = s.heading;
-        const TargetResult<V> target =
-                advanceTarget<V, Target>(s, approach.target, job.targetParams, width, draws);
-        const InterceptorResult<V> step = advanceInterceptor<V, Law>(s, approach.law, gains, speed);
+        const TargetResult<V> target = advanceTarget<V, Target>(s, approach.target, job.targetParams,
+                                                                model, width, draws);
+        measureTarget<V>(s, approach.sensing, model, draws);
+        Steer<V> truth{};
+        if constexpr (Observed)
+            truth = trueSteer<V, Law>(s, shadow, gains);
+        const InterceptorResult<V> step =
+                advanceInterceptor<V, Law>(s, approach.law, approach.sensing, gains, model);
         const M measured = V::maskNot(target.wrapped);
         closest = V::select(V::maskAnd(measured, V::less(step.distance, closest)), step.distance,
                             closest);
@@ -226,6 +239,9 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
             record.wrapped = wrapped;
             record.captured = captured;
             record.interceptorBefore = {s.lastXx, s.lastXy};
+            record.measured = {step.seenX, step.seenY};
+            record.rate = {truth.rateX, truth.rateY};
+            record.filteredRate = {step.rateX, step.rateY};
             if (wrapped) {
                 // P has left: the law's step of this tick belongs to no engagement.
                 record.target = {target.steppedX, s.py};

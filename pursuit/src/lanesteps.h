@@ -36,14 +36,17 @@ struct BuiltinPairs
     }
 };
 
-// A one-lane step's draws, taken through the host's callbacks.
+// A one-lane step's draws, taken through the host's callbacks, and the
+// drift's largest step.
 struct CallbackDraws
 {
     const Draws &draws;
+    int jitter;
 
     double uniform() { return draws.uniform(draws.source); }
     double uniformInt(int low, int high) { return draws.uniformInt(draws.source, low, high); }
     double slotUniform(int slot) { return draws.slotUniform(draws.source, slot); }
+    int jitterMax() const { return jitter; }
 };
 
 template<typename Pairs>
@@ -62,31 +65,39 @@ struct OneLaneSteps
     }
 
     static int startApproach(int law, int target, unsigned char *memory, std::size_t size,
-                             LanePoints &points)
+                             LanePoints &points, const EngagementParams &engagement)
     {
+        const Kernel::Model<Lane> model = Kernel::modelOf<Lane>(engagement);
         return withApproach(law, target, memory, size, [&](auto &approach, auto, auto) {
-            Kernel::startApproach<Lane>(points, approach, true);
+            Kernel::startApproach<Lane>(points, approach, true, model);
         });
     }
 
+    // P's step and the seeker's measurement of it.
     static int advanceTarget(int law, int target, unsigned char *memory, std::size_t size,
-                             LanePoints &points, const TargetParams &params, double width,
-                             const Draws &draws, bool &wrapped)
+                             LanePoints &points, const TargetParams &params,
+                             const EngagementParams &engagement, double width, const Draws &draws,
+                             bool &wrapped)
     {
-        CallbackDraws source{draws};
+        const Kernel::Model<Lane> model = Kernel::modelOf<Lane>(engagement);
+        CallbackDraws source{draws, model.jitterMax};
         return withApproach(law, target, memory, size, [&](auto &approach, auto, auto targetType) {
-            wrapped = Kernel::advanceTarget<Lane, decltype(targetType)>(points, approach.target,
-                                                                        params, width, source)
+            wrapped = Kernel::advanceTarget<Lane, decltype(targetType)>(
+                              points, approach.target, params, model, width, source)
                               .wrapped;
+            Kernel::measureTarget<Lane>(points, approach.sensing, model, source);
         });
     }
 
     static int advanceInterceptor(int law, int target, unsigned char *memory, std::size_t size,
-                                  LanePoints &points, const GuidanceParams &params, LaneStep &step)
+                                  LanePoints &points, const GuidanceParams &params,
+                                  const EngagementParams &engagement, LaneStep &step)
     {
+        const Kernel::Model<Lane> model = Kernel::modelOf<Lane>(engagement);
+        const Kernel::Gains<Lane> gains = Kernel::gainsOf<Lane>(params, engagement);
         return withApproach(law, target, memory, size, [&](auto &approach, auto lawType, auto) {
-            step = Kernel::advanceInterceptor<Lane, decltype(lawType)>(
-                    points, approach.law, Kernel::gainsOf<Lane>(params), params.speed);
+            step = Kernel::advanceInterceptor<Lane, decltype(lawType)>(points, approach.law,
+                                                                       approach.sensing, gains, model);
         });
     }
 

@@ -13,7 +13,8 @@
 //  - `template<typename V> static void start(State<V> &, typename V::M lanes)`:
 //    a new approach in `lanes`;
 //  - `template<typename V> static Steer<V> steer(State<V> &, const Geometry<V> &, const Gains<V> &)`:
-//    X's new heading and the point it aims at.
+//    X's new heading, the point it aims at and the rate it took from the
+//    measurements (LawInfo::rateNames), filtered through filterRate.
 // A target motion is a type with
 //  - `static constexpr TargetInfo info`: the same for a target motion, with
 //    each parameter's range, default, unit and description;
@@ -46,7 +47,9 @@ template<int Id>
 struct TargetById;
 
 // What a law sees of one tick: P after its step and before it, X before its
-// step with its heading, and their distance.
+// step with its heading, and their distance. P's positions and the distance
+// are what X's seeker measured: P's true ones unless the engagement's seeker
+// adds noise, bias or delay.
 template<typename V>
 struct Geometry
 {
@@ -57,13 +60,16 @@ struct Geometry
     typename V::D distance;
 };
 
-// The law's gain, the turn speed and max(X's speed, MinSpeedDivisor), in every lane.
+// The law's gain, the turn speed and max(X's speed, MinSpeedDivisor), in
+// every lane, and the seeker's rate filter (filterRate).
 template<typename V>
 struct Gains
 {
     typename V::D gain;
     typename V::D turnSpeed;
     typename V::D speedDivisor;
+    typename V::D filterDivisor; // 1 + the filter's time constant
+    bool filtered;               // the time constant is not 0: the same in every lane
 };
 
 template<typename V>
@@ -73,7 +79,43 @@ struct Steer
     typename V::D aimX;       // where the law steers for
     typename V::D aimY;
     typename V::D idealAngle; // the heading it would take if it could turn at once
+    // The rate it took from the measurements, as it used it (filtered);
+    // LawInfo::rateNames names the two, or one (rateY 0), or none (both 0).
+    typename V::D rateX;
+    typename V::D rateY;
 };
+
+// The state of one rate's low-pass filter within an approach, kept in the
+// law's State.
+template<typename V>
+struct RateFilter
+{
+    typename V::D value;  // the filtered rate
+    typename V::D primed; // 1 once the approach gave a sample, else 0
+};
+
+// A new approach in `lanes`: the filter forgets its value.
+template<typename V>
+void startFilter(RateFilter<V> &filter, typename V::M lanes)
+{
+    filter.primed = V::select(lanes, V::set1(0.0), filter.primed);
+}
+
+// The rate a law takes from the measurements, through the seeker's
+// first-order low-pass filter y += (x - y) / (1 + tau), primed with the
+// approach's first sample. With tau 0 the filter is off and the rate passes
+// as it is.
+template<typename V>
+typename V::D filterRate(RateFilter<V> &filter, typename V::D rate, const Gains<V> &gains)
+{
+    if (!gains.filtered)
+        return rate;
+    const typename V::D smoothed =
+            V::add(filter.value, V::div(V::sub(rate, filter.value), gains.filterDivisor));
+    filter.value = V::select(V::equal(filter.primed, V::set1(1.0)), smoothed, rate);
+    filter.primed = V::set1(1.0);
+    return filter.value;
+}
 
 // The truncated remainder of a by 360, exact. Headings stay within a few turns
 // of the aim, so nearly always |a| < 720, where subtracting 360 once is exact

@@ -126,11 +126,11 @@ constexpr bool approachesFit(Laws<L...>, Targets<T...>, std::integer_sequence<in
 }
 
 // Whether every own target's slots lie within the slots and apart from the
-// built-in targets' and each other's (draws.h).
+// built-in targets', the seeker's and each other's (draws.h).
 template<typename... Own, int... Ids>
 constexpr bool ownSlotsApart(std::integer_sequence<int, Ids...>)
 {
-    const Kernel::DrawSlots builtin[] = {Kernel::DrawSlots{0, 0},
+    const Kernel::DrawSlots builtin[] = {Kernel::SeekerSlots,
                                          Kernel::TargetById<Ids>::type::Slots...};
     const Kernel::DrawSlots own[] = {Kernel::DrawSlots{0, 0}, Own::Slots...};
     for (const Kernel::DrawSlots &slots : own) {
@@ -161,7 +161,8 @@ template<typename... L, typename... T>
 struct Kit<Laws<L...>, Targets<T...>>
 {
     static_assert(ownSlotsApart<T...>(std::make_integer_sequence<int, Kernel::TargetCount>()),
-                  "a plugin target's Slots overlap a built-in target's, each other's, or leave "
+                  "a plugin target's Slots overlap a built-in target's, the seeker's, each "
+                  "other's, or leave "
                   "0 to MaxDrawSlots - 1: give it slots of its own (draws.h)");
 
     static_assert(Check::lawsFault<L...>() == nullptr,

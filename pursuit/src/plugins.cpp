@@ -255,7 +255,8 @@ void checkBuiltins(OpenedPlugin &plugin)
     for (int i = 0; i < table.builtinTargetCount; ++i) {
         const Kernel::DrawSlots &theirs = table.builtinTargetSlots[i];
         const Kernel::DrawSlots &ours = slots[std::size_t(i)];
-        if (theirs.first != ours.first || theirs.count != ours.count) {
+        if (theirs.first != ours.first || theirs.count != ours.count
+            || Kernel::slotsOverlap(theirs, Kernel::SeekerSlots)) {
             plugin.fail(std::string("built against other draws of the built-in target ")
                         + ownTargets[std::size_t(i)] + ": rebuild it against this program's SDK");
         }

@@ -8,7 +8,7 @@
 //
 // The layout of everything that crosses between host and plugin is fixed by
 // PluginAbiVersion: CellJob, EngagementOutcome, TickRecord, GuidanceParams,
-// LawInfo, TargetInfo, TargetParams, the kernel's Points and
+// EngagementParams, LawInfo, TargetInfo, TargetParams, the kernel's Points and
 // InterceptorResult on one lane, and the structures below. Change any of them
 // and bump it, so that a plugin built against the old layout is refused.
 
@@ -63,12 +63,14 @@ struct OneLane
     int (*runEngagement)(const CellJob &alone, EngagementOutcome *outcome, TickObserver observe,
                          void *context);
     int (*startApproach)(int law, int target, unsigned char *memory, std::size_t size,
-                         LanePoints &points);
+                         LanePoints &points, const EngagementParams &engagement);
     int (*advanceTarget)(int law, int target, unsigned char *memory, std::size_t size,
-                         LanePoints &points, const TargetParams &params, double width,
-                         const Draws &draws, bool &wrapped);
+                         LanePoints &points, const TargetParams &params,
+                         const EngagementParams &engagement, double width, const Draws &draws,
+                         bool &wrapped);
     int (*advanceInterceptor)(int law, int target, unsigned char *memory, std::size_t size,
-                              LanePoints &points, const GuidanceParams &params, LaneStep &step);
+                              LanePoints &points, const GuidanceParams &params,
+                              const EngagementParams &engagement, LaneStep &step);
 };
 
 } // namespace Plugin
@@ -99,11 +101,11 @@ struct PluginTable
 // systems: a change of any of them stops the build here until the version is
 // bumped and the sizes brought up to date.
 #if __SIZEOF_POINTER__ == 8
-static_assert(sizeof(CellJob) == 256 && sizeof(EngagementOutcome) == 16
-                      && sizeof(TickRecord) == 144 && sizeof(GuidanceParams) == 24
+static_assert(sizeof(CellJob) == 248 && sizeof(EngagementOutcome) == 16
+                      && sizeof(TickRecord) == 144 && sizeof(GuidanceParams) == 16
                       && sizeof(LawInfo) == 112 && sizeof(TargetInfo) == 264
                       && sizeof(TargetParams) == 32 && sizeof(Plugin::LanePoints) == 80
-                      && sizeof(Plugin::LaneStep) == 40 && sizeof(Plugin::Draws) == 32
+                      && sizeof(Plugin::LaneStep) == 72 && sizeof(Plugin::Draws) == 32
                       && sizeof(Plugin::OneLane) == 32 && sizeof(PluginTable) == 152,
               "the layout between host and plugins changed: bump PluginAbiVersion and update "
               "these sizes (pursuit/src/plugintable.h)");

@@ -219,16 +219,17 @@ constexpr DrawSlots slotsAt()
         return DrawSlots{0, 0};
 }
 
-// Every target's own draws within the slots and apart from every other's.
+// Every target's own draws within the slots and apart from every other's and
+// the seeker's.
 template<int... Ids>
 constexpr bool targetSlotsApart(std::integer_sequence<int, Ids...>)
 {
-    const DrawSlots slots[] = {DrawSlots{0, 0}, slotsAt<Ids>()...};
+    const DrawSlots slots[] = {SeekerSlots, slotsAt<Ids>()...};
     constexpr int count = int(sizeof...(Ids)) + 1;
     for (int i = 1; i < count; ++i) {
         if (slots[i].first < 0 || slots[i].count < 0 || slots[i].first + slots[i].count > MaxDrawSlots)
             return false;
-        for (int j = 1; j < i; ++j) {
+        for (int j = 0; j < i; ++j) {
             if (slotsOverlap(slots[i], slots[j]))
                 return false;
         }
@@ -239,8 +240,8 @@ constexpr bool targetSlotsApart(std::integer_sequence<int, Ids...>)
 static_assert(CounterRandomSource::SlotPart + MaxDrawSlots <= 0x10000,
               "the slots' parts must fit the 16 bits beside the domain");
 static_assert(targetSlotsApart(CheckedIds),
-              "a target's Slots overlap another target's or leave 0 to MaxDrawSlots - 1: "
-              "give each target slots of its own (pursuit/src/draws.h)");
+              "a target's Slots overlap another target's or the seeker's, or leave 0 to "
+              "MaxDrawSlots - 1: give each target slots of its own (pursuit/src/draws.h)");
 
 } // namespace Pursuit::Kernel
 

@@ -2,15 +2,17 @@
 #define PURSUIT_TICKKERNEL_H
 
 // One frame tick of the bench, written once over a lane type V: the target's
-// advance (P's step and the wrap test), the interceptor's advance (the law's
-// turn, X's step and the capture test), the reset's placement and the start
-// of an approach. The window's engagement runs it on one lane with draws from
+// advance (P's step and the wrap test), the seeker's measurement of P, the
+// interceptor's advance (the law's turn through the airframe, X's step and
+// the capture test), the reset's placement and the start of an approach,
+// under the engagement model of the job (Model). The window's engagement runs it on one lane with draws from
 // its RandomSource; the engines (lanecells.h) run it on 1, 2, 4 or 8 lanes
 // with counter-based draws.
 //
 // Only constants and templates over V live here (see lawseam.h).
 
 #include "laws/laws.h"
+#include "parameters/parameters.h"
 #include "registration.h"
 
 namespace Pursuit::Kernel {
@@ -27,21 +29,95 @@ struct Points
     typename V::D approachTick;   // ticks since the approach started
 };
 
-// What a law and a target motion remember within one approach.
+// Measurements the seeker keeps: P as X measured it in the latest
+// SeekerHistory ticks, a ring shared by every lane (newest is the same in
+// all), deep enough for the longest delay and the tick before it.
+constexpr int SeekerHistory = 32;
+static_assert(SeekerHistory >= SeekerDelay::info.scale.maximum + 2,
+              "the seeker's history must hold the longest delay and the tick before it");
+static_assert((SeekerHistory & (SeekerHistory - 1)) == 0, "the ring's index is masked");
+
+// What the seeker and the airframe remember within one approach.
+template<typename V>
+struct Sensing
+{
+    typename V::D seenX[SeekerHistory], seenY[SeekerHistory];
+    typename V::D turn; // X's actual turn last tick, degrees, under the airframe's lag
+    int newest;         // the ring's latest measurement
+};
+
+// What a law, a target motion, the seeker and the airframe remember within
+// one approach.
 template<typename V, typename Law, typename Target>
 struct Approach
 {
     typename Law::template State<V> law{};
     typename Target::template State<V> target{};
+    Sensing<V> sensing{};
 };
 
-// A new approach in `lanes`: the law and the target forget the last one.
+// The engagement model of a job, in every lane: its parameters
+// (EngagementParams) as the tick uses them. Each element of the seeker and
+// the airframe is off at its default, a flag the same in every lane, so
+// that the tick at the defaults takes none of their steps.
+template<typename V>
+struct Model
+{
+    typename V::D targetStep;    // P's x step per tick
+    typename V::D speed;         // X's base speed
+    typename V::D boostRange;    // beyond it X's step grows with distance / boostRange
+    typename V::D captureRadius; // capture when the true distance is strictly below it
+    int jitterMax;               // the drift's largest whole step
+    bool seeker;                 // noise, bias or delay is on: the law sees the history
+    bool noisy;
+    typename V::D noise;            // sigma
+    bool biased;
+    typename V::D biasCos, biasSin; // of the bias angle
+    int delay;                      // ticks
+    bool lagged;
+    typename V::D lagDivisor;       // 1 + the airframe's time constant
+};
+
+template<typename V>
+Model<V> modelOf(const EngagementParams &params)
+{
+    Model<V> model;
+    model.targetStep = V::set1(params[ParameterId::TargetSpeed]);
+    model.speed = V::set1(params[ParameterId::InterceptorSpeed]);
+    model.boostRange = V::set1(params[ParameterId::BoostRange]);
+    model.captureRadius = V::set1(params[ParameterId::CaptureRadius]);
+    model.jitterMax = int(params[ParameterId::JitterMax]);
+    const double noise = params[ParameterId::Noise];
+    const double bias = params[ParameterId::Bias];
+    model.delay = int(params[ParameterId::Delay]);
+    model.noisy = noise != 0;
+    model.noise = V::set1(noise);
+    model.biased = bias != 0;
+    V::sincos(V::set1(bias * RadiansPerDegree), model.biasSin, model.biasCos);
+    model.seeker = model.noisy || model.biased || model.delay != 0;
+    const double lag = params[ParameterId::Lag];
+    model.lagged = lag != 0;
+    model.lagDivisor = V::set1(1.0 + lag);
+    return model;
+}
+
+// A new approach in `lanes`: the law and the target forget the last one, the
+// seeker's history holds P's present position only and X's turn is 0.
 template<typename V, typename Law, typename Target>
-void startApproach(Points<V> &s, Approach<V, Law, Target> &a, typename V::M lanes)
+void startApproach(Points<V> &s, Approach<V, Law, Target> &a, typename V::M lanes,
+                   const Model<V> &model)
 {
     s.approachTick = V::select(lanes, V::set1(0.0), s.approachTick);
     Law::template start<V>(a.law, lanes);
     Target::template start<V>(a.target, lanes);
+    if (model.seeker) {
+        for (int i = 0; i < SeekerHistory; ++i) {
+            a.sensing.seenX[i] = V::select(lanes, s.px, a.sensing.seenX[i]);
+            a.sensing.seenY[i] = V::select(lanes, s.py, a.sensing.seenY[i]);
+        }
+    }
+    if (model.lagged)
+        a.sensing.turn = V::select(lanes, V::set1(0.0), a.sensing.turn);
 }
 
 // Both points placed in `lanes`: P at (ResetTargetX, targetY), X at
@@ -77,17 +153,19 @@ struct TargetResult
     typename V::M wrapped;  // P passed the right edge
 };
 
-// P's step: x + TargetStepX, y + the target's vertical step. Past the right
-// edge P wraps to x = 0, and its last position becomes its current one.
+// P's step: x + the model's target step, y + the target's vertical step.
+// Past the right edge P wraps to x = 0, and its last position becomes its
+// current one.
 template<typename V, typename Target, typename Draws>
 TargetResult<V> advanceTarget(Points<V> &s, typename Target::template State<V> &state,
-                              const TargetParams &params, typename V::D width, Draws &draws)
+                              const TargetParams &params, const Model<V> &model,
+                              typename V::D width, Draws &draws)
 {
     s.approachTick = V::add(s.approachTick, V::set1(1.0));
     const typename V::D dy = Target::template verticalStep<V>(state, params, s.approachTick, draws);
     s.lastPx = s.px;
     s.lastPy = s.py;
-    s.px = V::add(s.px, V::set1(TargetStepX));
+    s.px = V::add(s.px, model.targetStep);
     s.py = V::add(s.py, dy);
     const typename V::D stepped = s.px;
     const typename V::M wrapped = V::greater(s.px, width);
@@ -97,46 +175,138 @@ TargetResult<V> advanceTarget(Points<V> &s, typename Target::template State<V> &
     return {stepped, wrapped};
 }
 
+// The seeker's measurement of P after its step, kept as the history's
+// newest: P plus sigma times a standard Gaussian pair (Box-Muller of the
+// seeker's two slot draws) on each coordinate, rotated about X by the bias.
+// Nothing when the seeker is off.
+template<typename V, typename Draws>
+void measureTarget(const Points<V> &s, Sensing<V> &sensing, const Model<V> &model, Draws &draws)
+{
+    using D = typename V::D;
+    if (!model.seeker)
+        return;
+    D seenX = s.px;
+    D seenY = s.py;
+    if (model.noisy) {
+        const D u1 = draws.slotUniform(SeekerSlots.first);
+        const D u2 = draws.slotUniform(SeekerSlots.first + 1);
+        // 1 - u1 lies in (0, 1]: the logarithm is finite.
+        const D radius = V::sqrt(V::mul(V::set1(-2.0), V::log(V::sub(V::set1(1.0), u1))));
+        D sine, cosine;
+        V::sincos(V::mul(V::set1(2 * Pi), u2), sine, cosine);
+        seenX = V::add(seenX, V::mul(model.noise, V::mul(radius, cosine)));
+        seenY = V::add(seenY, V::mul(model.noise, V::mul(radius, sine)));
+    }
+    if (model.biased) {
+        const D dx = V::sub(seenX, s.xx);
+        const D dy = V::sub(seenY, s.xy);
+        seenX = V::add(s.xx, V::sub(V::mul(model.biasCos, dx), V::mul(model.biasSin, dy)));
+        seenY = V::add(s.xy, V::add(V::mul(model.biasSin, dx), V::mul(model.biasCos, dy)));
+    }
+    sensing.newest = (sensing.newest + 1) & (SeekerHistory - 1);
+    sensing.seenX[sensing.newest] = seenX;
+    sensing.seenY[sensing.newest] = seenY;
+}
+
+// What the law sees this tick: with the seeker off the true positions and
+// distance; on, the measurement of `delay` ticks ago as P, the one before
+// it as P's last position, and the distance from X to that P.
+template<typename V>
+Geometry<V> sightOf(const Points<V> &s, const Sensing<V> &sensing, const Model<V> &model,
+                    typename V::D trueDistance)
+{
+    using D = typename V::D;
+    if (!model.seeker)
+        return {s.px, s.py, s.lastPx, s.lastPy, s.xx, s.xy, s.heading, trueDistance};
+    const int now = (sensing.newest - model.delay) & (SeekerHistory - 1);
+    const int before = (now - 1) & (SeekerHistory - 1);
+    const D px = sensing.seenX[now];
+    const D py = sensing.seenY[now];
+    const D distX = V::sub(px, s.xx);
+    const D distY = V::sub(py, s.xy);
+    const D distance = V::sqrt(V::add(V::mul(distX, distX), V::mul(distY, distY)));
+    return {px, py, sensing.seenX[before], sensing.seenY[before], s.xx, s.xy, s.heading, distance};
+}
+
+// X's heading after the airframe's lag: its turn r follows the law's
+// commanded turn c (the short way, within the turn speed) by
+// r += (c - r) / (1 + tau). With the lag off, the law's heading itself.
+template<typename V>
+typename V::D actualHeading(typename V::D heading, typename V::D commanded, Sensing<V> &sensing,
+                            const Gains<V> &gains, const Model<V> &model)
+{
+    if (!model.lagged)
+        return commanded;
+    const typename V::D turn =
+            V::clamp(angleDifference<V>(commanded, heading), V::sub(V::set1(0.0), gains.turnSpeed),
+                     gains.turnSpeed);
+    sensing.turn = V::add(sensing.turn, V::div(V::sub(turn, sensing.turn), model.lagDivisor));
+    return V::add(heading, sensing.turn);
+}
+
 template<typename V>
 struct InterceptorResult
 {
-    typename V::D distance; // P after its step to X before its step
+    typename V::D distance; // P after its step to X before its step, true
     typename V::D aimX, aimY;
     typename V::D idealAngle;
-    typename V::M captured; // distance < CaptureDistance
+    typename V::D seenX, seenY; // P as the law saw it
+    typename V::D rateX, rateY; // the law's rate, as it used it (Steer)
+    typename V::M captured;     // distance < the capture radius
 };
 
-// X's step under the law: the law turns the heading, X steps by its speed,
-// boosted by distance / BoostRange beyond BoostRange, along the new heading.
+// X's step under the law: the law turns the heading (through the airframe's
+// lag), X steps by its speed, boosted by the measured distance / boost range
+// beyond the boost range, along the new heading. Capture is judged on the
+// true distance.
 template<typename V, typename Law>
 InterceptorResult<V> advanceInterceptor(Points<V> &s, typename Law::template State<V> &state,
-                                        const Gains<V> &gains, typename V::D speed)
+                                        Sensing<V> &sensing, const Gains<V> &gains,
+                                        const Model<V> &model)
 {
     using D = typename V::D;
     const D distX = V::sub(s.px, s.xx);
     const D distY = V::sub(s.py, s.xy);
     const D distance = V::sqrt(V::add(V::mul(distX, distX), V::mul(distY, distY)));
-    const Geometry<V> geometry{s.px, s.py, s.lastPx, s.lastPy, s.xx, s.xy, s.heading, distance};
+    const Geometry<V> geometry = sightOf<V>(s, sensing, model, distance);
     const Steer<V> steer = Law::template steer<V>(state, geometry, gains);
-    s.heading = steer.heading;
+    s.heading = actualHeading<V>(s.heading, steer.heading, sensing, gains, model);
     s.lastXx = s.xx;
     s.lastXy = s.xy;
     const D rad = V::mul(s.heading, V::set1(RadiansPerDegree));
-    const D range = V::div(distance, V::set1(BoostRange));
+    const D range = V::div(geometry.distance, model.boostRange);
     const D boost = V::select(V::less(V::set1(1.0), range), range, V::set1(1.0));
     D sine, cosine;
     V::sincos(rad, sine, cosine);
-    s.xx = V::add(s.xx, V::mul(V::mul(cosine, speed), boost));
-    s.xy = V::add(s.xy, V::mul(V::mul(sine, speed), boost));
-    return {distance, steer.aimX, steer.aimY, steer.idealAngle,
-            V::less(distance, V::set1(CaptureDistance))};
+    s.xx = V::add(s.xx, V::mul(V::mul(cosine, model.speed), boost));
+    s.xy = V::add(s.xy, V::mul(V::mul(sine, model.speed), boost));
+    return {distance,   steer.aimX,  steer.aimY,  steer.idealAngle,
+            geometry.px, geometry.py, steer.rateX, steer.rateY,
+            V::less(distance, model.captureRadius)};
+}
+
+// The law's rate on the true positions, without the filter, on `shadow`, a
+// copy of the law's state kept along the approach beside the one that steers.
+template<typename V, typename Law>
+Steer<V> trueSteer(const Points<V> &s, typename Law::template State<V> &shadow, Gains<V> gains)
+{
+    using D = typename V::D;
+    const D distX = V::sub(s.px, s.xx);
+    const D distY = V::sub(s.py, s.xy);
+    const D distance = V::sqrt(V::add(V::mul(distX, distX), V::mul(distY, distY)));
+    gains.filtered = false;
+    const Geometry<V> geometry{s.px, s.py, s.lastPx, s.lastPy, s.xx, s.xy, s.heading, distance};
+    return Law::template steer<V>(shadow, geometry, gains);
 }
 
 template<typename V>
-Gains<V> gainsOf(const GuidanceParams &params)
+Gains<V> gainsOf(const GuidanceParams &params, const EngagementParams &engagement)
 {
-    const double divisor = params.speed > MinSpeedDivisor ? params.speed : MinSpeedDivisor;
-    return {V::set1(params.gain), V::set1(params.turnSpeed), V::set1(divisor)};
+    const double speed = engagement[ParameterId::InterceptorSpeed];
+    const double divisor = speed > MinSpeedDivisor ? speed : MinSpeedDivisor;
+    const double filter = engagement[ParameterId::Filter];
+    return {V::set1(params.gain), V::set1(params.turnSpeed), V::set1(divisor),
+            V::set1(1.0 + filter), filter != 0};
 }
 
 } // namespace Pursuit::Kernel

@@ -67,12 +67,14 @@ public:
 
     // Re-places both points as the reset button does and starts an approach.
     void reset();
-    // P's step (x + TargetStepX, y + the target's vertical step). Past the
-    // right edge P wraps to x = 0 and X restarts on the right edge at a
-    // height uniform on [0, height), heading StartHeading; X's last
-    // position is left as it was. A wrap starts a new approach.
+    // P's step (x + P's speed, y + the target's vertical step) and the
+    // seeker's measurement of it. Past the right edge P wraps to x = 0 and X
+    // restarts on the right edge at a height uniform on [0, height), heading
+    // StartHeading; X's last position is left as it was. A wrap starts a new
+    // approach.
     TargetAdvance advanceTarget();
-    // X's step under the law. On a capture both points restart: X on the
+    // X's step under the law, steered by what the seeker measured; capture is
+    // judged on the true distance. On a capture both points restart: X on the
     // right edge at a height uniform on [0, height), heading StartHeading,
     // and P at (TargetRestartX, TargetRestartY); a new approach starts.
     InterceptorAdvance advanceInterceptor();
@@ -120,7 +122,8 @@ private:
     alignas(8) unsigned char m_memory[EngagementMemorySize] = {};
 };
 
-// The lead law's step of X from P's and X's positions and heading alone.
+// The lead law's step of X from P's and X's positions and heading alone, the
+// first of an approach under the engagement model `engagement`.
 struct InterceptorStep
 {
     double distance = 0;
@@ -131,7 +134,8 @@ struct InterceptorStep
     bool intercepted = false;
 };
 InterceptorStep stepInterceptor(Vec2 currentPosP, Vec2 lastPosP, Vec2 currentPosX, double angleX,
-                                const GuidanceParams &params);
+                                const GuidanceParams &params,
+                                const EngagementParams &engagement = defaultEngagementParams());
 
 } // namespace Pursuit
 

@@ -23,12 +23,12 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double RadiansPerDegree = Pi / 180;
 constexpr double DegreesPerRadian = 180 / Pi;
 
-// The tunable gains and X's base speed.
+// The tunable gains. X's base speed is an engagement parameter
+// (EngagementParams, interceptor_speed).
 struct GuidanceParams
 {
     double gain = StartCoefficient;    // the law's gain: the lead law's tracking coefficient
     double turnSpeed = StartTurnSpeed; // largest change of heading per tick, degrees
-    double speed = InterceptorSpeed;   // X's base step length, units per tick
 };
 
 // The floored remainder of a by 360: the value r with 0 <= r < 360 (or r == 360

@@ -19,15 +19,16 @@ constexpr const char *PluginPathVariable = "INTERCEPTION_BENCH_PLUGIN_PATH";
 
 // The version of the layout that plugins and the programs share
 // (pursuit/src/plugintable.h); a plugin built for another is refused.
-constexpr std::uint32_t PluginAbiVersion = 4;
+constexpr std::uint32_t PluginAbiVersion = 5;
 // The revision of the kernel that a plugin carries a copy of; bump it with
 // every change of the kernel's steps or draws, so that a plugin built
 // against another revision is refused instead of giving other bytes.
-constexpr std::uint32_t PluginKernelRevision = 1;
-// The room of the window's one-lane engagement for what a law and a target
-// remember within an approach, in bytes; a plugin's pair that needs more
-// fails to build.
-constexpr std::size_t EngagementMemorySize = 128;
+constexpr std::uint32_t PluginKernelRevision = 2;
+// The room of the window's one-lane engagement for what a law, a target, the
+// seeker and the airframe remember within an approach, in bytes: the
+// seeker's history takes 528 of them, a law and a target share the rest. A
+// plugin's pair that needs more fails to build.
+constexpr std::size_t EngagementMemorySize = 768;
 
 // Why a plugin could not be loaded, in one line that names the file.
 class PluginError : public std::runtime_error
