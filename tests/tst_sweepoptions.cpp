@@ -6,6 +6,8 @@
 #include "comparison.h"
 #include "sweepoptionparser.h"
 
+#include <QHash>
+#include <QSet>
 #include <QTest>
 
 using namespace Sweep;
@@ -630,6 +632,26 @@ void TestSweepOptions::gridAxes()
         settingTexts.append(setting.quantity().name + ' ' + setting.text(0));
     QCOMPARE(axisTexts.join(QStringLiteral(", ")), axes);
     QCOMPARE(settingTexts.join(QStringLiteral(", ")), settings);
+    // A cell's streams are those of its gain and turn speed (or heights):
+    // every level of a parameter draws the same, no other two cells do; and
+    // each cell runs at its parameters' values.
+    QHash<quint32, QString> drawsOfWord;
+    for (int index = 0; index < grid.cellCount(); ++index) {
+        const Pursuit::CellJob job = grid.cellJob(index, 1, 1);
+        const QString draws = job.fixedStart
+                ? QStringLiteral("%1 %2").arg(job.targetStartY).arg(job.interceptorStartY)
+                : QStringLiteral("%1 %2").arg(job.params.gain).arg(job.params.turnSpeed);
+        QCOMPARE(drawsOfWord.value(job.cell, draws), draws);
+        drawsOfWord.insert(job.cell, draws);
+        const std::vector<int> at = grid.indices(index);
+        for (std::size_t a = 0; a < at.size(); ++a) {
+            const GridAxis &axis = grid.axes()[a];
+            if (axis.quantity().isParameter())
+                QCOMPARE(job.engagement[axis.quantity().core->parameter], axis.value(at[a]));
+        }
+    }
+    const QList<QString> draws = drawsOfWord.values();
+    QCOMPARE(QSet<QString>(draws.begin(), draws.end()).size(), drawsOfWord.size());
     QCOMPARE(qint64(grid.cellCount()) * (options.compare ? qint64(options.laws.size())
                                                                * qint64(options.targets.size())
                                                          : 1),
