@@ -337,6 +337,10 @@ void TestSweepOptions::refused_data()
             << "--axis: 'navigation_constant' is not an engagement parameter, the turn speed or "
                "the law's gain ("
                     + parameterNames.join(QStringLiteral(", ")) + ", turn_speed, coefficient)";
+    QTest::newRow("comparison over a gain")
+            << QStringList{"--compare", "--over", "coefficient=1"}
+            << "--over: 'coefficient' is not an engagement parameter or the turn speed ("
+                    + parameterNames.join(QStringLiteral(", ")) + ", turn_speed)";
     QTest::newRow("axis without a range") << QStringList{"--axis", "noise"}
                                           << "--axis: 'noise' is not NAME=RANGE";
     QTest::newRow("axis off its scale")

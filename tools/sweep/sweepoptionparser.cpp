@@ -330,9 +330,11 @@ bool SweepOptionParser::readParameterAxis(const QCommandLineOption &option, cons
         names.append(Quantities::turnSpeed().name);
         if (!m_options.compare)
             names.append(Quantities::gain(*m_options.matchup.law).name);
-        return fail(option, QStringLiteral("%1 is not an engagement parameter, the turn speed or "
-                                           "the law's gain (%2)")
-                                    .arg(MessageText::quoted(name),
+        const QString kinds = m_options.compare
+                ? QStringLiteral("an engagement parameter or the turn speed")
+                : QStringLiteral("an engagement parameter, the turn speed or the law's gain");
+        return fail(option, QStringLiteral("%1 is not %2 (%3)")
+                                    .arg(MessageText::quoted(name), kinds,
                                          names.join(QStringLiteral(", "))));
     }
     if (!quantity->isParameter()) {
