@@ -272,8 +272,9 @@ void TestComparison::overAParameter()
     QVERIFY2(csv.contains("\nlaw,target,noise,gain_name,best_gain,"), csv.constData());
     QVERIFY2(csv.contains("\nlead,drift,2.00,coefficient,0.30,95,0.9500,100,90,0.9000,"),
              csv.constData());
-    QVERIFY(reachedReport(run, "p").contains("p: the smallest seeker noise at which the best "
-                                             "gain reaches 99 %:\n"));
+    QVERIFY(reachedReport(run, "p").endsWith("p: the levels of seeker noise at which the best "
+                                             "gain reaches 99 %:\n  lead against drift: none "
+                                             "of 2.00 to 2.00\n"));
     QVERIFY(pictureSubtitle(run).startsWith("At each seeker noise the law's best gain"));
 }
 

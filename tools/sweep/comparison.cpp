@@ -1,5 +1,7 @@
 #include "comparison.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -182,6 +184,21 @@ QString reachedText(const Comparison &run, int sectionIndex)
             .arg(chosen.selection->captureRate(), 0, 'f', 4);
 }
 
+// The levels of section `sectionIndex` whose chosen gain reaches
+// ReachedPercent %: "0.00, 1.00 of 0.00 to 4.00", or "none of ...".
+QString reachingLevelsText(const Comparison &run, int sectionIndex)
+{
+    const GridAxis &levels = run.over();
+    QStringList reaching;
+    for (int l = 0; l < levels.count(); ++l) {
+        if (reaches(*ChosenGain::of(run, sectionIndex, l).estimate))
+            reaching.append(levels.text(l));
+    }
+    return QStringLiteral("%1 of %2 to %3")
+            .arg(reaching.isEmpty() ? QStringLiteral("none") : reaching.join(QStringLiteral(", ")),
+                 levels.text(0), levels.text(levels.count() - 1));
+}
+
 } // namespace
 
 QString chosenGainMethod(const Comparison &run)
@@ -197,15 +214,18 @@ QString chosenGainMethod(const Comparison &run)
 QString reachedReport(const Comparison &run, const QString &programName)
 {
     QString report = programName + QStringLiteral(": ") + chosenGainMethod(run) + '\n';
-    report += QStringLiteral("%1: the smallest %3 at which the best gain reaches %2 %:\n")
+    // A parameter may help or harm as it grows: every level that reaches.
+    const bool levels = run.isOverParameter();
+    report += QStringLiteral("%1: the %3 at which the best gain reaches %2 %:\n")
                       .arg(programName)
                       .arg(ReachedPercent)
-                      .arg(overName(run));
+                      .arg(levels ? QStringLiteral("levels of ") + overName(run)
+                                  : QStringLiteral("smallest ") + overName(run));
     for (int s = 0; s < int(run.sections().size()); ++s) {
         const Tool::Matchup &matchup = run.sections()[std::size_t(s)].matchup();
         report += QStringLiteral("  %1 against %2: %3\n")
                           .arg(QLatin1String(matchup.law->name), matchup.targetName(),
-                               reachedText(run, s));
+                               levels ? reachingLevelsText(run, s) : reachedText(run, s));
     }
     return report;
 }

@@ -740,10 +740,11 @@ set up, a line per law with its interval as a band. --compare --shard K/N
 writes a part of the comparison, with the cells of both sets; --merge joins
 such parts into the comparison's CSV and picture. interception-trace
 --estimate replays an engagement of the second set. With --over NAME=RANGE
-of an engagement parameter the rows, the report and the picture are per
-level of it instead of per turn speed, its name heading the third column,
-all at one turn speed (the first comment line names both); every level
-runs on the same draws, so the levels differ by the parameter alone.
+of an engagement parameter the rows and the picture are per level of it
+instead of per turn speed, its name heading the third column, all at one
+turn speed (the first comment line names both), and the report names every
+level at which the best gain reaches 99 %; every level runs on the same
+draws, so the levels differ by the parameter alone.
 
 The heatmap paints two axes of the grid (--heatmap-axes), the others held
 at their one value, which its subtitle names. Engagement parameters do not
