@@ -579,14 +579,13 @@ QByteArray axesLine(const std::vector<GridAxis> &axes)
 // The format and the lines that name a run. A run of the lead law against
 // the drift keeps format 1, which names neither, so that its parts read the
 // same in every version; any other run is format 2, which an older program
-// refuses as a format it does not read. A run over engagement parameters is
-// format 3: format 2's lines, then the axes' line (axesLine), which a
-// program that knows no parameters refuses.
+// refuses as a format it does not read (`format` says which of 2 and 3):
 //   a sweep or an envelope: its kind, "law NAME", "target SPEC", then its axes
 //     as format 1 writes them, the gain's line keyed by the law's gain;
 //   a comparison: "kind compare", "laws NAME ...", each law's gains in that
-//     order, "targets SPEC ...", the turn speeds and "sets selection
-//     estimate": its cells are those of both sets, the selection's first.
+//     order, "targets SPEC ...", the turn speeds (over a parameter, its one
+//     turn speed) and "sets selection estimate": its cells are those of both
+//     sets, the selection's first.
 QByteArray matchupRunLines(const Comparison &run, const QByteArray &format)
 {
     const SweepResult &first = run.sections().front();
@@ -614,6 +613,9 @@ QByteArray matchupRunLines(const Comparison &run, const QByteArray &format)
             + "sets " + CompareSets + '\n';
 }
 
+// The lines that name a run. A run over engagement parameters is format 3:
+// format 2's lines, then the axes' line (axesLine), which a program that
+// knows no parameters refuses as a format it does not read.
 QByteArray runLines(const Comparison &run)
 {
     const std::vector<GridAxis> parameters = run.sections().front().grid().parameterAxes();
