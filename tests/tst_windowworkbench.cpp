@@ -197,7 +197,7 @@ void TestWindowWorkbench::defaults()
     const QList<QAction *> menuActions = w.menuBar()->actions();
     for (QAction *menu : menuActions)
         menus.append(menu->text().remove(QLatin1Char('&')));
-    QCOMPARE(menus, (QStringList{"File", "Run", "View", "Law", "Help"}));
+    QCOMPARE(menus, (QStringList{"File", "Run", "View", "Law", "Engagement", "Help"}));
 
     for (const char *name : {"aim-point", "line-of-sight", "heading", "capture-circle",
                              "markers-on-top", "pause"})

@@ -24,6 +24,7 @@ void MovingPointWindow::startReplay(const Pursuit::CellJob &job, std::uint32_t i
     drawFrom(*stream);
     m_replayRandom = std::move(stream);
     m_engagement->setTarget(job.target, job.targetParams);
+    m_engagement->setEngagementParams(job.engagement);
     m_replay = Replay{job, index, 0, __builtin_huge_val(), std::nullopt};
 
     clear_path_x();
@@ -120,6 +121,7 @@ void MovingPointWindow::endReplay()
     if (!m_replay)
         return;
     drawFrom(*m_random);
+    m_engagement->setEngagementParams(m_engagementParams);
     m_replayRandom.reset();
     m_replay.reset();
 }

@@ -164,9 +164,11 @@ void MovingPointWindow::drawFrom(Pursuit::RandomSource &random)
     const int law = m_engagement->law();
     const int target = m_engagement->target();
     const Pursuit::TargetParams params = m_engagement->targetParams();
+    const Pursuit::EngagementParams model = m_engagement->engagementParams();
     m_engagement = std::make_unique<Pursuit::Engagement>(sceneSize(), random, guidanceParams());
     m_engagement->setLaw(law);
     m_engagement->setTarget(target, params);
+    m_engagement->setEngagementParams(model);
 }
 
 Pursuit::RandomSource &MovingPointWindow::randomSource() const
@@ -225,10 +227,10 @@ Pursuit::CellJob MovingPointWindow::replayJob(std::uint64_t seed, std::uint32_t 
     job.law = law();
     job.target = target();
     job.targetParams = targetParams();
+    job.engagement = m_engagementParams;
     Pursuit::CellSliders::setAt(job, Pursuit::CellRole::Gain, gainScale(), coeff_slider->value());
     Pursuit::CellSliders::setAt(job, Pursuit::CellRole::TurnSpeed, Pursuit::TurnSpeedSlider,
                                 turn_slider->value());
-    job.engagement = m_engagement->engagementParams();
     job.engagement[Pursuit::ParameterId::InterceptorSpeed] = speed_x;
     job.scene = sceneSize();
     job.seed = seed;

@@ -82,6 +82,13 @@ public:
     int target() const;
     const Pursuit::TargetParams &targetParams() const;
     void setTarget(int target, const Pursuit::TargetParams &params);
+    // The engagement model the window runs: speeds, capture radius, seeker
+    // and airframe; every parameter at its default at start. Setting it
+    // starts a new approach from where the points stand, as another law
+    // does; X's speed_x follows its base speed. A replay runs its job's
+    // parameters and the window's again once it ends.
+    const Pursuit::EngagementParams &engagementParams() const { return m_engagementParams; }
+    void setEngagementParams(const Pursuit::EngagementParams &params);
     // The first slider's caption: "追尾係数: " with the lead law.
     QLabel *coeffCaption() const { return m_coeffCaption; }
 
@@ -95,7 +102,8 @@ public:
     // The engagements 0 to `engagement` of the headless cell that the
     // present law, target and slider positions make with `seed`, as the
     // sweep and the trace build it: a sweep's cell keyed by the two slider
-    // positions or, with `start`, an envelope's cell keyed by the two heights.
+    // positions or, with `start`, an envelope's cell keyed by the two heights;
+    // the window's engagement parameters are the cell's.
     Pursuit::CellJob replayJob(std::uint64_t seed, std::uint32_t engagement,
                                const std::optional<StartHeights> &start = std::nullopt) const;
 
@@ -196,6 +204,7 @@ private:
     std::unique_ptr<Pursuit::RandomSource> m_replayRandom; // while a replay runs
     std::unique_ptr<Pursuit::Engagement> m_engagement;
     std::optional<Replay> m_replay;
+    Pursuit::EngagementParams m_engagementParams = Pursuit::defaultEngagementParams();
     QLabel *m_coeffCaption = nullptr;
     QHash<int, int> m_gainPositions; // each law's slider position when another was chosen
     TrailLayer *m_trailLayer = nullptr;

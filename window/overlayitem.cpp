@@ -70,7 +70,7 @@ QRectF OverlayItem::computeBounds() const
     if (m_parts & Heading)
         unite(QRectF(x, headingTip()).normalized());
     if (m_parts & CaptureCircle) {
-        const QPointF corner(Pursuit::CaptureDistance, Pursuit::CaptureDistance);
+        const QPointF corner(m_geometry.captureRadius, m_geometry.captureRadius);
         unite(QRectF(p - corner, p + corner));
     }
     return bounds.isNull() ? QRectF()
@@ -88,7 +88,7 @@ void OverlayItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
     }
     if (m_parts & CaptureCircle) {
         painter->setPen(QPen(CircleColour, 1));
-        painter->drawEllipse(p, Pursuit::CaptureDistance, Pursuit::CaptureDistance);
+        painter->drawEllipse(p, m_geometry.captureRadius, m_geometry.captureRadius);
     }
     if (m_parts & Heading) {
         const QPointF tip = headingTip();

@@ -1,6 +1,8 @@
 #ifndef OVERLAYITEM_H
 #define OVERLAYITEM_H
 
+#include "pursuit/guidancelaw.h"
+
 #include <QGraphicsItem>
 #include <QPointF>
 
@@ -28,6 +30,7 @@ public:
         QPointF interceptor;       // X
         double heading = 0;        // X's heading, degrees
         std::optional<QPointF> aim; // none when no tick has aimed since the last restart
+        double captureRadius = Pursuit::CaptureDistance; // the circle's
     };
 
     // Length of the heading's arrow, in scene units.

@@ -1,6 +1,7 @@
 #include "movingpointwindow.h"
 
 #include "pursuit/benchsettings.h"
+#include "pursuit/engagement.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -16,4 +17,12 @@ void MovingPointWindow::update_params()
     coeff_label->setText(QString::fromStdString(gain.valueText(p_coeff)));
     turn_speed = Pursuit::TurnSpeedSlider.value(turn_slider->value());
     turn_label->setText(QString::fromStdString(Pursuit::TurnSpeedSlider.valueText(turn_speed)));
+}
+
+void MovingPointWindow::setEngagementParams(const Pursuit::EngagementParams &params)
+{
+    m_engagementParams = params;
+    speed_x = params[Pursuit::ParameterId::InterceptorSpeed];
+    if (!m_replay)
+        m_engagement->setEngagementParams(params);
 }

@@ -1,5 +1,7 @@
 #include "replaydialog.h"
 
+#include "engagementdialog.h"
+
 #include "pursuit/benchsettings.h"
 
 #include <QDialogButtonBox>
@@ -36,7 +38,8 @@ std::optional<std::uint64_t> wholeNumber(const QLineEdit *edit, std::uint64_t ma
 
 } // namespace
 
-ReplayDialog::ReplayDialog(QWidget *parent) : QDialog(parent)
+ReplayDialog::ReplayDialog(const Pursuit::EngagementParams &engagement, QWidget *parent)
+    : QDialog(parent)
 {
     setWindowTitle(tr("Replay engagement"));
     auto *layout = new QVBoxLayout(this);
@@ -46,6 +49,18 @@ ReplayDialog::ReplayDialog(QWidget *parent) : QDialog(parent)
             this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
+
+    const QString changes = EngagementDialog::changesText(engagement);
+    auto *model = new QLabel(
+            changes.isEmpty()
+                    ? tr("Engagement parameters: every one at its default (Engagement ▸ "
+                         "Parameters… sets those of a cell that ran with others).")
+                    : tr("Engagement parameters: %1; the others at their defaults.").arg(changes),
+            this);
+    model->setObjectName(QStringLiteral("engagement-parameters"));
+    model->setWordWrap(true);
+    model->setTextFormat(Qt::PlainText);
+    layout->addWidget(model);
 
     auto *form = new QFormLayout;
     m_seedEdit = digitsEdit("seed", 20, this);

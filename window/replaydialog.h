@@ -18,10 +18,12 @@ QT_END_NAMESPACE
 // envelope), the engagement's number within its cell and, for an envelope's
 // cell, P's and X's starting heights. The fields take digits alone; OK with a
 // field missing or out of range keeps the dialog open and says what is wrong
-// beneath the fields.
+// beneath the fields. It names the engagement parameters the replay runs
+// with: the window's.
 //
 // The fields have object names ("seed", "engagement", "envelope",
-// "target-height", "interceptor-height", "problem") by which tests fill them.
+// "target-height", "interceptor-height", "problem", "engagement-parameters")
+// by which tests fill and read them.
 class ReplayDialog : public QDialog
 {
     Q_OBJECT
@@ -31,7 +33,9 @@ public:
     // engagements per cell.
     static constexpr std::uint32_t MaxEngagement = 999999999;
 
-    explicit ReplayDialog(QWidget *parent = nullptr);
+    explicit ReplayDialog(
+            const Pursuit::EngagementParams &engagement = Pursuit::defaultEngagementParams(),
+            QWidget *parent = nullptr);
 
     // The answer; valid once the dialog was accepted.
     std::uint64_t seed() const { return m_seed; }

@@ -1,5 +1,6 @@
 #include "workbench.h"
 
+#include "engagementdialog.h"
 #include "movingpointwindow.h"
 #include "overlayitem.h"
 #include "replaydialog.h"
@@ -75,6 +76,7 @@ Workbench::Workbench(MovingPointWindow &window)
     buildViewMenu();
     loadSearchPath();
     buildLawMenu();
+    buildEngagementMenu();
     buildHelpMenu();
     buildStatusBar();
     setWindowIcon();
@@ -204,6 +206,14 @@ void Workbench::buildLawMenu()
     connect(load, &QAction::triggered, this, &Workbench::choosePlugin);
 }
 
+void Workbench::buildEngagementMenu()
+{
+    QMenu *menu = m_window.menuBar()->addMenu(tr("&Engagement"));
+    QAction *parameters = addAction(menu, QStringLiteral("engagement-parameters"),
+                                    tr("&Parameters…"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(parameters, &QAction::triggered, this, &Workbench::chooseEngagementParams);
+}
+
 void Workbench::addLawActions()
 {
     for (const Pursuit::LawInfo &law : Pursuit::laws()) {
@@ -330,9 +340,21 @@ void Workbench::approachRestarted()
     updateStatus();
 }
 
+void Workbench::chooseEngagementParams()
+{
+    EngagementDialog dialog(m_window.engagementParams(), &m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const Pursuit::EngagementParams params = dialog.params();
+    if (params == m_window.engagementParams())
+        return;
+    m_window.setEngagementParams(params);
+    restart();
+}
+
 void Workbench::replayEngagement()
 {
-    ReplayDialog dialog(&m_window);
+    ReplayDialog dialog(m_window.engagementParams(), &m_window);
     if (m_lastReplay)
         dialog.setAnswer(m_lastReplay->seed, m_lastReplay->engagement, m_lastReplay->start);
     if (dialog.exec() != QDialog::Accepted)
@@ -388,6 +410,8 @@ void Workbench::buildStatusBar()
     m_tickLabel = addLabel("tick");
     m_replayLabel = addLabel("replay");
     m_replayLabel->hide();
+    m_engagementLabel = addLabel("engagement");
+    m_engagementLabel->hide();
     m_speedLabel = new QLabel;
     m_speedLabel->setObjectName(QStringLiteral("speed"));
     bar->addPermanentWidget(m_speedLabel);
@@ -441,6 +465,7 @@ void Workbench::updateOverlay()
     geometry.target = m_window.current_pos_p;
     geometry.interceptor = m_window.current_pos_x;
     geometry.heading = m_window.angle_x;
+    geometry.captureRadius = m_window.engagementParams()[Pursuit::ParameterId::CaptureRadius];
     // After a capture both points restart; the aim of the capturing tick
     // belongs to the approach that ended. A replay restarts nothing: its
     // aim shows from its first tick to its last.
@@ -521,6 +546,11 @@ QString Workbench::replayText() const
             .arg(number(outcome->closestApproach, 3));
 }
 
+QString Workbench::engagementText() const
+{
+    return EngagementDialog::changesText(m_window.engagementParams());
+}
+
 void Workbench::updateStatus()
 {
     m_outcomesLabel->setText(outcomesText());
@@ -531,6 +561,11 @@ void Workbench::updateStatus()
     m_speedLabel->setText(speedText());
     m_replayLabel->setText(replayText());
     m_replayLabel->setVisible(m_window.isReplaying());
+    const QString engagement = engagementText();
+    m_engagementLabel->setText(engagement);
+    // Read whole there when the bar is too narrow for every label.
+    m_engagementLabel->setToolTip(engagement);
+    m_engagementLabel->setVisible(!engagement.isEmpty());
 }
 
 void Workbench::savePicture()

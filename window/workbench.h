@@ -23,7 +23,8 @@ class RunControl;
 // What the program adds around the bench's window for a user who studies the
 // law: a menu bar (File, Run, View, Law, Help), pause, single steps and
 // speeds, the replay of one headless engagement, overlays of what the law
-// sees, another law or target motion, live statistics in a status bar,
+// sees, another law or target motion, the engagement's parameters (speeds,
+// capture radius, seeker, airframe), live statistics in a status bar,
 // saving the scene as a picture, and the window's icon.
 //
 // With every addition at its default (running at 1x, every overlay off) the
@@ -31,8 +32,8 @@ class RunControl;
 // the same items in the same stacking.
 //
 // The actions have object names ("pause", "step", "speed-8x", "aim-point",
-// "law-pn", "target-weave", "replay", ...) by which tests find and trigger
-// them as a user does.
+// "law-pn", "target-weave", "replay", "engagement-parameters", ...) by which
+// tests find and trigger them as a user does.
 class Workbench : public QObject
 {
     Q_OBJECT
@@ -57,6 +58,8 @@ public:
     QString speedText() const;
     // The replayed engagement and how far it got; empty when none is replayed.
     QString replayText() const;
+    // The engagement parameters not at their defaults; empty at the defaults.
+    QString engagementText() const;
 
     // Loads the plugin at `path` and lists its laws and targets in the Law
     // menu, as "Load plugin…" does with the file chosen; false, after a
@@ -68,6 +71,7 @@ private:
     void buildRunMenu();
     void buildViewMenu();
     void buildLawMenu();
+    void buildEngagementMenu();
     // Adds an action for every law, and every target, that has none yet:
     // those of plugins loaded since the menu was built.
     void addLawActions();
@@ -95,6 +99,8 @@ private:
     // start again and a replay is over.
     void approachRestarted();
     void replayEngagement();
+    // Engagement ▸ Parameters…: the dialog, and on OK a new approach with them.
+    void chooseEngagementParams();
     void updateOverlay();
     void updateOverlayParts();
     void updateStatus();
@@ -137,6 +143,7 @@ private:
     QLabel *m_tickLabel = nullptr;
     QLabel *m_speedLabel = nullptr;
     QLabel *m_replayLabel = nullptr;
+    QLabel *m_engagementLabel = nullptr;
 };
 
 #endif // WORKBENCH_H
