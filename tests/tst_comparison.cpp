@@ -26,6 +26,7 @@ private slots:
     void csvNamesTheGainByTheLaw_data();
     void csvNamesTheGainByTheLaw();
     void comparisonCsv();
+    void overAParameter();
 };
 
 namespace {
@@ -54,14 +55,19 @@ struct Cell
     int ticks;
 };
 
-// Three gains (outer) at one turn speed, against `matchup`.
-SweepResult sectionOf(const QList<Cell> &cells, const Matchup &matchup = {})
+// Three gains (outer) at one turn speed, against `matchup`; or at one level
+// of `over`, a parameter, at that turn speed.
+SweepResult sectionOf(const QList<Cell> &cells, const Matchup &matchup = {},
+                      const std::optional<GridAxis> &over = std::nullopt)
 {
     const GridAxis gains =
             GridAxis::create(Quantities::gain(*matchup.law), 10, 10 + 10 * (int(cells.size()) - 1), 10)
                     .value();
-    SweepResult section(gains, GridAxis::create(Quantities::turnSpeed(), 20, 20, 1).value(),
-                        Engagements, 1, matchup);
+    const GridAxis turnSpeed = GridAxis::create(Quantities::turnSpeed(), 20, 20, 1).value();
+    SweepResult section = over ? SweepResult(Grid::create(gains, *over, {turnSpeed},
+                                                          Pursuit::StreamKey::SweepCell, matchup),
+                                             Engagements, 1)
+                               : SweepResult(gains, turnSpeed, Engagements, 1, matchup);
     for (int g = 0; g < cells.size(); ++g)
         section.cell(section.cellIndex(g, 0)) = cellOf(cells.at(g).captured, cells.at(g).ticks);
     return section;
@@ -236,7 +242,7 @@ void TestComparison::comparisonCsv()
 
     const QByteArray csv = CsvWriter::format(run);
     QCOMPARE(csv,
-             CsvWriter::comparisonProvenance(run) + CsvWriter::comparisonHeader()
+             CsvWriter::comparisonProvenance(run) + CsvWriter::comparisonHeader(run)
                      + "pn,\"weave:amplitude=2,period=90\",2.0,navigation_constant,3.0,95,0.9500,"
                        "100,90,0.9000,0.8256,0.9448,no,320.00,6.4000,40.000,1\n");
     const QList<QByteArray> comments = CsvWriter::comparisonProvenance(run).split('\n');
@@ -245,6 +251,31 @@ void TestComparison::comparisonCsv()
     QVERIFY2(comments.at(0).contains("chosen on one set of 100 engagements per cell and measured "
                                      "on a second, independent set of 100"),
              comments.at(0).constData());
+}
+
+// Over a parameter, the rows are its levels: its name heads their column,
+// and the comments, the report and the picture name it and the one turn
+// speed.
+void TestComparison::overAParameter()
+{
+    const GridAxis noise =
+            GridAxis::create(Quantities::parameter(*Pursuit::findEngagementParameter("noise")),
+                             200, 200, 1)
+                    .value();
+    const Comparison run =
+            comparisonOf(sectionOf({{70, 300}, {95, 400}, {95, 350}}, {}, noise),
+                         sectionOf({{99, 250}, {60, 300}, {90, 320}}, {}, noise));
+    QVERIFY(run.isOverParameter());
+    const QByteArray csv = CsvWriter::format(run);
+    QVERIFY2(csv.startsWith("# interception-sweep --compare --over noise at turn speed 2.0: "),
+             csv.constData());
+    QVERIFY2(csv.contains("\nlaw,target,noise,gain_name,best_gain,"), csv.constData());
+    QVERIFY2(csv.contains("\nlead,drift,2.00,coefficient,0.30,95,0.9500,100,90,0.9000,"),
+             csv.constData());
+    QVERIFY(reachedReport(run, "p").endsWith("p: the levels of seeker noise at which the best "
+                                             "gain reaches 99 %:\n  lead against drift: none "
+                                             "of 2.00 to 2.00\n"));
+    QVERIFY(pictureSubtitle(run).startsWith("At each seeker noise the law's best gain"));
 }
 
 QTEST_MAIN(TestComparison)

@@ -29,11 +29,10 @@ constexpr SliderScale Degrees{-600, 600, 10.0, 1};
 
 const Quantity &degrees()
 {
-    static const Quantity quantity{QStringLiteral("deviation"), QStringLiteral("Deviation"),
-                                   QStringLiteral("degrees"), QStringLiteral("deviations"),
-                                   QStringLiteral("deviation the slider can take"), Degrees,
-                                   Role::Gain};
-    return quantity;
+    static const Pursuit::GridQuantity quantity{"deviation", "Deviation", "degrees", "deviations",
+                                                "deviation the slider can take", Degrees,
+                                                Pursuit::CellRole::Gain};
+    return Quantities::of(quantity);
 }
 
 // The lead law's gain on the Degrees slider while it lives.

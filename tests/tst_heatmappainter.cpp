@@ -78,6 +78,7 @@ private slots:
     void captureRate();
     void medianTime();
     void sameBytes();
+    void planeOfAGrid();
 };
 
 void TestHeatmapPainter::captureRate()
@@ -117,6 +118,38 @@ void TestHeatmapPainter::sameBytes()
     const QByteArray first = HeatmapPainter(HeatmapMetric::MedianTime).png(result(captures, 8));
     QVERIFY(first.startsWith("\x89PNG"));
     QCOMPARE(HeatmapPainter(HeatmapMetric::MedianTime).png(result(captures, 8)), first);
+}
+
+// A grid of one coefficient, three turn speeds and two levels of seeker
+// noise: its picture is a plane of two of its axes, each cell the grid's
+// own, the coefficient held at its one value.
+void TestHeatmapPainter::planeOfAGrid()
+{
+    const Quantity &noise = Quantities::parameter(*Pursuit::findEngagementParameter("noise"));
+    SweepResult grid(GridAxis::single(Quantities::coefficient(), 0.75),
+                     GridAxis::create(Quantities::turnSpeed(), 10, 30, 10).value(), 4, 9, {},
+                     {GridAxis::create(noise, 0, 100, 100).value()});
+    const int captures[2][3] = {{0, 1, 2}, {3, 4, 4}}; // by noise, then turn speed
+    for (int index = 0; index < grid.cellCount(); ++index) {
+        const std::vector<int> at = grid.grid().indices(index);
+        for (int i = 0; i < 4; ++i)
+            grid.cell(index).add({100, i < captures[at[2]][at[1]]});
+    }
+    using Plane = std::pair<int, int>;
+    QCOMPARE(*HeatmapPainter::planeOf(grid.grid(), {}), Plane(1, 2));
+    QCOMPARE(*HeatmapPainter::planeOf(grid.grid(), {"noise", "turn_speed"}), Plane(2, 1));
+    QVERIFY(!HeatmapPainter::planeOf(grid.grid(), {"noise", "lag"}));
+
+    const SweepResult plane = grid.plane(2, 1);
+    QCOMPARE(plane.outerAxis().quantity().name, QStringLiteral("noise"));
+    QCOMPARE(plane.innerAxis().quantity().name, QStringLiteral("turn_speed"));
+    QCOMPARE(plane.heldAxes().size(), std::size_t(1));
+    QCOMPARE(plane.heldAxes().front().quantity().name, QStringLiteral("coefficient"));
+    const QImage image = painted(HeatmapMetric::CaptureRate, plane);
+    for (int n = 0; n < 2; ++n) {
+        for (int t = 0; t < 3; ++t)
+            QCOMPARE(cellPixel(image, n, t), HeatmapPainter::scaleColour(captures[n][t] / 4.0));
+    }
 }
 
 QTEST_MAIN(TestHeatmapPainter)

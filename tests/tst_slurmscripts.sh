@@ -16,7 +16,9 @@
 #  - the run's records in RUN/run/ are read as data: a shard count that is an
 #    arithmetic expression is refused, never evaluated;
 #  - --plugin reaches the tasks and the merge by an absolute path, and a
-#    plugin that does not load is refused before anything is submitted.
+#    plugin that does not load is refused before anything is submitted;
+#  - --axis reaches the tasks and --heatmap-axes the merge, and an --axis
+#    the program refuses is refused before anything is submitted.
 #
 #   tst_slurmscripts.sh SWEEP_EXECUTABLE [PLUGIN]
 set -uo pipefail
@@ -113,6 +115,22 @@ if [[ -n $plugin ]]; then
     else
         fail "--plugin libown.so: $output"
     fi
+fi
+
+# --- axes of the grid -------------------------------------------------------------
+refused "an --axis of no parameter" --out "$work/a1" -- "${grid[@]}" --axis speedy=1
+if output=$(bash "$submit" --program "$program" --out "$work/a2" -- -c 0.5 -t 1.0:2.0 -n 5 \
+        --axis capture_radius=5:15:5 --heatmap "$work/outputs/a.png" \
+        --heatmap-axes turn_speed,capture_radius 2>&1); then
+    mapfile -t -d '' values <"$work/a2/run/sweep-options"
+    [[ " ${values[*]} " == *" --axis capture_radius=5:15:5 "* && " ${values[*]} " != *heatmap* ]] \
+        || fail "--axis in the tasks' options: ${values[*]}"
+    mapfile -t -d '' values <"$work/a2/run/merge-outputs"
+    [[ " ${values[*]} " == *" --heatmap-axes turn_speed,capture_radius "* ]] \
+        || fail "--heatmap-axes in the merge's outputs: ${values[*]}"
+    echo "--axis: recorded for the tasks, --heatmap-axes for the merge"
+else
+    fail "--axis capture_radius=5:15:5: $output"
 fi
 
 # --- options that only print ----------------------------------------------------

@@ -142,6 +142,7 @@ private slots:
     void seedDrawnOnlyWhenNotGiven_data();
     void seedDrawnOnlyWhenNotGiven();
     void csvHoldsTheGrid();
+    void csvOverAParameter();
     void heatmapFile();
     void seedPrintedAndRepeatable();
     void progressBarOnTerminal();
@@ -321,6 +322,46 @@ void TestSweepCommand::csvHoldsTheGrid()
         QCOMPARE(fields.at(9), QByteArray::number(median * 0.02, 'f', 4));
         QCOMPARE(fields.at(10), QByteArray::number(p90 * 0.02, 'f', 4));
     }
+}
+
+// A sweep over the capture radius: a column of its own after the turn speed,
+// innermost. Every radius runs on the same draws, so an engagement captured
+// within a radius is captured within any larger one, and the radius at its
+// default gives the row a sweep without the axis gives.
+void TestSweepCommand::csvOverAParameter()
+{
+    const QStringList grid{"-c", "0.75", "-t", "1:3:1", "-n", "200", "--seed", "11"};
+    const Run run = sweep(grid + QStringList{"--axis", "capture_radius=5:15:5"});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), 1 + 9 + 1);
+    QVERIFY(lines.first().startsWith("coefficient,turn_speed,capture_radius,engagements,"));
+    const Run plain = sweep(grid);
+    QCOMPARE(plain.exitCode, 0);
+    const QList<QByteArray> plainLines = plain.out.split('\n');
+
+    const QByteArrayList radii{"5.0", "10.0", "15.0"};
+    const QByteArrayList turns{"1.0", "2.0", "3.0"};
+    int grown = 0;
+    for (int t = 0; t < 3; ++t) {
+        int previous = -1;
+        for (int r = 0; r < 3; ++r) {
+            QList<QByteArray> fields = lines.at(1 + t * 3 + r).split(',');
+            QCOMPARE(fields.size(), 18);
+            QCOMPARE(fields.at(0), QByteArray("0.75"));
+            QCOMPARE(fields.at(1), turns.at(t));
+            QCOMPARE(fields.at(2), radii.at(r));
+            const int captured = fields.at(4).toInt();
+            QVERIFY2(captured >= previous, lines.at(1 + t * 3 + r).constData());
+            grown += previous >= 0 && captured > previous;
+            previous = captured;
+            if (r == 1) { // the default radius
+                fields.removeAt(2);
+                QCOMPARE(fields.join(','), plainLines.at(1 + t));
+            }
+        }
+    }
+    QVERIFY(grown > 0);
 }
 
 void TestSweepCommand::heatmapFile()

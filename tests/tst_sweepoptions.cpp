@@ -3,8 +3,11 @@
 
 #include "argumenttext.h"
 #include "registrynames.h"
+#include "comparison.h"
 #include "sweepoptionparser.h"
 
+#include <QHash>
+#include <QSet>
 #include <QTest>
 
 using namespace Sweep;
@@ -27,6 +30,8 @@ private slots:
     void lawsAndTargets_data();
     void lawsAndTargets();
     void compare();
+    void gridAxes_data();
+    void gridAxes();
     void help();
     void helpTables();
     void derivedDefaultGains();
@@ -318,6 +323,80 @@ void TestSweepOptions::refused_data()
     QTest::newRow("unknown metric") << QStringList{"--heatmap", "a.png", "--heatmap-metric", "mean"}
                                     << "--heatmap-metric: 'mean' is not capture-rate, "
                                        "median-time or miss-distance";
+    // Axes of engagement parameters, and what is run over them.
+    QStringList parameterNames;
+    for (const Pursuit::EngagementParameterInfo &info : Pursuit::engagementParameters())
+        parameterNames.append(QLatin1String(info.name));
+    QTest::newRow("axis of no parameter")
+            << QStringList{"--axis", "speedy=1"}
+            << "--axis: 'speedy' is not an engagement parameter, the turn speed or the law's "
+               "gain ("
+                    + parameterNames.join(QStringLiteral(", ")) + ", turn_speed, coefficient)";
+    QTest::newRow("axis of another law's gain")
+            << QStringList{"--axis", "navigation_constant=1"}
+            << "--axis: 'navigation_constant' is not an engagement parameter, the turn speed or "
+               "the law's gain ("
+                    + parameterNames.join(QStringLiteral(", ")) + ", turn_speed, coefficient)";
+    QTest::newRow("comparison over a gain")
+            << QStringList{"--compare", "--over", "coefficient=1"}
+            << "--over: 'coefficient' is not an engagement parameter or the turn speed ("
+                    + parameterNames.join(QStringLiteral(", ")) + ", turn_speed)";
+    QTest::newRow("axis without a range") << QStringList{"--axis", "noise"}
+                                          << "--axis: 'noise' is not NAME=RANGE";
+    QTest::newRow("axis off its scale")
+            << QStringList{"--axis", "capture_radius=5:100.5:5"}
+            << "--axis: '100.5' is not a capture radius the model can take (0.0 to 100.0 in "
+               "steps of 0.1)";
+    QTest::newRow("axis off its scale's grid")
+            << QStringList{"--axis", "capture_radius=5.05"}
+            << "--axis: '5.05' is not a capture radius the model can take (0.0 to 100.0 in "
+               "steps of 0.1)";
+    QTest::newRow("axis given twice") << QStringList{"--axis", "noise=1", "--axis", "noise=2"}
+                                      << "--axis: 'noise' is given twice";
+    QTest::newRow("turn speed by name and by -t")
+            << QStringList{"-t", "2", "--axis", "turn_speed=1:2"}
+            << "--axis: 'turn_speed' is given twice";
+    QTest::newRow("coefficient by name and by -c")
+            << QStringList{"-c", "0.5", "--axis", "coefficient=1"}
+            << "--axis: 'coefficient' is given twice";
+    QTest::newRow("axis beside --compare") << QStringList{"--compare", "--axis", "noise=1"}
+                                           << "--axis: has no place beside --compare; --over "
+                                              "names what it runs over";
+    QTest::newRow("over without --compare") << QStringList{"--over", "noise=0:2"}
+                                            << "--over: needs --compare";
+    QTest::newRow("over a parameter at several turn speeds")
+            << QStringList{"--compare", "-t", "1:2", "--over", "noise=0:2"}
+            << "--turn-speeds: '1:2' is a range; --over noise runs at one turn speed";
+    QTest::newRow("over twice")
+            << QStringList{"--compare", "--over", "noise=0:2", "--over", "lag=1"}
+            << "--over: is given twice; a comparison runs over one quantity";
+    QTest::newRow("over the turn speed by name and by -t")
+            << QStringList{"--compare", "-t", "1", "--over", "turn_speed=1:2"}
+            << "--over: 'turn_speed' is given twice";
+    QTest::newRow("grid of more cells than a part names")
+            << QStringList{"-c", "0:2:0.01", "-t", "0.1:10:0.1", "--axis", "noise=0:50:0.5"}
+            << "--axis: the run has 2030100 cells, more than the 1048576 that a part file can "
+               "name";
+    QTest::newRow("axis beside --merge") << QStringList{"--merge", "--axis", "noise=1", "a.part"}
+                                         << "--axis: --merge takes the run from its parts";
+    QTest::newRow("heatmap of three ranged axes")
+            << QStringList{"-t", "1:2", "--axis", "noise=0:1", "--heatmap", "a.png"}
+            << "--heatmap: the grid has more than two axes of more than one value (coefficient, "
+               "turn_speed, noise); give --heatmap-axes two of them and the others one value";
+    QTest::newRow("heatmap axes beside a third ranged axis")
+            << QStringList{"-t", "1:2", "--axis", "noise=0:1", "--heatmap", "a.png",
+                           "--heatmap-axes", "turn_speed,noise"}
+            << "--heatmap-axes: 'coefficient' has more than one value, which a picture of "
+               "turn_speed and noise cannot show; give it one";
+    QTest::newRow("heatmap axis of no axis")
+            << QStringList{"--heatmap", "a.png", "--heatmap-axes", "coefficient,lag"}
+            << "--heatmap-axes: 'lag' is not an axis of the grid (coefficient, turn_speed)";
+    QTest::newRow("heatmap axis twice")
+            << QStringList{"--heatmap", "a.png", "--heatmap-axes", "turn_speed,turn_speed"}
+            << "--heatmap-axes: 'turn_speed,turn_speed' is not two different axes A,B";
+    QTest::newRow("heatmap axes without a heatmap")
+            << QStringList{"--heatmap-axes", "coefficient,turn_speed"}
+            << "--heatmap-axes: needs --heatmap";
     // Echoed values stay on one line and short.
     QTest::newRow("newline in a value") << QStringList{"-c", "1\n2"}
                                         << "--coefficients: '1\\n2'" + coefficient;
@@ -504,6 +583,83 @@ void TestSweepOptions::compare()
     for (const TargetSpec::Target &target : options.targets)
         targets.append(Matchup{options.laws.front(), target.target, target.params}.targetName());
     QCOMPARE(targets, QStringList({"jink", "drift", "weave:amplitude=3,period=90"}));
+}
+
+// The axes and settings of the grid the options ask for, as "name count"
+// and "name value": a sweep's, or the first section's of a comparison.
+void TestSweepOptions::gridAxes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("axes");
+    QTest::addColumn<QString>("settings");
+
+    QTest::newRow("a parameter after the gains")
+            << QStringList{"--axis", "capture_radius=5:15:5"}
+            << "coefficient 21, turn_speed 20, capture_radius 3" << "";
+    QTest::newRow("parameters in the order given")
+            << QStringList{"-c", "1", "-t", "2", "--axis", "lag=0:2:0.5", "--axis=noise=1.5"}
+            << "coefficient 1, turn_speed 1, lag 5, noise 1" << "";
+    QTest::newRow("the gain and the turn speed by name")
+            << QStringList{"--law", "pn", "--axis", "navigation_constant=1:2:0.5", "--axis",
+                           "turn_speed=1:3:1"}
+            << "navigation_constant 3, turn_speed 3" << "";
+    QTest::newRow("an envelope over a parameter")
+            << QStringList{"--envelope", "--heights", "100:300:100", "--axis", "lag=0:2:1"}
+            << "p_start_y 3, x_start_y 3, lag 3" << "coefficient 0.75, turn_speed 1.0";
+    QTest::newRow("a comparison over the turn speed by name")
+            << QStringList{"--compare", "--law", "lead", "--over", "turn_speed=1:2:0.5"}
+            << "coefficient 21, turn_speed 3" << "";
+    QTest::newRow("a comparison over a parameter at the starting turn speed")
+            << QStringList{"--compare", "--law", "pn", "--over", "noise=0:4:2"}
+            << "navigation_constant 17, noise 3" << "turn_speed 1.0";
+    QTest::newRow("a comparison over a parameter at -t")
+            << QStringList{"--compare", "--law", "lead", "-t", "2", "--over", "lag=0:2:1"}
+            << "coefficient 21, lag 3" << "turn_speed 2.0";
+}
+
+void TestSweepOptions::gridAxes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, axes);
+    QFETCH(QString, settings);
+
+    SweepOptionParser parser;
+    QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Run);
+    const SweepOptions &options = parser.options();
+    const Grid grid = options.compare ? options.comparison(1).sections().front().grid()
+                                      : options.sweepGrid();
+    QStringList axisTexts;
+    for (const GridAxis &axis : grid.axes())
+        axisTexts.append(axis.quantity().name + ' ' + QString::number(axis.count()));
+    QStringList settingTexts;
+    for (const GridAxis &setting : grid.settings())
+        settingTexts.append(setting.quantity().name + ' ' + setting.text(0));
+    QCOMPARE(axisTexts.join(QStringLiteral(", ")), axes);
+    QCOMPARE(settingTexts.join(QStringLiteral(", ")), settings);
+    // A cell's streams are those of its gain and turn speed (or heights):
+    // every level of a parameter draws the same, no other two cells do; and
+    // each cell runs at its parameters' values.
+    QHash<quint32, QString> drawsOfWord;
+    for (int index = 0; index < grid.cellCount(); ++index) {
+        const Pursuit::CellJob job = grid.cellJob(index, 1, 1);
+        const QString draws = job.fixedStart
+                ? QStringLiteral("%1 %2").arg(job.targetStartY).arg(job.interceptorStartY)
+                : QStringLiteral("%1 %2").arg(job.params.gain).arg(job.params.turnSpeed);
+        QCOMPARE(drawsOfWord.value(job.cell, draws), draws);
+        drawsOfWord.insert(job.cell, draws);
+        const std::vector<int> at = grid.indices(index);
+        for (std::size_t a = 0; a < at.size(); ++a) {
+            const GridAxis &axis = grid.axes()[a];
+            if (axis.quantity().isParameter())
+                QCOMPARE(job.engagement[axis.quantity().core->parameter], axis.value(at[a]));
+        }
+    }
+    const QList<QString> draws = drawsOfWord.values();
+    QCOMPARE(QSet<QString>(draws.begin(), draws.end()).size(), drawsOfWord.size());
+    QCOMPARE(qint64(grid.cellCount()) * (options.compare ? qint64(options.laws.size())
+                                                               * qint64(options.targets.size())
+                                                         : 1),
+             options.cellCount());
 }
 
 // Every engine this CPU has can be chosen; the default is the widest.

@@ -143,6 +143,17 @@ void TestSweepShards::mergeEqualsSingleRun_data()
     // A comparison paints no metric; its merge reports as the run does.
     QTest::newRow("comparison, five shards")
             << QStringList{"--compare", "-t", "1:7:3", "-n", "20"} << 5 << "";
+    QTest::newRow("gains over a parameter, three shards")
+            << QStringList{"-c", "1", "-t", "1:7:3", "--axis", "capture_radius=5:15:5", "-n", "20"}
+            << 3 << "capture-rate";
+    QTest::newRow("envelope over a parameter, two shards")
+            << QStringList{"--envelope", "--heights", "100:700:300", "--axis", "lag=1", "-n",
+                           "20"}
+            << 2 << "miss-distance";
+    QTest::newRow("comparison over a parameter, three shards")
+            << QStringList{"--compare", "--law", "lead,pn", "--target", "drift", "-t", "2",
+                           "--over", "noise=0:4:2", "-n", "20"}
+            << 3 << "";
     QTest::newRow("comparison of one law and target, two shards")
             << QStringList{"--compare", "--law", "pn", "-g", "2:6:2", "--target",
                            "weave:period=60", "-t", "1:3:2", "-n", "20"}
@@ -200,7 +211,7 @@ void TestSweepShards::damagedPartsRefused_data()
     QTest::newRow("truncated") << QByteArray("@half") << QByteArray() << false << "is truncated";
     QTest::newRow("bit flipped") << QByteArray("seed 5") << QByteArray("seed 7") << false
                                  << "is damaged";
-    QTest::newRow("other format") << QByteArray("format 1") << QByteArray("format 3") << true
+    QTest::newRow("other format") << QByteArray("format 1") << QByteArray("format 9") << true
                                   << "is of a format";
     // Format 2 names the law and the target; format 1 names neither.
     QTest::newRow("format 2 without its law") << QByteArray("format 1") << QByteArray("format 2")
@@ -398,6 +409,24 @@ void TestSweepShards::mergesRefused_data()
                            "capture-rate"}
             << "--heatmap-metric: the parts are of a comparison, whose picture shows capture "
                "rates only";
+    QTest::newRow("another grid of a parameter")
+            << QStringList{"r0.part", "s1.part", "r2.part"}
+            << "--merge: 's1.part' is part of another run than 'r0.part' (axes "
+               "capture_radius=50:100:50 against axes capture_radius=50:150:50)";
+    QTest::newRow("a parameter's axis among a sweep's parts")
+            << QStringList{"a0.part", "r1.part", "a2.part"}
+            << "--merge: 'r1.part' is part of another run than 'a0.part' (axes of "
+               "capture_radius against no axes of parameters)";
+    QTest::newRow("a heatmap of an axis the parts do not have")
+            << QStringList{"r0.part", "r1.part", "r2.part", "--heatmap", "r.png",
+                           "--heatmap-axes", "coefficient,lag"}
+            << "--heatmap-axes: 'lag' is not an axis of the grid (coefficient, turn_speed, "
+               "capture_radius)";
+    QTest::newRow("a heatmap of three ranged axes")
+            << QStringList{"r0.part", "r1.part", "r2.part", "--heatmap", "r.png"}
+            << "--heatmap: the grid has more than two axes of more than one value (coefficient, "
+               "turn_speed, capture_radius); give --heatmap-axes two of them and the others one "
+               "value";
     QTest::newRow("no such file") << QStringList{"a0.part", "nowhere.part"}
                                   << "--merge: 'nowhere.part' cannot be read: No such file or "
                                      "directory";
@@ -430,6 +459,10 @@ void TestSweepShards::mergesRefused()
     shard("x1.part", "7", "1/3", comparison);
     shard("x2.part", "7", "2/3", comparison);
     shard("y1.part", "7", "1/3", comparison + QStringList{"--law", "pn"});
+    const QStringList radii{"--axis", "capture_radius=5:15:5"};
+    for (int k = 0; k < 3; ++k)
+        shard(QStringLiteral("r%1.part").arg(k), "7", QStringLiteral("%1/3").arg(k), SmallGrid + radii);
+    shard("s1.part", "7", "1/3", SmallGrid + QStringList{"--axis", "capture_radius=5:10:5"});
 
     const Run run = sweep(QStringList{"--merge"} + parts + QStringList{"-o", "out.csv"}, dir.path());
     QCOMPARE(run.exitCode, 2);

@@ -21,7 +21,14 @@ void set(CellJob &job, CellRole role, double value)
         job.fixedStart = true;
         job.interceptorStartY = value;
         return;
+    case CellRole::Parameter:
+        return;
     }
+}
+
+void setParameter(CellJob &job, int id, double value)
+{
+    job.engagement[id] = value;
 }
 
 void setAt(CellJob &job, CellRole role, const SliderScale &scale, int position)

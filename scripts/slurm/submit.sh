@@ -63,9 +63,11 @@ Options (anywhere before a "--"):
 
 Sweep options are interception-sweep's (see interception-sweep --help), e.g.
 -c 0:2:0.01 -t 0.1:10:0.1 -n 1000 --seed 42 --heatmap map.png. The tasks get
-the grid options; -o/--output FILE (default RUN/sweep.csv), --heatmap FILE and
---heatmap-metric M go to the merge, relative names taken from the current
-directory; they are checked here with a merge of a one-cell run. --plugin FILE
+the grid options (--axis and --over among them); -o/--output FILE (default
+RUN/sweep.csv), --heatmap FILE, --heatmap-metric M and --heatmap-axes A,B go
+to the merge, relative names taken from the current directory; they are
+checked here with a merge of a one-cell run, but for --heatmap-axes, which
+the merge checks against the run's axes. --plugin FILE
 goes to the tasks and to the merge, made absolute: the plugin must be at that
 path on every node (as must the folders of INTERCEPTION_BENCH_PLUGIN_PATH,
 which the jobs get with the rest of the environment). Options that
@@ -371,9 +373,9 @@ while ((i < ${#sweep_args[@]})); do
         absolute value "$value"
         merge_outputs+=(--heatmap "$value")
         ;;
-    --heatmap-metric)
+    --heatmap-metric | --heatmap-axes)
         take_value "$key"
-        merge_outputs+=(--heatmap-metric "$value")
+        merge_outputs+=("$key" "$value")
         ;;
     --plugin)
         take_value "$key"
@@ -448,6 +450,12 @@ check_merge_outputs() {
     scratch=$(mktemp -d) || fail "cannot make a scratch folder to check the merge options"
     mkdir "$scratch/outputs"
     for ((i = 0; i < ${#outputs[@]}; i++)); do
+        # The heatmap's axes are the run's: the merge checks them against
+        # its parts, which a one-cell run cannot stand in for.
+        if [[ ${outputs[i]} == --heatmap-axes ]]; then
+            i=$((i + 1))
+            continue
+        fi
         options+=("${outputs[i]}")
         case ${outputs[i]} in
         -o | --heatmap)

@@ -5,6 +5,7 @@
 #include "matchup.h"
 
 #include "pursuit/counterrandom.h"
+#include "pursuit/grid.h"
 #include "pursuit/laneengine.h"
 
 #include <vector>
@@ -14,58 +15,70 @@ namespace Tool {
 // The most engagements a cell runs.
 constexpr int MaxEngagementsPerCell = 1000000000;
 
-// The cells of a headless run: two named axes, the outer one and the inner
-// one, whose every pair of values is a cell, the settings that hold for
-// every cell (single values), and the law and target motion of every cell.
-// A sweep of the gains has the law's gain and the turn speed as its axes; an
-// envelope has P's and X's starting heights and the gains as settings. The
-// CSV's header, the heatmap's axis titles, the part file's run and the
-// cells' streams all come from here. The cells of one position draw from the
-// same streams whatever the law and target: laws are compared on the same
-// draws.
+// The cells of a headless run (Pursuit::Grid) with the texts of its axes and
+// its matchup: named axes whose every combination of values is a cell (the
+// first outermost), the settings that hold for every cell (single values),
+// and the law and target motion of every cell. A sweep of the gains has the
+// law's gain and the turn speed as its first two axes; an envelope has P's
+// and X's starting heights, with the gains as settings; engagement
+// parameters may follow as further axes. The first two axes are the grid's
+// outer and inner ones. The CSV's header, the heatmap's axis titles, the
+// part file's run and the cells' streams all come from here. The cells of
+// one gain and turn speed (or pair of heights) draw from the same streams
+// whatever the law, the target and the engagement parameters: they are
+// compared on the same draws.
 class Grid
 {
 public:
     // Every axis's positions have their own halves of a stream's cell word
     // (GridAxis), so every grid of them has streams.
+    static Grid create(std::vector<GridAxis> axes, std::vector<GridAxis> settings,
+                       Pursuit::StreamKey::Domain domain, Matchup matchup = {});
     static Grid create(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings,
-                                Pursuit::StreamKey::Domain domain, Matchup matchup = {});
-    // A sweep of the gains (of the matchup's law): every engagement starts
-    // as the reset button starts one.
-    static Grid gains(const GridAxis &gains, const GridAxis &turnSpeeds, Matchup matchup = {});
+                       Pursuit::StreamKey::Domain domain, Matchup matchup = {});
+    // A sweep of the gains (of the matchup's law), over `parameters` too:
+    // every engagement starts as the reset button starts one.
+    static Grid gains(const GridAxis &gains, const GridAxis &turnSpeeds, Matchup matchup = {},
+                      const std::vector<GridAxis> &parameters = {});
     // An envelope at one gain and turn speed over P's and X's starting
-    // heights, both taken from `heights`.
+    // heights, both taken from `heights`, and over `parameters`.
     static Grid envelope(const GridAxis &gain, const GridAxis &turnSpeed, const GridAxis &heights,
-                         Matchup matchup = {});
+                         Matchup matchup = {}, const std::vector<GridAxis> &parameters = {});
 
-    const GridAxis &outer() const { return m_outer; }
-    const GridAxis &inner() const { return m_inner; }
+    const std::vector<GridAxis> &axes() const { return m_axes; }
+    const GridAxis &outer() const { return m_axes[0]; }
+    const GridAxis &inner() const { return m_axes[1]; }
     const std::vector<GridAxis> &settings() const { return m_settings; }
-    Pursuit::StreamKey::Domain domain() const { return m_domain; }
+    // The axes of engagement parameters, in the grid's order.
+    std::vector<GridAxis> parameterAxes() const;
+    Pursuit::StreamKey::Domain domain() const { return m_core.domain(); }
     const Matchup &matchup() const { return m_matchup; }
+    const Pursuit::Grid &core() const { return m_core; }
     // The axis or setting of `role`, if the grid has one.
     const GridAxis *find(Role role) const;
+    // The place of the axis of `name` among the axes; -1 for none.
+    int axisIndex(const QString &name) const;
 
-    int cellCount() const { return m_outer.count() * m_inner.count(); }
-    int cellIndex(int outerIndex, int innerIndex) const
-    {
-        return outerIndex * m_inner.count() + innerIndex;
-    }
+    int cellCount() const { return int(m_core.cellCount()); }
+    // The cell of an outer and an inner index; the other axes at their first.
+    int cellIndex(int outerIndex, int innerIndex) const;
+    // The index on each axis of cell `index`, and back.
+    std::vector<int> indices(int index) const { return m_core.indices(index); }
+    int cellIndex(const std::vector<int> &indices) const { return int(m_core.cellIndex(indices)); }
 
     // The engagements of cell `index`: the settings and the cell's values as
     // the sliders give them, drawing from the streams of (seed, the grid's
-    // domain, the cell's two positions, the engagement).
+    // domain, the cell's stream positions, the engagement).
     Pursuit::CellJob cellJob(int index, quint64 seed, int engagements) const;
 
 private:
-    Grid(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings,
+    Grid(std::vector<GridAxis> axes, std::vector<GridAxis> settings,
          Pursuit::StreamKey::Domain domain, Matchup matchup);
 
-    GridAxis m_outer;
-    GridAxis m_inner;
+    std::vector<GridAxis> m_axes;
     std::vector<GridAxis> m_settings;
-    Pursuit::StreamKey::Domain m_domain;
     Matchup m_matchup;
+    Pursuit::Grid m_core;
 };
 
 } // namespace Tool

@@ -3,6 +3,7 @@
 
 #include "pursuit/benchsettings.h"
 #include "pursuit/cellsliders.h"
+#include "pursuit/gridaxis.h"
 #include "pursuit/registry.h"
 
 #include <QString>
@@ -17,14 +18,13 @@ using Pursuit::SliderScale;
 // engagements of a cell.
 using Role = Pursuit::CellRole;
 
-// What one axis of a grid measures: its name in the CSV's header, its title
-// on a heatmap, its unit, the key of its line in a part file, and the slider
-// (or scale of whole units) whose positions it takes. Another law names its
-// gain differently and gives it its own scale; the grid, the CSV, the
-// heatmap and the part file take all of it from here.
+// What one axis of a grid measures (Pursuit::GridQuantity) in the texts the
+// tools write: its name in the CSV's header, its title on a heatmap, its
+// unit, the key of its line in a part file, and the slider (or scale of
+// whole units) whose positions it takes.
 struct Quantity
 {
-    QString name;        // "coefficient", "turn_speed", "p_start_y"
+    QString name;        // "coefficient", "turn_speed", "p_start_y", "noise"
     QString title;       // "Tracking coefficient", "P's starting height"
     QString unit;        // "degrees per tick", "scene units"; empty for none
     QString partKey;     // "coefficients", "turn-speeds", "heights"
@@ -32,12 +32,19 @@ struct Quantity
     SliderScale scale;
     Role role;
     bool downwards = false; // grows downwards in the scene: drawn from the top
+    const Pursuit::GridQuantity *core = nullptr; // what it says of
 
     // "Turn speed (degrees per tick)", or the title alone without a unit.
     QString axisTitle() const;
+    // The title as a sentence names it: "turn speed", "seeker noise"; a
+    // point's name keeps its capital ("P's speed").
+    QString inSentence() const;
+    // Whether it is one of the engagement's parameters.
+    bool isParameter() const { return role == Role::Parameter; }
 };
 
-// The quantities of the laws and of the envelope's starts.
+// The quantities of the laws, the envelope's starts and the engagement's
+// parameters.
 namespace Quantities {
 // A law's gain, named by the law: "coefficient" for the lead law (the
 // tracking coefficient), "navigation_constant" for proportional navigation.
@@ -51,17 +58,21 @@ const Quantity &coefficient();
 const Quantity &turnSpeed();
 const Quantity &targetStartHeight();
 const Quantity &interceptorStartHeight();
+// An engagement parameter.
+const Quantity &parameter(const Pursuit::EngagementParameterInfo &info);
+// The one that says what `core` says.
+const Quantity &of(const Pursuit::GridQuantity &core);
+// By the name a command line gives, in a grid of `law`: an engagement
+// parameter, the turn speed or the law's gain; null for none.
+const Quantity *named(const QString &name, const Pursuit::LawInfo &law);
 } // namespace Quantities
 
 // Starting heights of an envelope: whole scene units from the top of the
 // scene to its bottom edge.
 using Pursuit::StartHeightScale;
 
-// One axis of a grid: a quantity at the positions first, first + step, ...
-// up to last. Values are formed exactly as the bench's sliders form them.
-// Every axis holds at least one position, all of them on the scale, and
-// its positions have halves of their own in a stream's cell word
-// (StreamCell::spans), so that every grid of axes has streams.
+// One axis of a grid (Pursuit::GridAxis) with its quantity's texts: a
+// quantity at the positions first, first + step, ... up to last.
 class GridAxis
 {
 public:
@@ -79,34 +90,35 @@ public:
     static GridAxis defaultGains(const Pursuit::LawInfo &law);
     // The law's starting gain, as its slider gives it.
     static GridAxis startGain(const Pursuit::LawInfo &law);
+    // The core's axis with its quantity's texts.
+    static GridAxis of(const Pursuit::GridAxis &axis);
 
+    const Pursuit::GridAxis &core() const { return m_axis; }
     const Quantity &quantity() const { return *m_quantity; }
-    const SliderScale &scale() const { return m_quantity->scale; }
-    int first() const { return m_first; }
-    int last() const { return m_last; }
-    int step() const { return m_step; }
+    const SliderScale &scale() const { return m_axis.scale(); }
+    int first() const { return m_axis.first(); }
+    int last() const { return m_axis.last(); }
+    int step() const { return m_axis.step(); }
     // The same positions as another quantity on the same scale (X's heights
     // from P's).
     GridAxis as(const Quantity &quantity) const;
 
     // The number of positions on the axis, both ends included.
-    int count() const { return (m_last - m_first) / m_step + 1; }
+    int count() const { return m_axis.count(); }
     // The position of the i-th value.
-    int position(int index) const { return m_first + index * m_step; }
+    int position(int index) const { return m_axis.position(index); }
     // The i-th value, position / divisor in double, as the slider yields it.
-    double value(int index) const { return scale().value(position(index)); }
+    double value(int index) const { return m_axis.value(index); }
     // The i-th value as the slider's label shows it ("0.75", "1.0").
     QString text(int index) const;
     // "FROM:TO:STEP" as the options write it ("0.00:2.00:0.10").
     QString rangeText() const;
 
 private:
-    GridAxis(const Quantity &quantity, int first, int last, int step);
+    GridAxis(const Pursuit::GridAxis &axis, const Quantity &quantity);
 
+    Pursuit::GridAxis m_axis;
     const Quantity *m_quantity; // one of Quantities, which outlive every axis
-    int m_first;
-    int m_last;
-    int m_step;
 };
 
 } // namespace Tool

@@ -1,5 +1,7 @@
 #include "comparison.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,7 +15,7 @@ Comparison::Comparison(std::vector<Grid> grids, int engagementsPerCell, quint64 
     for (Grid &grid : grids) {
         m_firstCell.push_back(m_cellCount);
         // The estimate's positions are the selection's.
-        Grid estimate = Grid::create(grid.outer(), grid.inner(), grid.settings(),
+        Grid estimate = Grid::create(grid.axes(), grid.settings(),
                                       Pursuit::StreamKey::EstimateCell, grid.matchup());
         m_sections.emplace_back(std::move(grid), engagementsPerCell, seed);
         m_estimates.emplace_back(std::move(estimate), engagementsPerCell, seed);
@@ -141,7 +143,7 @@ bool reaches(const CaptureStatistics &cell)
 
 std::optional<int> smallestReachingTurnSpeed(const Comparison &run, int sectionIndex)
 {
-    for (int t = 0; t < run.turnSpeeds().count(); ++t) {
+    for (int t = 0; t < run.over().count(); ++t) {
         if (reaches(*ChosenGain::of(run, sectionIndex, t).estimate))
             return t;
     }
@@ -182,6 +184,21 @@ QString reachedText(const Comparison &run, int sectionIndex)
             .arg(chosen.selection->captureRate(), 0, 'f', 4);
 }
 
+// The levels of section `sectionIndex` whose chosen gain reaches
+// ReachedPercent %: "0.00, 1.00 of 0.00 to 4.00", or "none of ...".
+QString reachingLevelsText(const Comparison &run, int sectionIndex)
+{
+    const GridAxis &levels = run.over();
+    QStringList reaching;
+    for (int l = 0; l < levels.count(); ++l) {
+        if (reaches(*ChosenGain::of(run, sectionIndex, l).estimate))
+            reaching.append(levels.text(l));
+    }
+    return QStringLiteral("%1 of %2 to %3")
+            .arg(reaching.isEmpty() ? QStringLiteral("none") : reaching.join(QStringLiteral(", ")),
+                 levels.text(0), levels.text(levels.count() - 1));
+}
+
 } // namespace
 
 QString chosenGainMethod(const Comparison &run)
@@ -197,25 +214,35 @@ QString chosenGainMethod(const Comparison &run)
 QString reachedReport(const Comparison &run, const QString &programName)
 {
     QString report = programName + QStringLiteral(": ") + chosenGainMethod(run) + '\n';
-    report += QStringLiteral("%1: the smallest turn speed at which the best gain reaches %2 %:\n")
+    // A parameter may help or harm as it grows: every level that reaches.
+    const bool levels = run.isOverParameter();
+    report += QStringLiteral("%1: the %3 at which the best gain reaches %2 %:\n")
                       .arg(programName)
-                      .arg(ReachedPercent);
+                      .arg(ReachedPercent)
+                      .arg(levels ? QStringLiteral("levels of ") + overName(run)
+                                  : QStringLiteral("smallest ") + overName(run));
     for (int s = 0; s < int(run.sections().size()); ++s) {
         const Tool::Matchup &matchup = run.sections()[std::size_t(s)].matchup();
         report += QStringLiteral("  %1 against %2: %3\n")
                           .arg(QLatin1String(matchup.law->name), matchup.targetName(),
-                               reachedText(run, s));
+                               levels ? reachingLevelsText(run, s) : reachedText(run, s));
     }
     return report;
 }
 
 QString pictureSubtitle(const Comparison &run)
 {
-    return QStringLiteral("At each turn speed the law's best gain, chosen on one set of %1 "
-                          "engagements per cell and measured on a second of %1; band: 95 % "
-                          "Wilson interval; seed %2")
+    return QStringLiteral("At each %3 the law's best gain, chosen on one set of %1 engagements "
+                          "per cell and measured on a second of %1; band: 95 % Wilson interval; "
+                          "seed %2")
             .arg(run.engagementsPerCell())
-            .arg(run.seed());
+            .arg(run.seed())
+            .arg(overName(run));
+}
+
+QString overName(const Comparison &run)
+{
+    return run.over().quantity().inSentence();
 }
 
 } // namespace Sweep

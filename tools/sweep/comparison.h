@@ -10,8 +10,8 @@
 
 namespace Sweep {
 
-// A run over several grids of the gains at once, with the same turn speeds,
-// engagements and seed: one section per law and target, laws outer and
+// A run over several grids of the gains at once, with the same levels (turn
+// speeds, or the levels of one engagement parameter), engagements and seed: one section per law and target, laws outer and
 // targets inner. The comparison of laws and targets is one such run, and a
 // sweep of the gains or an envelope is a run of one section. Cells are
 // numbered across the sections, the first section's first, so that one job
@@ -44,7 +44,12 @@ public:
     std::vector<Tool::Matchup> targets() const;
     // The gains of a law's sections (they share them), by the law's place in laws().
     const GridAxis &gains(int lawIndex) const;
+    // What it runs over, each section's inner axis: the turn speeds, or the
+    // levels of one engagement parameter at one turn speed.
+    const GridAxis &over() const { return m_sections.front().innerAxis(); }
     const GridAxis &turnSpeeds() const { return m_sections.front().turnSpeeds(); }
+    // Whether it runs over an engagement parameter instead of the turn speeds.
+    bool isOverParameter() const { return over().quantity().isParameter(); }
 
     // The cells of both sets: the selection's, then the estimate's.
     int cellCount() const { return m_cellCount * (m_isComparison ? 2 : 1); }
@@ -96,9 +101,9 @@ constexpr int ReachedPercent = 99;
 // Whether `cell` shows a capture rate of at least ReachedPercent %: the
 // lower end of its Wilson interval at 95 % is that high.
 bool reaches(const CaptureStatistics &cell);
-// The index of the smallest turn speed of section `sectionIndex` of a
-// comparison whose chosen gain reaches ReachedPercent % on the estimate;
-// none when no turn speed does.
+// The index of the smallest level (turn speed) of section `sectionIndex` of
+// a comparison whose chosen gain reaches ReachedPercent % on the estimate;
+// none when no level does.
 std::optional<int> smallestReachingTurnSpeed(const Comparison &run, int sectionIndex);
 
 // How a comparison's figures come about, in a few words for the report, the
@@ -110,6 +115,8 @@ QString chosenGainMethod(const Comparison &run);
 QString reachedReport(const Comparison &run, const QString &programName);
 // The picture's subtitle.
 QString pictureSubtitle(const Comparison &run);
+// What it runs over in a sentence: "turn speed", "seeker noise".
+QString overName(const Comparison &run);
 
 } // namespace Sweep
 

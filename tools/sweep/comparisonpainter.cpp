@@ -86,7 +86,7 @@ QByteArray ComparisonPainter::png(const Comparison &run, const QString &subtitle
     Canvas canvas(Canvas::Format::Png, size(panels));
     if (!canvas.isValid())
         return {};
-    drawTitles(canvas, subtitle);
+    drawTitles(canvas, run, subtitle);
     drawLegend(canvas, run, canvas.size().width());
     for (int t = 0; t < panels; ++t)
         drawPanel(canvas, run, t);
@@ -94,17 +94,27 @@ QByteArray ComparisonPainter::png(const Comparison &run, const QString &subtitle
     return canvas.encoded();
 }
 
-void ComparisonPainter::drawTitles(Canvas &canvas, const QString &subtitle) const
+// "Best capture rate by turn speed"; over a parameter, at which turn speed.
+QString ComparisonPainter::title(const Comparison &run)
+{
+    QString text = QStringLiteral("Best capture rate by ") + overName(run);
+    if (run.isOverParameter())
+        text += QStringLiteral(" at turn speed ") + run.turnSpeeds().text(0);
+    return text;
+}
+
+void ComparisonPainter::drawTitles(Canvas &canvas, const Comparison &run,
+                                   const QString &subtitle) const
 {
     const double width = canvas.size().width();
     canvas.setFont(20, true);
     canvas.text(QRectF(0, 12, width, 28), H::Centre, V::Middle,
-                QStringLiteral("Best capture rate by turn speed"), TextColour);
+                title(run), TextColour);
     canvas.setFont(13);
     canvas.text(QRectF(0, 42, width, 20), H::Centre, V::Middle, subtitle, TextColour);
 }
 
-// The turn speed below the last row, across every column; the capture rate
+// What it runs over (the turn speed) below the last row, across every column; the capture rate
 // left of the first column, along every row.
 void ComparisonPainter::drawAxisTitles(Canvas &canvas, const Comparison &run) const
 {
@@ -114,7 +124,7 @@ void ComparisonPainter::drawAxisTitles(Canvas &canvas, const Comparison &run) co
     const QRectF lastRow = panelArea(panelCount - 1, panelCount);
     canvas.setFont(14, true);
     canvas.text(QRectF(first.left(), lastRow.bottom() + 40, lastColumn.right() - first.left(), 24),
-                H::Centre, V::Middle, run.turnSpeeds().quantity().axisTitle(), TextColour);
+                H::Centre, V::Middle, run.over().quantity().axisTitle(), TextColour);
     const double height = lastRow.bottom() - first.top();
     canvas.save();
     canvas.translate(QPointF(first.left() - 62, first.top() + height / 2));
@@ -150,7 +160,7 @@ void ComparisonPainter::drawPanel(Canvas &canvas, const Comparison &run, int tar
     const std::vector<Tool::Matchup> targets = run.targets();
     const int panelCount = int(targets.size());
     const QRectF plot = panelArea(targetIndex, panelCount);
-    const GridAxis &turns = run.turnSpeeds();
+    const GridAxis &turns = run.over();
     const auto xOf = [&plot, &turns](int t) {
         return turns.count() == 1 ? plot.center().x()
                                   : plot.left() + plot.width() * t / (turns.count() - 1);
@@ -194,7 +204,7 @@ void ComparisonPainter::drawPanel(Canvas &canvas, const Comparison &run, int tar
 void ComparisonPainter::drawLaw(Canvas &canvas, const Comparison &run, int sectionIndex,
                                 const QRectF &plot, const Colour &colour) const
 {
-    const GridAxis &turns = run.turnSpeeds();
+    const GridAxis &turns = run.over();
     const auto xOf = [&plot, &turns](int t) {
         return turns.count() == 1 ? plot.center().x()
                                   : plot.left() + plot.width() * t / (turns.count() - 1);

@@ -45,7 +45,8 @@ public:
 private:
     static int columns(int panelCount);
     static int rows(int panelCount);
-    void drawTitles(Tool::Canvas &canvas, const QString &subtitle) const;
+    static QString title(const Comparison &run);
+    void drawTitles(Tool::Canvas &canvas, const Comparison &run, const QString &subtitle) const;
     void drawAxisTitles(Tool::Canvas &canvas, const Comparison &run) const;
     void drawPanel(Tool::Canvas &canvas, const Comparison &run, int targetIndex) const;
     void drawLaw(Tool::Canvas &canvas, const Comparison &run, int sectionIndex,

@@ -68,12 +68,21 @@ QByteArray statisticsFields(const CaptureStatistics &cell)
             + (firstEscape ? QByteArray::number(*firstEscape) : QByteArray());
 }
 
-QByteArray row(const SweepResult &result, int outerIndex, int innerIndex)
+// The cell's value on every axis of the grid, in the grid's order.
+QByteArray axisFields(const Tool::Grid &grid, int index)
 {
-    const CaptureStatistics &cell = result.cell(outerIndex, innerIndex);
+    const std::vector<int> at = grid.indices(index);
+    QByteArrayList fields;
+    for (std::size_t a = 0; a < at.size(); ++a)
+        fields.append(grid.axes()[a].text(at[a]).toLatin1());
+    return fields.join(',');
+}
+
+QByteArray row(const SweepResult &result, int index)
+{
+    const CaptureStatistics &cell = result.cell(index);
     const QByteArrayList fields = {
-        result.outerAxis().text(outerIndex).toLatin1(),
-        result.innerAxis().text(innerIndex).toLatin1(),
+        axisFields(result.grid(), index),
         QByteArray::number(cell.engagements()),
         QByteArray::number(cell.captured()),
         number(cell.captureRate(), 4),
@@ -87,17 +96,20 @@ QByteArray row(const SweepResult &result, int outerIndex, int innerIndex)
 
 QByteArray header(const Tool::Grid &grid)
 {
-    return grid.outer().quantity().name.toLatin1() + ',' + grid.inner().quantity().name.toLatin1()
-            + ',' + QByteArrayLiteral("engagements,captured,capture_rate,"
+    QByteArray names;
+    for (const GridAxis &axis : grid.axes())
+        names += axis.quantity().name.toLatin1() + ',';
+    return names + QByteArrayLiteral("engagements,captured,capture_rate,"
                              "mean_ticks,median_ticks,p90_ticks,"
                              "mean_seconds,median_seconds,p90_seconds,"
                              "capture_rate_low,capture_rate_high,"
                              "miss_mean,miss_median,miss_p90,first_escape\n");
 }
 
-QByteArray comparisonHeader()
+QByteArray comparisonHeader(const Comparison &run)
 {
-    return QByteArrayLiteral("law,target,turn_speed,gain_name,best_gain,selection_captured,"
+    return "law,target," + run.over().quantity().name.toLatin1() + ","
+            + QByteArrayLiteral("gain_name,best_gain,selection_captured,"
                              "selection_capture_rate,engagements,captured,capture_rate,"
                              "capture_rate_low,capture_rate_high,reaches_")
             + QByteArray::number(ReachedPercent)
@@ -106,21 +118,27 @@ QByteArray comparisonHeader()
 
 QByteArray comparisonProvenance(const Comparison &run)
 {
-    return "# interception-sweep --compare: " + chosenGainMethod(run).toUtf8() + ".\n"
+    // Over a parameter the turn speed is one for every row.
+    const QByteArray over = run.isOverParameter()
+            ? " --over " + run.over().quantity().name.toLatin1() + " at turn speed "
+                    + run.turnSpeeds().text(0).toLatin1()
+            : QByteArray();
+    return "# interception-sweep --compare" + over + ": " + chosenGainMethod(run).toUtf8() + ".\n"
             + QByteArrayLiteral("# selection_captured and selection_capture_rate are the chosen "
-                                "gain's on the set it was chosen on (the highest of its turn "
-                                "speed's, so biased upward); engagements to miss_median are its "
-                                "own on the second set; tied_gains compares the first set's "
+                                "gain's on the set it was chosen on (the highest of its ")
+            + (run.isOverParameter() ? QByteArray("level's") : QByteArray("turn speed's"))
+            + QByteArrayLiteral(", so biased upward); engagements to miss_median are its own on "
+                                "the second set; tied_gains compares the first set's "
                                 "intervals.\n");
 }
 
 QByteArray format(const Comparison &run)
 {
-    QByteArray csv = comparisonProvenance(run) + comparisonHeader();
+    QByteArray csv = comparisonProvenance(run) + comparisonHeader(run);
     for (int s = 0; s < int(run.sections().size()); ++s) {
         const SweepResult &section = run.sections()[std::size_t(s)];
         const GridAxis &gains = section.outerAxis();
-        const GridAxis &turnSpeeds = section.innerAxis();
+        const GridAxis &turnSpeeds = section.innerAxis(); // or the parameter's levels
         for (int t = 0; t < turnSpeeds.count(); ++t) {
             const ChosenGain chosen = ChosenGain::of(run, s, t);
             const CaptureStatistics &cell = *chosen.estimate;
@@ -151,10 +169,8 @@ QByteArray format(const Comparison &run)
 QByteArray format(const SweepResult &result)
 {
     QByteArray csv = header(result.grid());
-    for (int outer = 0; outer < result.outerAxis().count(); ++outer) {
-        for (int inner = 0; inner < result.innerAxis().count(); ++inner)
-            csv += row(result, outer, inner);
-    }
+    for (int index = 0; index < result.cellCount(); ++index)
+        csv += row(result, index);
     return csv;
 }
 

@@ -9,10 +9,10 @@ class Comparison;
 
 #include <QByteArray>
 
-// The run as CSV: a header line, then one line per cell, the grid's outer
-// axis outer (coefficients, or P's starting heights) and its inner axis inner
-// (turn speeds, or X's starting heights). The header names the grid's two
-// axes, then the statistics. Numbers have fixed decimals and a point, so the
+// The run as CSV: a header line, then one line per cell, the grid's first
+// axis outermost (coefficients, or P's starting heights), then its second
+// (turn speeds, or X's starting heights), then any engagement parameter's.
+// The header names the grid's axes, then the statistics. Numbers have fixed decimals and a point, so the
 // text depends on the statistics alone. A cell without any capture has empty
 // time fields, one without any escape empty miss fields.
 namespace Sweep::CsvWriter {
@@ -21,7 +21,8 @@ QByteArray header(const Tool::Grid &grid);
 QByteArray format(const SweepResult &result);
 
 // A comparison as CSV: two comment lines ("# ...") that say how its figures
-// come about, the header, then one row per law, target and turn speed, in the
+// come about, the header, then one row per law, target and turn speed (or
+// level of the parameter it runs over, named in the header), in the
 // order of its sections and then of the turn speeds: the best gain at that
 // turn speed chosen on the selection (BestGain), its count and capture rate
 // there, then its figures on the estimate: the capture rate and interval as
@@ -29,7 +30,7 @@ QByteArray format(const SweepResult &result);
 // to capture and median miss distance; last how many other gains the
 // selection ties with it. The target is its name alone at its defaults, its
 // spec otherwise (quoted, since it holds commas).
-QByteArray comparisonHeader();
+QByteArray comparisonHeader(const Comparison &run);
 QByteArray comparisonProvenance(const Comparison &run);
 QByteArray format(const Comparison &run);
 

@@ -1,5 +1,6 @@
 #include "heatmappainter.h"
 
+#include "messagetext.h"
 #include "sweepresult.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace Sweep {
 
 using Tool::Canvas;
 using Tool::Colour;
+namespace MessageText = Tool::MessageText;
 
 namespace {
 
@@ -242,6 +244,12 @@ void HeatmapPainter::drawTitle(Canvas &canvas, const SweepResult &result) const
                                 result.gains().text(0), result.turnSpeeds().text(0))
                 + subtitle;
     }
+    // The axes that the picture holds at one value.
+    QStringList held;
+    for (const GridAxis &axis : result.heldAxes())
+        held.append(axis.quantity().inSentence() + QLatin1Char(' ') + axis.text(0));
+    if (!held.isEmpty())
+        subtitle = QStringLiteral("At %1; ").arg(held.join(QStringLiteral(", "))) + subtitle;
     // The bench's own law and target go unnamed, as they always did.
     if (!result.matchup().isStandard())
         subtitle = result.matchup().title() + QStringLiteral("; ") + subtitle;
@@ -374,6 +382,59 @@ void HeatmapPainter::drawScale(Canvas &canvas, const QRectF &plot, const Range &
                            QStringLiteral("thin: median of fewer than %1").arg(ThinCount),
                            TextColour);
     }
+}
+
+Tool::Checked<std::pair<int, int>> HeatmapPainter::planeOf(const Tool::Grid &grid,
+                                                           const QStringList &names)
+{
+    using Refused = Tool::Checked<std::pair<int, int>>;
+    const std::vector<GridAxis> &axes = grid.axes();
+    QStringList ranged;
+    for (const GridAxis &axis : axes) {
+        if (axis.count() > 1)
+            ranged.append(axis.quantity().name);
+    }
+    if (names.isEmpty()) {
+        if (ranged.size() > 2) {
+            return Refused::refused(
+                    QStringLiteral("the grid has more than two axes of more than one value (%1); "
+                                   "give --heatmap-axes two of them and the others one value")
+                            .arg(ranged.join(QStringLiteral(", "))));
+        }
+        // The ranged axes, and the first others up to two, in the grid's order.
+        std::vector<int> chosen;
+        for (int a = 0; a < int(axes.size()); ++a) {
+            if (axes[std::size_t(a)].count() > 1)
+                chosen.push_back(a);
+        }
+        for (int a = 0; a < int(axes.size()) && chosen.size() < 2; ++a) {
+            if (axes[std::size_t(a)].count() == 1)
+                chosen.insert(std::upper_bound(chosen.begin(), chosen.end(), a), a);
+        }
+        return std::pair<int, int>(chosen[0], chosen[1]);
+    }
+    if (names.size() != 2 || names.at(0) == names.at(1)) {
+        return Refused::refused(QStringLiteral("%1 is not two different axes A,B")
+                                        .arg(MessageText::quoted(names.join(QLatin1Char(',')))));
+    }
+    QStringList all;
+    for (const GridAxis &axis : axes)
+        all.append(axis.quantity().name);
+    for (const QString &name : names) {
+        if (grid.axisIndex(name) < 0) {
+            return Refused::refused(QStringLiteral("%1 is not an axis of the grid (%2)")
+                                            .arg(MessageText::quoted(name),
+                                                 all.join(QStringLiteral(", "))));
+        }
+        ranged.removeAll(name);
+    }
+    if (!ranged.isEmpty()) {
+        return Refused::refused(QStringLiteral("%1 has more than one value, which a picture of "
+                                               "%2 and %3 cannot show; give it one")
+                                        .arg(MessageText::quoted(ranged.first()),
+                                             names.at(0), names.at(1)));
+    }
+    return std::pair<int, int>(grid.axisIndex(names.at(0)), grid.axisIndex(names.at(1)));
 }
 
 } // namespace Sweep

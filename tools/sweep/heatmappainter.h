@@ -6,11 +6,13 @@
 #include "sweepresult.h"
 
 #include "canvas.h"
+#include "checked.h"
 #include "colour.h"
 
 #include <QByteArray>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -42,8 +44,18 @@ public:
 
     explicit HeatmapPainter(HeatmapMetric metric);
 
-    // The heatmap as a PNG; empty when encoding fails.
+    // The heatmap of a grid of two axes (SweepResult::plane) as a PNG; empty
+    // when encoding fails. The axes that the plane holds at one value are
+    // named in the subtitle.
     QByteArray png(const SweepResult &result) const;
+    // The places among the axes of `grid` of the heatmap's two, up and
+    // across: those that `names` names, or without names the axes of more
+    // than one value, the grid's first ones where fewer than two have more.
+    // Refused (a message without an option's name) where a name is not an
+    // axis's, where both are one, or where another axis has more than one
+    // value, which one picture cannot show.
+    static Tool::Checked<std::pair<int, int>> planeOf(const Tool::Grid &grid,
+                                                      const QStringList &names);
 
     // A colour of the scale for `t` in [0, 1], dark blue through green to yellow.
     static Tool::Colour scaleColour(double t);

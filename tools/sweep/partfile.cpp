@@ -32,6 +32,8 @@ namespace {
 const QByteArray Magic("interception-sweep part");
 const QByteArray FormatOne("format 1");
 const QByteArray FormatTwo("format 2");
+const QByteArray FormatThree("format 3");
+const QByteArray AxesKey("axes");
 const QByteArray ChecksumKey("sha256 ");
 const QByteArray None("-");
 // The two sets of engagements of a comparison's cells, in the order of their cells.
@@ -352,13 +354,11 @@ private:
     bool m_keepsRun = true;
 };
 
-std::optional<GridAxis> readAxis(LineReader &reader, const Tool::Quantity &quantity)
+// FROM:TO:STEP in positions of `quantity`, from the line of `key`.
+std::optional<GridAxis> axisOf(LineReader &reader, const Tool::Quantity &quantity,
+                               const QByteArray &text, const QByteArray &key)
 {
-    const QByteArray key = quantity.partKey.toLatin1();
-    const std::optional<QByteArray> text = reader.value(key);
-    if (!text)
-        return std::nullopt;
-    const QList<QByteArray> parts = text->split(':');
+    const QList<QByteArray> parts = text.split(':');
     // FROM and TO are positions, below zero on a slider that goes there.
     std::optional<qint64> values[3];
     for (int i = 0; i < 2 && parts.size() == 3; ++i)
@@ -372,6 +372,44 @@ std::optional<GridAxis> readAxis(LineReader &reader, const Tool::Quantity &quant
     if (!axis)
         return reader.fail("has " + key + " that the grid cannot have");
     return axis;
+}
+
+std::optional<GridAxis> readAxis(LineReader &reader, const Tool::Quantity &quantity)
+{
+    const QByteArray key = quantity.partKey.toLatin1();
+    const std::optional<QByteArray> text = reader.value(key);
+    if (!text)
+        return std::nullopt;
+    return axisOf(reader, quantity, *text, key);
+}
+
+// Format 3's axes of engagement parameters (axesLine): at least one, each
+// a parameter this program knows, none twice.
+std::optional<std::vector<GridAxis>> readParameterAxes(LineReader &reader)
+{
+    const std::optional<QByteArray> text = reader.value(AxesKey);
+    if (!text)
+        return std::nullopt;
+    std::vector<GridAxis> axes;
+    for (const QByteArray &item : text->split(' ')) {
+        const qsizetype equals = item.indexOf('=');
+        const Pursuit::EngagementParameterInfo *info =
+                equals < 0 ? nullptr
+                           : Pursuit::findEngagementParameter(item.left(equals).toStdString());
+        if (!info)
+            return reader.fail("names an engagement parameter this program does not know");
+        const Tool::Quantity &quantity = Quantities::parameter(*info);
+        for (const GridAxis &axis : axes) {
+            if (&axis.quantity() == &quantity)
+                return reader.fail("names an engagement parameter twice");
+        }
+        const std::optional<GridAxis> axis =
+                axisOf(reader, quantity, item.mid(equals + 1), quantity.partKey.toLatin1());
+        if (!axis)
+            return std::nullopt;
+        axes.push_back(*axis);
+    }
+    return axes;
 }
 
 std::optional<double> readMiss(LineReader &reader, QByteArrayView text)
@@ -527,28 +565,40 @@ QByteArray gridAxes(const Grid &grid)
     return text;
 }
 
+// The line that names the axes of engagement parameters, in the grid's
+// order: "axes noise=0:40:10 capture_radius=50:150:50", positions as the
+// other axes' lines write them.
+QByteArray axesLine(const std::vector<GridAxis> &axes)
+{
+    QByteArray text = AxesKey;
+    for (const GridAxis &axis : axes)
+        text += ' ' + axis.quantity().name.toLatin1() + '=' + axisText(axis);
+    return text + '\n';
+}
+
 // The format and the lines that name a run. A run of the lead law against
 // the drift keeps format 1, which names neither, so that its parts read the
 // same in every version; any other run is format 2, which an older program
-// refuses as a format it does not read:
+// refuses as a format it does not read (`format` says which of 2 and 3):
 //   a sweep or an envelope: its kind, "law NAME", "target SPEC", then its axes
 //     as format 1 writes them, the gain's line keyed by the law's gain;
 //   a comparison: "kind compare", "laws NAME ...", each law's gains in that
-//     order, "targets SPEC ...", the turn speeds and "sets selection
-//     estimate": its cells are those of both sets, the selection's first.
-QByteArray runLines(const Comparison &run)
+//     order, "targets SPEC ...", the turn speeds (over a parameter, its one
+//     turn speed) and "sets selection estimate": its cells are those of both
+//     sets, the selection's first.
+QByteArray matchupRunLines(const Comparison &run, const QByteArray &format)
 {
     const SweepResult &first = run.sections().front();
     if (!run.isComparison()) {
         const bool envelope = first.kind() == SweepResult::Kind::Envelope;
         const QByteArray kind = QByteArray("kind ") + (envelope ? "envelope" : "gains") + '\n';
         const Tool::Matchup &matchup = first.matchup();
-        if (matchup.isStandard())
+        if (matchup.isStandard() && format == FormatTwo)
             return FormatOne + '\n' + kind + gridAxes(first.grid());
-        return FormatTwo + '\n' + kind + "law " + lawToken(*matchup.law) + '\n' + "target "
+        return format + '\n' + kind + "law " + lawToken(*matchup.law) + '\n' + "target "
                 + targetToken(matchup) + '\n' + gridAxes(first.grid());
     }
-    QByteArray text = FormatTwo + '\n' + "kind compare\n" + "laws";
+    QByteArray text = format + '\n' + "kind compare\n" + "laws";
     const std::vector<const Pursuit::LawInfo *> laws = run.laws();
     for (const Pursuit::LawInfo *law : laws)
         text += ' ' + lawToken(*law);
@@ -561,6 +611,17 @@ QByteArray runLines(const Comparison &run)
     const GridAxis &turnSpeeds = run.turnSpeeds();
     return text + turnSpeeds.quantity().partKey.toLatin1() + ' ' + axisText(turnSpeeds) + '\n'
             + "sets " + CompareSets + '\n';
+}
+
+// The lines that name a run. A run over engagement parameters is format 3:
+// format 2's lines, then the axes' line (axesLine), which a program that
+// knows no parameters refuses as a format it does not read.
+QByteArray runLines(const Comparison &run)
+{
+    const std::vector<GridAxis> parameters = run.sections().front().grid().parameterAxes();
+    if (parameters.empty())
+        return matchupRunLines(run, FormatTwo);
+    return matchupRunLines(run, FormatThree) + axesLine(parameters);
 }
 
 } // namespace
@@ -632,24 +693,39 @@ Checked<QByteArray> verify(QIODevice &device)
 // The grid of a sweep or an envelope of `matchup` from the lines after
 // its kind; the gain's line is keyed by the matchup's law.
 std::optional<std::vector<Grid>> readGrid(LineReader &reader, const QByteArray &kind,
-                                          const Tool::Matchup &matchup)
+                                          const Tool::Matchup &matchup, bool withParameters)
 {
     const std::optional<GridAxis> gains = readAxis(reader, Quantities::gain(*matchup.law));
     const std::optional<GridAxis> turnSpeeds = readAxis(reader, Quantities::turnSpeed());
     const std::optional<GridAxis> heights = readAxis(reader, Quantities::targetStartHeight());
     if (!reader.problem().isEmpty())
         return std::nullopt;
+    std::vector<GridAxis> parameters;
+    if (withParameters) {
+        std::optional<std::vector<GridAxis>> axes = readParameterAxes(reader);
+        if (!axes)
+            return std::nullopt;
+        parameters = std::move(*axes);
+    }
     const bool envelope = kind == "envelope";
     if (!envelope && kind != "gains")
         return reader.fail("has a kind of grid this program does not know");
     if (envelope && (gains->count() != 1 || turnSpeeds->count() != 1))
         return reader.fail("is an envelope with more than one setting of the gains");
-    const qint64 cellCount = envelope ? qint64(heights->count()) * heights->count()
-                                      : qint64(gains->count()) * turnSpeeds->count();
+    qint64 cellCount = envelope ? qint64(heights->count()) * heights->count()
+                                : qint64(gains->count()) * turnSpeeds->count();
+    // Each axis holds at most 2^16 values: checked as it grows, the count
+    // stays far from overflowing.
+    for (const GridAxis &axis : parameters) {
+        if (cellCount > MaxCells)
+            break;
+        cellCount *= axis.count();
+    }
     if (cellCount > MaxCells)
         return reader.fail("has a grid larger than any run's");
-    return std::vector<Grid>{envelope ? Grid::envelope(*gains, *turnSpeeds, *heights, matchup)
-                                      : Grid::gains(*gains, *turnSpeeds, matchup)};
+    return std::vector<Grid>{
+            envelope ? Grid::envelope(*gains, *turnSpeeds, *heights, matchup, parameters)
+                     : Grid::gains(*gains, *turnSpeeds, matchup, parameters)};
 }
 
 // A law by its token; a plugin's only from a plugin file of the same digest.
@@ -688,8 +764,10 @@ std::optional<Tool::Matchup> readTarget(LineReader &reader, const Pursuit::LawIn
     return Tool::Matchup{law, target->target, target->params};
 }
 
-// Format 2's sweep or envelope: the law's and the target's lines, then the grid.
-std::optional<std::vector<Grid>> readMatchupGrid(LineReader &reader, const QByteArray &kind)
+// Format 2's sweep or envelope: the law's and the target's lines, then the
+// grid; format 3's then its parameters' axes.
+std::optional<std::vector<Grid>> readMatchupGrid(LineReader &reader, const QByteArray &kind,
+                                                 bool withParameters)
 {
     const std::optional<QByteArray> lawName = reader.value("law");
     const std::optional<QByteArray> spec = reader.value("target");
@@ -701,12 +779,13 @@ std::optional<std::vector<Grid>> readMatchupGrid(LineReader &reader, const QByte
     const std::optional<Tool::Matchup> matchup = readTarget(reader, *law, *spec);
     if (!matchup)
         return std::nullopt;
-    return readGrid(reader, kind, *matchup);
+    return readGrid(reader, kind, *matchup, withParameters);
 }
 
 // A comparison: its laws, their gains, its targets and its turn speeds; a
-// section for every law with every target.
-std::optional<std::vector<Grid>> readComparison(LineReader &reader)
+// section for every law with every target. In format 3 the axes' line names
+// the one parameter it runs over instead, at its one turn speed.
+std::optional<std::vector<Grid>> readComparison(LineReader &reader, bool withParameters)
 {
     const std::optional<QByteArray> lawNames = reader.value("laws");
     if (!lawNames)
@@ -749,16 +828,28 @@ std::optional<std::vector<Grid>> readComparison(LineReader &reader)
         return std::nullopt;
     if (*sets != CompareSets)
         return reader.fail("has sets of engagements this program does not know");
+    std::optional<GridAxis> over = turnSpeeds;
+    if (withParameters) {
+        const std::optional<std::vector<GridAxis>> axes = readParameterAxes(reader);
+        if (!axes)
+            return std::nullopt;
+        if (axes->size() != 1 || turnSpeeds->count() != 1)
+            return reader.fail("is a comparison over more than one quantity");
+        over = axes->front();
+    }
     qint64 cellCount = 0;
     for (const GridAxis &axis : gains)
-        cellCount += 2 * qint64(axis.count()) * turnSpeeds->count() * qint64(targets.size());
+        cellCount += 2 * qint64(axis.count()) * over->count() * qint64(targets.size());
     if (cellCount > MaxCells)
         return reader.fail("has a grid larger than any run's");
     std::vector<Grid> grids;
     for (std::size_t l = 0; l < laws.size(); ++l) {
         for (const Tool::Matchup &target : targets) {
-            grids.push_back(Grid::gains(gains[l], *turnSpeeds,
-                                        Tool::Matchup{laws[l], target.target, target.params}));
+            const Tool::Matchup matchup{laws[l], target.target, target.params};
+            grids.push_back(withParameters
+                                    ? Grid::create(gains[l], *over, {*turnSpeeds},
+                                                   Pursuit::StreamKey::SweepCell, matchup)
+                                    : Grid::gains(gains[l], *turnSpeeds, matchup));
         }
     }
     return grids;
@@ -772,19 +863,20 @@ Checked<Part> parse(QIODevice &device, const QByteArray &sum)
     const auto refused = [](const QString &problem) { return Checked<Part>::refused(problem); };
     const std::optional<QByteArray> magic = reader.line();
     const std::optional<QByteArray> format = reader.line();
-    if (!magic || (format != FormatOne && format != FormatTwo))
+    if (!magic || (format != FormatOne && format != FormatTwo && format != FormatThree))
         return refused(QStringLiteral("is of a format this program does not read"));
+    const bool withParameters = format == FormatThree;
     const std::optional<QByteArray> version = reader.value("version");
     const std::optional<QByteArray> kind = reader.value("kind");
     if (!reader.problem().isEmpty())
         return refused(reader.problem());
     std::optional<std::vector<Grid>> grids;
     if (format == FormatOne)
-        grids = readGrid(reader, *kind, Tool::Matchup());
+        grids = readGrid(reader, *kind, Tool::Matchup(), false);
     else if (*kind == "compare")
-        grids = readComparison(reader);
+        grids = readComparison(reader, withParameters);
     else
-        grids = readMatchupGrid(reader, *kind);
+        grids = readMatchupGrid(reader, *kind, withParameters);
     const std::optional<QByteArray> engagementsText = reader.value("engagements");
     const std::optional<QByteArray> seedText = reader.value("seed");
     reader.endRun();

@@ -35,6 +35,17 @@ QString identity(const PartFile::Part &part)
             .arg(QLatin1String(matchup.law->name), matchup.targetName());
 }
 
+// The engagement parameters a part's grid runs over: "axes of noise, lag",
+// or "no axes of parameters".
+QString parameterAxes(const PartFile::Part &part)
+{
+    QStringList names;
+    for (const GridAxis &axis : part.grids.front().parameterAxes())
+        names.append(axis.quantity().name);
+    return names.isEmpty() ? QStringLiteral("no axes of parameters")
+                           : QStringLiteral("axes of ") + names.join(QStringLiteral(", "));
+}
+
 // What tells two runs apart: their laws or targets ("law pn, target drift
 // against law lead, target drift"), or else the first line that differs
 // ("seed 1 against seed 2").
@@ -42,6 +53,8 @@ QString differingField(const PartFile::Part &a, const PartFile::Part &b)
 {
     if (identity(a) != identity(b))
         return QStringLiteral("%1 against %2").arg(identity(b), identity(a));
+    if (parameterAxes(a) != parameterAxes(b))
+        return QStringLiteral("%1 against %2").arg(parameterAxes(b), parameterAxes(a));
     if (a.run == b.run) {
         return QStringLiteral("one of %1 shards against one of %2")
                 .arg(a.shard.count())
@@ -123,7 +136,8 @@ int SweepCommand::merge()
     if (!m_options.partList.isEmpty() && !readPartList())
         return BadInput;
     const std::optional<Comparison> result = mergedParts();
-    if (!result || (result->isComparison() && !pictureFits(result->targets().size())))
+    if (!result || (result->isComparison() && !pictureFits(result->targets().size()))
+        || !planeFits(*result))
         return BadInput;
     const bool listed = !m_options.partList.isEmpty();
     const QStringList inputs =
@@ -282,7 +296,27 @@ bool SweepCommand::writeHeatmap(const SweepResult &result)
 {
     if (!m_outputs.hasPicture())
         return true;
-    return writePng(HeatmapPainter(m_options.heatmapMetric).png(result));
+    // planeFits() and the options have checked the plane.
+    const Checked<std::pair<int, int>> plane =
+            HeatmapPainter::planeOf(result.grid(), m_options.heatmapAxes);
+    return writePng(
+            HeatmapPainter(m_options.heatmapMetric).png(result.plane(plane->first, plane->second)));
+}
+
+// A merge's grid comes from its parts: the heatmap's axes are checked
+// against it before any output is opened.
+bool SweepCommand::planeFits(const Comparison &run) const
+{
+    if (m_options.heatmapPath.isEmpty() || run.isComparison())
+        return true;
+    const Checked<std::pair<int, int>> plane =
+            HeatmapPainter::planeOf(run.sections().front().grid(), m_options.heatmapAxes);
+    if (plane)
+        return true;
+    printError((m_options.heatmapAxes.isEmpty() ? QStringLiteral("--heatmap: ")
+                                                : QStringLiteral("--heatmap-axes: "))
+               + plane.problem());
+    return false;
 }
 
 // The CSV, the picture, and last on standard error where each law reaches

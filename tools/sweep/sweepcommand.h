@@ -53,6 +53,7 @@ private:
     bool writeComparison(const Comparison &run);
     // Whether a comparison of this many targets fits in one picture, if
     // one is asked for; says why not if it does not.
+    bool planeFits(const Comparison &run) const;
     bool pictureFits(std::size_t targets) const;
     bool writePng(const QByteArray &png);
     void printError(const QString &message) const;

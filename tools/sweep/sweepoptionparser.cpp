@@ -1,5 +1,6 @@
 #include "sweepoptionparser.h"
 
+#include "heatmappainter.h"
 #include "lawtables.h"
 #include "matchup.h"
 #include "messagetext.h"
@@ -94,6 +95,19 @@ SweepOptionParser::SweepOptionParser()
                         .arg(Tool::StartHeightScale.maximum)
                         .arg(GridAxis::defaultHeights().rangeText()),
                 QStringLiteral("from:to:step")),
+      m_axis(QStringLiteral("axis"),
+             QStringLiteral("A further axis of the grid: NAME an engagement parameter (the "
+                            "table below), RANGE its values as -g takes them; the option once "
+                            "per parameter. Every level runs on the same engagements' draws. "
+                            "The gain's and the turn speed's names give -g and -t."),
+             QStringLiteral("name=range")),
+      m_over(QStringLiteral("over"),
+             QStringLiteral("With --compare: what it runs over, an engagement parameter or "
+                            "turn_speed, at the values of RANGE (default turn_speed, as -t "
+                            "gives it). Over a parameter it runs at one turn speed: -t's, or "
+                            "%1 without it.")
+                     .arg(SweepOptions::startTurnSpeed().text(0)),
+             QStringLiteral("name=range")),
       m_engagements({QStringLiteral("n"), QStringLiteral("engagements")},
                     QStringLiteral("Engagements per cell, 1 to %1 (default %2).")
                             .arg(MaxEngagements)
@@ -125,6 +139,11 @@ SweepOptionParser::SweepOptionParser()
                QStringLiteral("What the heatmap shows: capture-rate (default), median-time or "
                               "miss-distance."),
                QStringLiteral("metric")),
+      m_heatmapAxes(QStringLiteral("heatmap-axes"),
+                    QStringLiteral("The heatmap's two axes by name, up then across (default: "
+                                   "the two of more than one value, the gains and turn speeds "
+                                   "of a sweep); every other axis must have one value."),
+                    QStringLiteral("a,b")),
       m_shard(QStringLiteral("shard"),
               QStringLiteral("Run only shard K of N of the cells (0 <= K < N) and write its part "
                              "file instead of the CSV; needs --seed. --merge joins the parts."),
@@ -144,9 +163,9 @@ SweepOptionParser::SweepOptionParser()
             "Runs many engagements of the interception law for every setting of the two\n"
             "sliders on a grid and writes, per setting, how often and how fast X captures P."));
     m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficients, m_gains,
-                         m_turnSpeeds, m_compare, m_envelope, m_heights, m_engagements, m_seed,
-                         m_threads, m_engine, m_output, m_heatmap, m_metric, m_shard, m_merge,
-                         m_mergeList, m_plugin});
+                         m_turnSpeeds, m_compare, m_envelope, m_heights, m_axis, m_over,
+                         m_engagements, m_seed, m_threads, m_engine, m_output, m_heatmap,
+                         m_metric, m_heatmapAxes, m_shard, m_merge, m_mergeList, m_plugin});
     m_parser.addPositionalArgument(QStringLiteral("parts"),
                                    QStringLiteral("With --merge: the part files."),
                                    QStringLiteral("[PART...]"));
@@ -155,6 +174,7 @@ SweepOptionParser::SweepOptionParser()
 SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
 {
     m_options = SweepOptions();
+    m_byName.clear();
     m_error.clear();
     if (!m_parser.parse(arguments)) {
         m_error = OptionText::parseError(m_parser);
@@ -165,7 +185,7 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
     if (m_parser.isSet(m_version))
         return Result::Version;
     if (m_parser.isSet(m_merge) || m_parser.isSet(m_mergeList))
-        return readMerge() && readOutputs() ? Result::Run : Result::Error;
+        return readMerge() && readOutputs() && readHeatmapAxes() ? Result::Run : Result::Error;
     m_error = OptionText::unexpectedArgument(m_parser);
     if (!m_error.isEmpty())
         return Result::Error;
@@ -174,12 +194,12 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
 
 bool SweepOptionParser::readOptions()
 {
-    return readLaws() && readTargets() && readCompare() && readGains()
+    return readLaws() && readTargets() && readCompare() && readParameterAxes() && readGains()
             && readAxis(m_turnSpeeds, m_options.turnSpeeds) && readAxis(m_heights, m_options.heights)
-            && readEnvelope() && readLimits()
+            && readEnvelope() && readOver() && readLimits()
             && readCount(m_engagements, MaxEngagements, m_options.engagements)
             && readCount(m_threads, MaxThreads, m_options.threads) && readSeed() && readEngine()
-            && readOutputs() && readShard();
+            && readOutputs() && readHeatmapAxes() && readShard();
 }
 
 // Names separated by commas, in any number of --law options; no law twice.
@@ -270,6 +290,110 @@ bool SweepOptionParser::readCompare()
     return true;
 }
 
+// NAME=RANGE of --axis: an engagement parameter, each once, in the grid's
+// order. The gain's and the turn speed's names stand for -g and -t, which
+// then must not be given too. Beside --compare, --over names what it runs
+// over instead.
+bool SweepOptionParser::readParameterAxes()
+{
+    if (m_options.compare && m_parser.isSet(m_axis)) {
+        return fail(m_axis, QStringLiteral("has no place beside --compare; --over names what "
+                                           "it runs over"));
+    }
+    for (const QString &text : m_parser.values(m_axis)) {
+        std::optional<GridAxis> axis;
+        if (!readParameterAxis(m_axis, text, axis))
+            return false;
+        if (axis)
+            m_options.parameters.push_back(*axis);
+    }
+    return true;
+}
+
+// One NAME=RANGE of `option` into `axis`: a parameter's; or, for the gain
+// or the turn speed, its range kept for -g or -t (`axis` left empty).
+bool SweepOptionParser::readParameterAxis(const QCommandLineOption &option, const QString &text,
+                                          std::optional<GridAxis> &axis)
+{
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return fail(option, QStringLiteral("%1 is not NAME=RANGE").arg(MessageText::quoted(text)));
+    const QString name = text.left(equals);
+    const QString range = text.mid(equals + 1);
+    const Tool::Quantity *quantity = Quantities::named(name, *m_options.matchup.law);
+    if (m_options.compare && quantity && quantity->role == Tool::Role::Gain)
+        quantity = nullptr; // a comparison's laws each have gains of their own
+    if (!quantity) {
+        QStringList names;
+        for (const Pursuit::EngagementParameterInfo &info : Pursuit::engagementParameters())
+            names.append(QLatin1String(info.name));
+        names.append(Quantities::turnSpeed().name);
+        if (!m_options.compare)
+            names.append(Quantities::gain(*m_options.matchup.law).name);
+        const QString kinds = m_options.compare
+                ? QStringLiteral("an engagement parameter or the turn speed")
+                : QStringLiteral("an engagement parameter, the turn speed or the law's gain");
+        return fail(option, QStringLiteral("%1 is not %2 (%3)")
+                                    .arg(MessageText::quoted(name), kinds,
+                                         names.join(QStringLiteral(", "))));
+    }
+    if (!quantity->isParameter()) {
+        const QCommandLineOption &same =
+                quantity->role == Tool::Role::Gain ? m_gains : m_turnSpeeds;
+        if (given(same) || (&same == &m_gains && given(m_coefficients))) {
+            return fail(option, QStringLiteral("%1 is given twice").arg(MessageText::quoted(name)));
+        }
+        m_byName.insert(&same, range);
+        return true;
+    }
+    for (const GridAxis &seen : m_options.parameters) {
+        if (&seen.quantity() == quantity)
+            return fail(option, QStringLiteral("%1 is given twice").arg(MessageText::quoted(name)));
+    }
+    const Tool::Checked<GridAxis> values = OptionText::sliderRange(range, *quantity);
+    if (!values)
+        return fail(option, values.problem());
+    axis = *values;
+    return true;
+}
+
+// --over NAME=RANGE beside --compare: over the turn speeds as -t gives them,
+// or over a parameter's levels at one turn speed.
+bool SweepOptionParser::readOver()
+{
+    if (!m_parser.isSet(m_over))
+        return true;
+    if (!m_options.compare)
+        return fail(m_over, QStringLiteral("needs --compare"));
+    if (m_parser.values(m_over).size() > 1)
+        return fail(m_over, QStringLiteral("is given twice; a comparison runs over one quantity"));
+    const bool turnSpeedsGiven = given(m_turnSpeeds);
+    std::optional<GridAxis> over;
+    if (!readParameterAxis(m_over, m_parser.value(m_over), over))
+        return false;
+    if (!over) // the turn speeds
+        return readAxis(m_turnSpeeds, m_options.turnSpeeds);
+    if (!turnSpeedsGiven)
+        m_options.turnSpeeds = SweepOptions::startTurnSpeed();
+    if (m_options.turnSpeeds.count() > 1) {
+        return fail(m_turnSpeeds, QStringLiteral("%1 is a range; --over %2 runs at one turn speed")
+                                          .arg(MessageText::quoted(valueOf(m_turnSpeeds)),
+                                               over->quantity().name));
+    }
+    m_options.over = over;
+    return true;
+}
+
+bool SweepOptionParser::given(const QCommandLineOption &option) const
+{
+    return m_parser.isSet(option) || m_byName.contains(&option);
+}
+
+QString SweepOptionParser::valueOf(const QCommandLineOption &option) const
+{
+    return m_byName.value(&option, m_parser.value(option));
+}
+
 // -c for the lead law's coefficients, -g for any law's gains; the law's
 // default gains without either. A comparison of several laws runs each over
 // its own default gains.
@@ -278,11 +402,11 @@ bool SweepOptionParser::readGains()
     const std::vector<const Pursuit::LawInfo *> laws =
             m_options.compare ? m_options.laws
                               : std::vector<const Pursuit::LawInfo *>{m_options.matchup.law};
-    if (m_parser.isSet(m_coefficients) && m_parser.isSet(m_gains))
+    if (given(m_coefficients) && given(m_gains))
         return fail(m_gains, QStringLiteral("-c gives the gains already; give one of them"));
     const QCommandLineOption &option =
-            m_parser.isSet(m_coefficients) ? m_coefficients : m_gains;
-    if (m_parser.isSet(option)) {
+            given(m_coefficients) ? m_coefficients : m_gains;
+    if (given(option)) {
         if (laws.size() > 1) {
             return fail(option, QStringLiteral("gives one law's gains; --compare of several laws "
                                                "runs each over its default gains"));
@@ -307,10 +431,10 @@ bool SweepOptionParser::readGains()
 // FROM:TO:STEP, FROM:TO (by one slider step) or a single VALUE, all on the slider's grid and in its range.
 bool SweepOptionParser::readAxis(const QCommandLineOption &option, GridAxis &axis)
 {
-    if (!m_parser.isSet(option))
+    if (!given(option))
         return true;
     const Tool::Checked<GridAxis> range =
-            OptionText::sliderRange(m_parser.value(option), axis.quantity());
+            OptionText::sliderRange(valueOf(option), axis.quantity());
     if (!range)
         return fail(option, range.problem());
     axis = *range;
@@ -328,15 +452,15 @@ bool SweepOptionParser::readEnvelope()
         return true;
     }
     const QCommandLineOption &gains = m_parser.isSet(m_coefficients) ? m_coefficients : m_gains;
-    if (!m_parser.isSet(gains))
+    if (!given(gains))
         m_options.gains = SweepOptions::startGain(*m_options.matchup.law);
-    if (!m_parser.isSet(m_turnSpeeds))
+    if (!given(m_turnSpeeds))
         m_options.turnSpeeds = SweepOptions::startTurnSpeed();
     for (const QCommandLineOption *option : {&gains, static_cast<const QCommandLineOption *>(&m_turnSpeeds)}) {
         const GridAxis &axis = option == &gains ? m_options.gains : m_options.turnSpeeds;
         if (axis.count() > 1) {
             return fail(*option, QStringLiteral("%1 is a range; --envelope runs at one value")
-                                         .arg(MessageText::quoted(m_parser.value(*option))));
+                                         .arg(MessageText::quoted(valueOf(*option))));
         }
     }
     return true;
@@ -348,8 +472,10 @@ bool SweepOptionParser::readLimits()
 {
     const qint64 cells = m_options.cellCount();
     if (cells > PartFile::MaxCells) {
-        const QCommandLineOption &option =
-                m_options.compare ? m_compare : m_options.envelope ? m_heights : m_turnSpeeds;
+        const QCommandLineOption &option = m_options.compare ? m_compare
+                : !m_options.parameters.empty()            ? m_axis
+                : m_options.envelope                       ? m_heights
+                                                           : m_turnSpeeds;
         return fail(option, QStringLiteral("the run has %1 cells, more than the %2 that a part "
                                            "file can name")
                                     .arg(cells)
@@ -425,6 +551,26 @@ bool SweepOptionParser::readOutputs()
     return true;
 }
 
+// The heatmap's two axes, by name or by default: a picture of the grid
+// must be one of two axes with every other at one value.
+bool SweepOptionParser::readHeatmapAxes()
+{
+    const bool named = m_parser.isSet(m_heatmapAxes);
+    if (named && !m_parser.isSet(m_heatmap))
+        return fail(m_heatmapAxes, QStringLiteral("needs --heatmap"));
+    if (named && m_options.compare)
+        return fail(m_heatmapAxes, QStringLiteral("has no place beside --compare"));
+    if (named)
+        m_options.heatmapAxes = m_parser.value(m_heatmapAxes).split(QLatin1Char(','));
+    if (m_options.merge || m_options.compare || !m_parser.isSet(m_heatmap))
+        return true;
+    const Tool::Checked<std::pair<int, int>> plane =
+            HeatmapPainter::planeOf(m_options.sweepGrid(), m_options.heatmapAxes);
+    if (!plane)
+        return fail(named ? m_heatmapAxes : m_heatmap, plane.problem());
+    return true;
+}
+
 bool SweepOptionParser::readEngine()
 {
     if (!m_parser.isSet(m_engine))
@@ -476,7 +622,8 @@ bool SweepOptionParser::readMerge()
     const QString merge = OptionText::optionName(listed ? m_mergeList : m_merge);
     for (const QCommandLineOption *option :
           {&m_law, &m_target, &m_coefficients, &m_gains, &m_turnSpeeds, &m_compare, &m_envelope,
-          &m_heights, &m_engagements, &m_seed, &m_threads, &m_engine, &m_shard}) {
+          &m_heights, &m_axis, &m_over, &m_engagements, &m_seed, &m_threads, &m_engine,
+          &m_shard}) {
         if (m_parser.isSet(*option))
             return fail(*option, QStringLiteral("%1 takes the run from its parts").arg(merge));
     }
@@ -528,6 +675,9 @@ CSV columns, one row per cell, the law's gains outer, turn speeds inner:
                               table of laws;
                               with --envelope p_start_y, x_start_y, the
                               starting heights, P's outer, X's inner
+  noise, ...                  with --axis, the cell's value of each
+                              parameter, named by it, in the order given,
+                              the last innermost
   engagements, captured       engagements run and how many ended in a capture
   capture_rate                captured / engagements, 4 decimals
   mean_ticks, median_ticks, p90_ticks
@@ -589,7 +739,18 @@ per target: turn speed across, the best gain's capture rate on the second
 set up, a line per law with its interval as a band. --compare --shard K/N
 writes a part of the comparison, with the cells of both sets; --merge joins
 such parts into the comparison's CSV and picture. interception-trace
---estimate replays an engagement of the second set.
+--estimate replays an engagement of the second set. With --over NAME=RANGE
+of an engagement parameter the rows and the picture are per level of it
+instead of per turn speed, its name heading the third column, all at one
+turn speed (the first comment line names both), and the report names every
+level at which the best gain reaches 99 %; every level runs on the same
+draws, so the levels differ by the parameter alone.
+
+The heatmap paints two axes of the grid (--heatmap-axes), the others held
+at their one value, which its subtitle names. Engagement parameters do not
+enter a cell's streams: with --axis, every level of a parameter runs the
+same engagements' draws, and the part files name the axes, so --merge
+refuses parts of another grid.
 
 The same seed and options give byte-identical CSV for any number of threads,
 any engine and any x86-64 machine: engagement K of a cell draws from a

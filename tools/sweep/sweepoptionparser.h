@@ -5,6 +5,7 @@
 #include "sweepoptions.h"
 
 #include <QCommandLineParser>
+#include <QHash>
 #include <QStringList>
 
 #include <optional>
@@ -38,6 +39,10 @@ private:
     bool readLaws();
     bool readTargets();
     bool readCompare();
+    bool readParameterAxes();
+    bool readParameterAxis(const QCommandLineOption &option, const QString &text,
+                           std::optional<GridAxis> &axis);
+    bool readOver();
     bool readGains();
     bool readAxis(const QCommandLineOption &option, GridAxis &axis);
     bool readEnvelope();
@@ -48,6 +53,11 @@ private:
     bool readShard();
     bool readMerge();
     bool readOutputs();
+    bool readHeatmapAxes();
+    // Whether the option is given, on its own or as a name of --axis or
+    // --over (the gain's or the turn speed's), and its value.
+    bool given(const QCommandLineOption &option) const;
+    QString valueOf(const QCommandLineOption &option) const;
     bool fail(const QCommandLineOption &option, const QString &message);
 
     QCommandLineParser m_parser;
@@ -61,6 +71,8 @@ private:
     QCommandLineOption m_compare;
     QCommandLineOption m_envelope;
     QCommandLineOption m_heights;
+    QCommandLineOption m_axis;
+    QCommandLineOption m_over;
     QCommandLineOption m_engagements;
     QCommandLineOption m_seed;
     QCommandLineOption m_threads;
@@ -68,11 +80,15 @@ private:
     QCommandLineOption m_output;
     QCommandLineOption m_heatmap;
     QCommandLineOption m_metric;
+    QCommandLineOption m_heatmapAxes;
     QCommandLineOption m_shard;
     QCommandLineOption m_merge;
     QCommandLineOption m_mergeList;
     QCommandLineOption m_plugin;
     SweepOptions m_options;
+    // The ranges that --axis or --over gives the gains or the turn speeds,
+    // by the option that gives them otherwise.
+    QHash<const QCommandLineOption *, QString> m_byName;
     QString m_error;
 };
 

@@ -1,6 +1,7 @@
 #include "sweepoptions.h"
 
 #include "comparison.h"
+#include "partfile.h"
 #include "sweepresult.h"
 
 namespace Sweep {
@@ -28,14 +29,22 @@ GridAxis SweepOptions::defaultTurnSpeeds()
 qint64 SweepOptions::cellCount() const
 {
     if (compare) {
+        const qint64 levels = over ? over->count() : turnSpeeds.count();
         qint64 cells = 0;
         for (const GridAxis &gains : compareGains)
-            cells += qint64(gains.count()) * turnSpeeds.count() * qint64(targets.size());
+            cells += qint64(gains.count()) * levels * qint64(targets.size());
         return cells;
     }
-    if (envelope)
-        return qint64(heights.count()) * heights.count();
-    return qint64(gains.count()) * turnSpeeds.count();
+    qint64 cells = envelope ? qint64(heights.count()) * heights.count()
+                            : qint64(gains.count()) * turnSpeeds.count();
+    // Each axis holds at most 2^16 values: checked as it grows, the count
+    // stays far from overflowing.
+    for (const GridAxis &axis : parameters) {
+        if (cells > PartFile::MaxCells)
+            break;
+        cells *= axis.count();
+    }
+    return cells;
 }
 
 std::vector<Matchup> SweepOptions::targetMatchups() const
@@ -46,11 +55,16 @@ std::vector<Matchup> SweepOptions::targetMatchups() const
     return matchups;
 }
 
-SweepResult SweepOptions::grid(quint64 seed) const
+Tool::Grid SweepOptions::sweepGrid() const
 {
     if (envelope)
-        return SweepResult::envelope(gains, turnSpeeds, heights, engagements, seed, matchup);
-    return SweepResult(gains, turnSpeeds, engagements, seed, matchup);
+        return Tool::Grid::envelope(gains, turnSpeeds, heights, matchup, parameters);
+    return Tool::Grid::gains(gains, turnSpeeds, matchup, parameters);
+}
+
+SweepResult SweepOptions::grid(quint64 seed) const
+{
+    return SweepResult(sweepGrid(), engagements, seed);
 }
 
 Comparison SweepOptions::comparison(quint64 seed) const
@@ -58,8 +72,10 @@ Comparison SweepOptions::comparison(quint64 seed) const
     std::vector<Tool::Grid> grids;
     for (std::size_t l = 0; l < laws.size(); ++l) {
         for (const Tool::TargetSpec::Target &target : targets) {
-            grids.push_back(Tool::Grid::gains(compareGains[l], turnSpeeds,
-                                              Matchup{laws[l], target.target, target.params}));
+            const Matchup matchup{laws[l], target.target, target.params};
+            grids.push_back(over ? Tool::Grid::create(compareGains[l], *over, {turnSpeeds},
+                                                      Pursuit::StreamKey::SweepCell, matchup)
+                                 : Tool::Grid::gains(compareGains[l], turnSpeeds, matchup));
         }
     }
     return Comparison(std::move(grids), engagements, seed);

@@ -1,6 +1,7 @@
 #ifndef SWEEPOPTIONS_H
 #define SWEEPOPTIONS_H
 
+#include "grid.h"
 #include "gridaxis.h"
 #include "matchup.h"
 #include "shardplan.h"
@@ -49,6 +50,13 @@ struct SweepOptions
     // instead of a sweep of the gains.
     bool envelope = false;
     GridAxis heights = GridAxis::defaultHeights();
+    // Axes of engagement parameters (--axis), in the order given: the grid's
+    // axes after the gains and turn speeds (or heights).
+    std::vector<GridAxis> parameters;
+    // --compare --over NAME=RANGE of a parameter: the comparison runs over its
+    // levels at the one turn speed of `turnSpeeds` instead of over the turn
+    // speeds.
+    std::optional<GridAxis> over;
     // --compare: every law of `laws` over its gains (`compareGains`, in the
     // same order) against every target of `targets`.
     bool compare = false;
@@ -62,6 +70,9 @@ struct SweepOptions
     QString csvPath;                  // empty: standard output
     QString heatmapPath;              // empty: no heatmap
     HeatmapMetric heatmapMetric = HeatmapMetric::CaptureRate;
+    // --heatmap-axes: the names of the heatmap's two axes, up and across;
+    // empty for the grid's two of more than one value.
+    QStringList heatmapAxes;
     bool heatmapMetricGiven = false;  // --heatmap-metric, which a comparison has no use for
     bool version = false;             // --version: print it and exit
     // Run only this shard of the cells and write its part file (--shard).
@@ -77,6 +88,8 @@ struct SweepOptions
     // The targets as the matchups of the first law.
     std::vector<Matchup> targetMatchups() const;
 
+    // The grid of a sweep or an envelope that these options ask for.
+    Tool::Grid sweepGrid() const;
     // The grid these options ask for, run with `seed`, with empty cells.
     SweepResult grid(quint64 seed) const;
     // With --compare: the comparison they ask for, with empty cells.

@@ -15,12 +15,13 @@ using Tool::Grid;
 using Tool::GridAxis;
 
 // The outcome of a run over a grid of cells: the statistics of every cell,
-// stored by cell index (outer axis outer, inner axis inner), and what
-// produced them. Two kinds of grid:
+// stored by cell index (the grid's first axis outermost, its last
+// innermost), and what produced them. Two kinds of grid:
 //  - a sweep of the gains: the law's gains outer, turn speeds inner;
 //    every engagement starts as the reset button starts one;
 //  - an envelope at one setting of the gains: P's starting heights outer,
-//    X's inner; every engagement starts at its cell's two heights.
+//    X's inner; every engagement starts at its cell's two heights;
+// either of them over engagement parameters too, as further axes.
 class SweepResult
 {
 public:
@@ -29,11 +30,20 @@ public:
     SweepResult(Grid grid, int engagementsPerCell, quint64 seed);
     // A sweep of the gains of the matchup's law.
     SweepResult(const GridAxis &gains, const GridAxis &turnSpeeds, int engagementsPerCell,
-                quint64 seed, Tool::Matchup matchup = {});
+                quint64 seed, Tool::Matchup matchup = {},
+                const std::vector<GridAxis> &parameters = {});
     // An envelope at the one gain and turn speed of the two axes.
     static SweepResult envelope(const GridAxis &gain, const GridAxis &turnSpeed,
                                 const GridAxis &heights, int engagementsPerCell, quint64 seed,
-                                Tool::Matchup matchup = {});
+                                Tool::Matchup matchup = {},
+                                const std::vector<GridAxis> &parameters = {});
+
+    // The cells of axes `outer` and `inner` (places among the axes) as a
+    // grid of those two, every other axis held at its one value (its
+    // cells' first): what a heatmap paints.
+    SweepResult plane(int outer, int inner) const;
+    // The axes that plane() held at one value, in the grid's order.
+    const std::vector<GridAxis> &heldAxes() const { return m_held; }
 
     Kind kind() const;
     const Grid &grid() const { return m_grid; }
@@ -70,6 +80,7 @@ public:
 
 private:
     Grid m_grid;
+    std::vector<GridAxis> m_held;
     int m_engagementsPerCell;
     quint64 m_seed;
     std::vector<CaptureStatistics> m_cells;

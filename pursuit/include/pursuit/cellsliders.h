@@ -12,8 +12,10 @@
 // wherever it is run.
 namespace Pursuit {
 
-// What one of a cell's settings sets in its engagements.
-enum class CellRole { Gain, TurnSpeed, TargetStartY, InterceptorStartY };
+// What one of a cell's settings sets in its engagements: the law's gain, the
+// turn speed, a starting height, or one of the engagement's parameters (which
+// one its quantity says: GridQuantity::parameter).
+enum class CellRole { Gain, TurnSpeed, TargetStartY, InterceptorStartY, Parameter };
 
 // Starting heights of an envelope: whole scene units from the top of the
 // scene to its bottom edge.
@@ -22,8 +24,11 @@ constexpr SliderScale StartHeightScale{0, SceneHeight, 1.0, 0};
 namespace CellSliders {
 
 // Sets what `role` stands for in the engagements of `job` to `value`; a
-// starting height fixes both starts.
+// starting height fixes both starts. A parameter is set by its id instead
+// (setParameter): here it changes nothing.
 void set(CellJob &job, CellRole role, double value);
+// Sets engagement parameter `id` of `job` to `value`.
+void setParameter(CellJob &job, int id, double value);
 // The same at `position` of `scale`: the value the slider yields there.
 void setAt(CellJob &job, CellRole role, const SliderScale &scale, int position);
 // Puts `job` on the cell of positions (outer, inner): the word of its
