@@ -125,6 +125,24 @@ void TestTraceCommand::agreesWithSweep_data()
             << QStringList{"--envelope", "-c", "1.2", "-t", "3", "--heights", "120:700:580"}
             << "700,120"_ba << QStringList{"--start", "700,120", "-c", "1.20", "-t", "3.0"}
             << "42";
+    // A sweep's single levels of engagement parameters are the trace's --param.
+    QTest::newRow("noise and delay")
+            << QStringList{"-c", "0.75", "-t", "1.0", "--axis", "noise=2", "--axis", "delay=3"}
+            << "0.75,1.0"_ba << QStringList{"--param", "delay=3", "--param", "noise=2.00"}
+            << "42";
+    QTest::newRow("pn with a lag") << QStringList{"--law", "pn", "-g", "3", "-t", "2", "--axis",
+                                                  "lag=2", "--axis", "bias=5"}
+                                   << "3.0,2.0"_ba
+                                   << QStringList{"--law", "pn", "-g", "3", "-t", "2", "--param",
+                                                  "lag=2", "--param", "bias=5"}
+                                   << "5";
+    QTest::newRow("envelope, P's speed and the capture radius")
+            << QStringList{"--envelope", "--heights", "120:700:580", "--axis",
+                           "capture_radius=20", "--axis", "target_speed=3"}
+            << "700,120"_ba
+            << QStringList{"--start", "700,120", "--param", "target_speed=3", "--param",
+                           "capture_radius=20"}
+            << "3";
 }
 
 // The sweep's first escape escapes in the trace (and the engagement before it
