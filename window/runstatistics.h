@@ -33,7 +33,7 @@ public:
     int approachTicks() const { return m_approachTicks; }
     // Ticks run since the last restart.
     qint64 ticksRun() const { return m_ticksRun; }
-    // The distance the law measured in the latest tick; none before one.
+    // The true distance of X from P in the latest tick; none before one.
     std::optional<double> distance() const { return m_distance; }
 
 private:

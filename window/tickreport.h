@@ -9,7 +9,7 @@ struct TickReport
 {
     bool wrapped = false;     // P passed the right edge: the approach escaped, X restarted
     bool intercepted = false; // X captured P: both points restarted
-    double distance = 0;      // from X to P as the law measured it, before X's step
+    double distance = 0;      // from X before its step to P, true
     QPointF aim;              // the point the law steered X for
 };
 

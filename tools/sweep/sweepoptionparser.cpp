@@ -695,7 +695,7 @@ CSV columns, one row per cell, the law's gains outer, turn speeds inner:
                               down, high up) so that it still holds the rate
   miss_mean, miss_median, miss_p90
                               over the escaped engagements only, the closest
-                              approach (the smallest distance the law measured
+                              approach (the smallest true distance of X from P
                               in the ticks before P wrapped), scene units, 3
                               decimals, with the same rules as the times
   first_escape                the 0-based index of the cell's first escaped

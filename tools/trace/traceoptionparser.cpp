@@ -117,7 +117,7 @@ TraceOptionParser::TraceOptionParser()
     m_parser.setApplicationDescription(QStringLiteral(
             "Replays one engagement of a cell of interception-sweep, tick by tick, exactly as\n"
             "the sweep ran it, and writes where P and X were, where X aimed and how far\n"
-            "apart the law measured them, as CSV and, optionally, as a picture."));
+            "apart they were, as CSV and, optionally, as a picture."));
     m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficient, m_gain, m_turnSpeed,
                          m_seed, m_start, m_estimate, m_engagement, m_parameter, m_output,
                          m_picture, m_plugin});
@@ -340,9 +340,9 @@ CSV columns, one row per tick:
                         stood: nothing restarts)
   heading               X's heading after the turn, degrees
   aim_x, aim_y          where the law predicted P
-  distance              the distance the law measured, from X before its step
-                        to P after its own (with a seeker that is not ideal,
-                        the true one, which capture and the miss go by)
+  distance              the true distance from X before its step to P after
+                        its own, which capture and the miss go by (with an
+                        ideal seeker, the distance the law measured)
   event                 on the last row only: captured or escaped
 With a seeker that is not ideal (noise, bias, delay or filter not at its
 default), before event:
@@ -355,7 +355,7 @@ default), before event:
 
 The picture shows P's path (red) and X's (blue) over the scene, where X aimed
 every 10 ticks, both starting points, and the capture or the closest approach
-as a line between the two points the law measured; its title holds the
+as a line between the two points the distance runs between; its title holds the
 settings (with any engagement parameter not at its default), the seed, the
 engagement and the outcome, and, for any law or target but the bench's own
 (lead, drift), which law against which target. With a seeker that is not

@@ -17,8 +17,8 @@ class EngagementTrace;
 
 // Paints one traced engagement over the scene rectangle: P's path red, X's
 // blue, the aim point faintly every few ticks, both starts marked, the capture
-// or the closest approach drawn as a short line between the two points where
-// the law measured it, and a title with the settings and the outcome. When
+// or the closest approach drawn as a short line between the two points the
+// distance runs between, and a title with the settings and the outcome. When
 // the seeker is not ideal, P as the seeker measured it is drawn too, as a
 // thin dotted line, with a legend of the three lines below the scene. X may
 // leave the scene on its way; the drawing shrinks to show its whole path. The

@@ -49,7 +49,7 @@ struct EngagementOutcome
 {
     std::int32_t ticks = 0; // ticks run, the capturing or wrapping tick included
     bool captured = false;  // X captured P; otherwise P wrapped around and escaped
-    // The smallest distance that the law measured in the ticks before P
+    // The smallest true distance of X from P in the ticks before P
     // wrapped: the miss distance of an escape.
     double closestApproach = __builtin_huge_val();
 };
