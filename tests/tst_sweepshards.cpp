@@ -154,6 +154,14 @@ void TestSweepShards::mergeEqualsSingleRun_data()
             << QStringList{"--compare", "--law", "lead,pn", "--target", "drift", "-t", "2",
                            "--over", "noise=0:4:2", "-n", "20"}
             << 3 << "";
+    QTest::newRow("comparison over a parameter with another fixed, three shards")
+            << QStringList{"--compare", "--law", "lead,pn", "--target", "drift", "-t", "2",
+                           "--over", "noise=0:4:2", "--axis", "filter=3", "-n", "20"}
+            << 3 << "";
+    QTest::newRow("comparison over the turn speed with a parameter fixed, two shards")
+            << QStringList{"--compare", "--law", "pn", "--target", "weave", "-t", "1:3:2",
+                           "--axis", "lag=2", "-n", "20"}
+            << 2 << "";
     QTest::newRow("comparison of one law and target, two shards")
             << QStringList{"--compare", "--law", "pn", "-g", "2:6:2", "--target",
                            "weave:period=60", "-t", "1:3:2", "-n", "20"}
@@ -427,6 +435,19 @@ void TestSweepShards::mergesRefused_data()
             << "--heatmap: the grid has more than two axes of more than one value (coefficient, "
                "turn_speed, capture_radius); give --heatmap-axes two of them and the others one "
                "value";
+    // A comparison's fixed parameters name its run.
+    QTest::newRow("a comparison fixed at another value")
+            << QStringList{"f0.part", "g1.part", "f2.part"}
+            << "--merge: 'g1.part' is part of another run than 'f0.part' (filter fixed at 2.0 "
+               "against filter fixed at 3.0)";
+    QTest::newRow("a comparison with a parameter fixed among one without")
+            << QStringList{"x0.part", "f1.part", "x2.part"}
+            << "--merge: 'f1.part' is part of another run than 'x0.part' (filter fixed at 3.0 "
+               "against no parameters fixed)";
+    QTest::newRow("a comparison over a parameter with another fixed, among one without")
+            << QStringList{"o0.part", "p1.part", "o2.part"}
+            << "--merge: 'p1.part' is part of another run than 'o0.part' (lag fixed at 1.0 "
+               "against no parameters fixed)";
     QTest::newRow("no such file") << QStringList{"a0.part", "nowhere.part"}
                                   << "--merge: 'nowhere.part' cannot be read: No such file or "
                                      "directory";
@@ -459,6 +480,15 @@ void TestSweepShards::mergesRefused()
     shard("x1.part", "7", "1/3", comparison);
     shard("x2.part", "7", "2/3", comparison);
     shard("y1.part", "7", "1/3", comparison + QStringList{"--law", "pn"});
+    for (int k = 0; k < 3; ++k) {
+        shard(QStringLiteral("f%1.part").arg(k), "7", QStringLiteral("%1/3").arg(k),
+              comparison + QStringList{"--axis", "filter=3"});
+    }
+    shard("g1.part", "7", "1/3", comparison + QStringList{"--axis", "filter=2"});
+    const QStringList overNoise{"--compare", "-t", "2", "--over", "noise=0:4:2", "-n", "2"};
+    for (int k = 0; k < 3; ++k)
+        shard(QStringLiteral("o%1.part").arg(k), "7", QStringLiteral("%1/3").arg(k), overNoise);
+    shard("p1.part", "7", "1/3", overNoise + QStringList{"--axis", "lag=1"});
     const QStringList radii{"--axis", "capture_radius=5:15:5"};
     for (int k = 0; k < 3; ++k)
         shard(QStringLiteral("r%1.part").arg(k), "7", QStringLiteral("%1/3").arg(k), SmallGrid + radii);

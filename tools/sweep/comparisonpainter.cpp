@@ -22,6 +22,14 @@ constexpr double TopMargin = 120;
 constexpr double BottomMargin = 80;
 constexpr double PanelGap = 24;
 constexpr double RowGap = 64;
+// Tick labels below a panel: at least this far apart, tick to tick, and
+// this much room between two labels' texts; a label may reach beyond its
+// panel into the gap by up to half the gap less half the room kept between
+// two panels' labels.
+constexpr double TickLabelPitch = 44;
+constexpr double TickLabelClearance = 12;
+constexpr double PanelLabelClearance = 4;
+constexpr double TickLabelReach = (PanelGap - PanelLabelClearance) / 2;
 
 const Colour TextColour{30, 30, 30};
 const Colour GridColour{225, 225, 225};
@@ -94,12 +102,14 @@ QByteArray ComparisonPainter::png(const Comparison &run, const QString &subtitle
     return canvas.encoded();
 }
 
-// "Best capture rate by turn speed"; over a parameter, at which turn speed.
+// "Best capture rate by turn speed"; over a parameter, at which turn speed,
+// and at the values of the fixed parameters.
 QString ComparisonPainter::title(const Comparison &run)
 {
     QString text = QStringLiteral("Best capture rate by ") + overName(run);
-    if (run.isOverParameter())
-        text += QStringLiteral(" at turn speed ") + run.turnSpeeds().text(0);
+    const QString held = heldValues(run);
+    if (!held.isEmpty())
+        text += QStringLiteral(" at ") + held;
     return text;
 }
 
@@ -168,7 +178,7 @@ void ComparisonPainter::drawPanel(Canvas &canvas, const Comparison &run, int tar
     const auto yOf = [&plot](double rate) { return plot.bottom() - rate * plot.height(); };
 
     // The grid, the ticks and the rate that counts as handled.
-    canvas.setFont(12);
+    canvas.setFont(TickFontSize);
     const double lineHeight = canvas.lineHeight();
     // The rates' labels beside the first panel of each row.
     const bool firstColumn = targetIndex % columns(panelCount) == 0;
@@ -181,12 +191,11 @@ void ComparisonPainter::drawPanel(Canvas &canvas, const Comparison &run, int tar
                         H::Right, V::Middle, QString::number(rate, 'f', 1), TextColour);
         }
     }
-    const int stride = std::max(1, int(std::ceil(turns.count() * 44.0 / plot.width())));
-    for (int t = 0; t < turns.count(); t += stride) {
-        canvas.line(QPointF(xOf(t), plot.bottom()), QPointF(xOf(t), plot.bottom() + 5),
-                    {TextColour});
-        canvas.text(QRectF(xOf(t) - 30, plot.bottom() + 7, 60, lineHeight), H::Centre, V::Top,
-                    turns.text(t), TextColour);
+    for (const TickLabel &label : tickLabels(canvas, turns, plot)) {
+        const double x = xOf(label.index);
+        canvas.line(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 5), {TextColour});
+        canvas.text(QRectF(label.box.center().x() - 30, label.box.top(), 60, lineHeight),
+                    H::Centre, V::Top, turns.text(label.index), TextColour);
     }
     canvas.line(QPointF(plot.left(), yOf(ReachedPercent / 100.0)),
                 QPointF(plot.right(), yOf(ReachedPercent / 100.0)), {TextColour, 1, true});
@@ -199,6 +208,29 @@ void ComparisonPainter::drawPanel(Canvas &canvas, const Comparison &run, int tar
     canvas.setFont(15, true);
     canvas.text(QRectF(plot.left(), plot.top() - 28, plot.width(), 24), H::Centre, V::Middle,
                 targets[std::size_t(targetIndex)].targetTitle(), TextColour);
+}
+
+std::vector<ComparisonPainter::TickLabel>
+ComparisonPainter::tickLabels(const Canvas &canvas, const GridAxis &levels, const QRectF &plot)
+{
+    const auto xOf = [&plot, &levels](int t) {
+        return levels.count() == 1 ? plot.center().x()
+                                   : plot.left() + plot.width() * t / (levels.count() - 1);
+    };
+    double widest = 0;
+    for (int t = 0; t < levels.count(); ++t)
+        widest = std::max(widest, canvas.textWidth(levels.text(t)));
+    const double pitch = std::max(TickLabelPitch, widest + TickLabelClearance);
+    const int stride = std::max(1, int(std::ceil(levels.count() * pitch / plot.width())));
+    std::vector<TickLabel> labels;
+    for (int t = 0; t < levels.count(); t += stride) {
+        const double width = canvas.textWidth(levels.text(t));
+        const double centre = std::clamp(xOf(t), plot.left() - TickLabelReach + width / 2,
+                                         plot.right() + TickLabelReach - width / 2);
+        labels.push_back({t, QRectF(centre - width / 2, plot.bottom() + 7, width,
+                                    canvas.lineHeight())});
+    }
+    return labels;
 }
 
 void ComparisonPainter::drawLaw(Canvas &canvas, const Comparison &run, int sectionIndex,
