@@ -224,6 +224,10 @@ void TestSweepShards::damagedPartsRefused_data()
     // Format 2 names the law and the target; format 1 names neither.
     QTest::newRow("format 2 without its law") << QByteArray("format 1") << QByteArray("format 2")
                                               << true << "has no law line where one belongs";
+    QTest::newRow("settings of a sweep")
+            << QByteArray("format 1\nversion " BENCH_VERSION "\nkind gains\n")
+            << QByteArray("format 4\nversion " BENCH_VERSION "\nkind gains\n") << true
+            << "has settings that only a comparison's part has";
     QTest::newRow("law unknown") << QByteArray("format 1\nversion " BENCH_VERSION "\nkind gains\n")
                                  << QByteArray("format 2\nversion " BENCH_VERSION
                                                "\nkind gains\nlaw lqr\ntarget drift\n")
@@ -339,6 +343,19 @@ void TestSweepShards::comparisonPartsWithoutTheSecondSetRefused_data()
     // Cells 6 to 11 are the second set's.
     QTest::newRow("the second set's cells cut") << QByteArray("@second") << QByteArray()
                                                 << "has no cell line where one belongs";
+    // "@settings": format 4, these lines after the sets line.
+    QTest::newRow("format 4 without its settings")
+            << QByteArray("@settings") << QByteArray()
+            << "has no settings line where one belongs";
+    QTest::newRow("a setting of several values")
+            << QByteArray("@settings") << QByteArray("settings filter=0:30:10\n")
+            << "has a setting of more than one value";
+    QTest::newRow("a setting of no parameter")
+            << QByteArray("@settings") << QByteArray("settings wind=10:10:1\n")
+            << "names an engagement parameter this program does not know";
+    QTest::newRow("a setting of the parameter it runs over")
+            << QByteArray("@settings") << QByteArray("axes noise=0:10:10\nsettings noise=10:10:1\n")
+            << "names an engagement parameter twice";
 }
 
 void TestSweepShards::comparisonPartsWithoutTheSecondSetRefused()
@@ -358,6 +375,10 @@ void TestSweepShards::comparisonPartsWithoutTheSecondSetRefused()
     if (from == "@second") {
         const qsizetype start = part.indexOf("\ncell 6 ") + 1;
         part.remove(start, part.indexOf("sha256 ") - start);
+    } else if (from == "@settings") {
+        QVERIFY(part.contains("\nformat 2\n"));
+        part.replace("\nformat 2\n", "\nformat 4\n");
+        part.replace("sets selection estimate\n", "sets selection estimate\n" + to);
     } else {
         QVERIFY2(part.contains(from), from.constData());
         part.replace(part.indexOf(from), from.size(), to);
