@@ -301,7 +301,7 @@ bool SweepOptionParser::readParameterAxes()
         std::optional<GridAxis> axis;
         if (!readParameterAxis(m_axis, text, axis))
             return false;
-        if (m_options.compare && !readSetting(text, *axis))
+        if (m_options.compare && axis && !readSetting(text, *axis))
             return false;
         if (axis)
             m_options.parameters.push_back(*axis);
