@@ -23,6 +23,7 @@ private slots:
     void secondRowPainted();
     void tickLabelsApart_data();
     void tickLabelsApart();
+    void titlesFitOnePanel();
 };
 
 namespace {
@@ -183,6 +184,26 @@ void TestComparisonPainter::tickLabelsApart()
     }
     const QRectF picture(QPointF(0, 0), ComparisonPainter::size(2));
     QVERIFY(picture.contains(boxes.front()) && picture.contains(boxes.back()));
+}
+
+// A picture of one panel is narrower than the subtitle at its usual size:
+// the subtitle shrinks to fit, leaving the picture's edges blank.
+void TestComparisonPainter::titlesFitOnePanel()
+{
+    const Comparison run = comparisonOf(1);
+    const QImage image =
+            QImage::fromData(ComparisonPainter().png(run, pictureSubtitle(run)), "PNG");
+    QCOMPARE(image.size(), ComparisonPainter::size(1));
+    int inked = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool dark = qGray(image.pixel(x, y)) < 128;
+            inked += dark;
+            if (x < 4 || x >= image.width() - 4)
+                QVERIFY2(!dark, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(inked > 0);
 }
 
 QTEST_MAIN(TestComparisonPainter)

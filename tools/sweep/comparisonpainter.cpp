@@ -22,6 +22,11 @@ constexpr double TopMargin = 120;
 constexpr double BottomMargin = 80;
 constexpr double PanelGap = 24;
 constexpr double RowGap = 64;
+// The titles' sizes, and the least room they leave at either side.
+constexpr double TitleFontSize = 20;
+constexpr double SubtitleFontSize = 13;
+constexpr double MinTitleFontSize = 10;
+constexpr double TitleInset = 8;
 // Tick labels below a panel: at least this far apart, tick to tick, and
 // this much room between two labels' texts; a label may reach beyond its
 // panel into the gap by up to half the gap less half the room kept between
@@ -117,11 +122,46 @@ void ComparisonPainter::drawTitles(Canvas &canvas, const Comparison &run,
                                    const QString &subtitle) const
 {
     const double width = canvas.size().width();
-    canvas.setFont(20, true);
-    canvas.text(QRectF(0, 12, width, 28), H::Centre, V::Middle,
-                title(run), TextColour);
-    canvas.setFont(13);
-    canvas.text(QRectF(0, 42, width, 20), H::Centre, V::Middle, subtitle, TextColour);
+    const double room = width - 2 * TitleInset;
+    const QString text = title(run);
+    // Each on its line where it fits, shrunk if need be; otherwise wrapped,
+    // the subtitle under the title's lines.
+    double top = 40;
+    if (setFittingFont(canvas, text, TitleFontSize, true, room))
+        canvas.text(QRectF(0, 12, width, 28), H::Centre, V::Middle, text, TextColour);
+    else
+        top = centredLines(canvas, text, 4, width, room) + 2;
+    if (setFittingFont(canvas, subtitle, SubtitleFontSize, false, room) && top == 40)
+        canvas.text(QRectF(0, 42, width, 20), H::Centre, V::Middle, subtitle, TextColour);
+    else
+        centredLines(canvas, subtitle, top, width, room);
+}
+
+// `text` wrapped to `room` in the current font, each line centred across
+// `width`, from `top` down; where the last line ends.
+double ComparisonPainter::centredLines(Canvas &canvas, const QString &text, double top,
+                                       double width, double room)
+{
+    for (const QString &line : canvas.wrapped(text, room)) {
+        canvas.text(QRectF(0, top, width, canvas.lineHeight()), H::Centre, V::Top, line,
+                    TextColour);
+        top += canvas.lineHeight();
+    }
+    return top;
+}
+
+// The font of `size` pixels, or the largest smaller one (down to
+// MinTitleFontSize) in which `text` fits `width`: a picture of one or two
+// panels is narrower than a long title. Whether the text fits.
+bool ComparisonPainter::setFittingFont(Canvas &canvas, const QString &text, double size,
+                                       bool bold, double width)
+{
+    canvas.setFont(size, bold);
+    while (size > MinTitleFontSize && canvas.textWidth(text) > width) {
+        size -= 1;
+        canvas.setFont(size, bold);
+    }
+    return canvas.textWidth(text) <= width;
 }
 
 // What it runs over (the turn speed) below the last row, across every column; the capture rate

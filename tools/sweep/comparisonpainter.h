@@ -64,6 +64,10 @@ private:
     static int columns(int panelCount);
     static int rows(int panelCount);
     static QString title(const Comparison &run);
+    static double centredLines(Tool::Canvas &canvas, const QString &text, double top,
+                               double width, double room);
+    static bool setFittingFont(Tool::Canvas &canvas, const QString &text, double size, bool bold,
+                               double width);
     void drawTitles(Tool::Canvas &canvas, const Comparison &run, const QString &subtitle) const;
     void drawAxisTitles(Tool::Canvas &canvas, const Comparison &run) const;
     void drawPanel(Tool::Canvas &canvas, const Comparison &run, int targetIndex) const;
