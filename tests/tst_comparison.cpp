@@ -27,6 +27,8 @@ private slots:
     void csvNamesTheGainByTheLaw();
     void comparisonCsv();
     void overAParameter();
+    void fixedParametersNamed_data();
+    void fixedParametersNamed();
 };
 
 namespace {
@@ -57,17 +59,21 @@ struct Cell
 
 // Three gains (outer) at one turn speed, against `matchup`; or at one level
 // of `over`, a parameter, at that turn speed.
+// With `fixed`, those parameters are fixed for every cell.
 SweepResult sectionOf(const QList<Cell> &cells, const Matchup &matchup = {},
-                      const std::optional<GridAxis> &over = std::nullopt)
+                      const std::optional<GridAxis> &over = std::nullopt,
+                      const std::vector<GridAxis> &fixed = {})
 {
     const GridAxis gains =
             GridAxis::create(Quantities::gain(*matchup.law), 10, 10 + 10 * (int(cells.size()) - 1), 10)
                     .value();
     const GridAxis turnSpeed = GridAxis::create(Quantities::turnSpeed(), 20, 20, 1).value();
-    SweepResult section = over ? SweepResult(Grid::create(gains, *over, {turnSpeed},
-                                                          Pursuit::StreamKey::SweepCell, matchup),
-                                             Engagements, 1)
-                               : SweepResult(gains, turnSpeed, Engagements, 1, matchup);
+    std::vector<GridAxis> settings = fixed;
+    if (over)
+        settings.insert(settings.begin(), turnSpeed);
+    SweepResult section(Grid::create(gains, over.value_or(turnSpeed), settings,
+                                     Pursuit::StreamKey::SweepCell, matchup),
+                        Engagements, 1);
     for (int g = 0; g < cells.size(); ++g)
         section.cell(section.cellIndex(g, 0)) = cellOf(cells.at(g).captured, cells.at(g).ticks);
     return section;
@@ -276,6 +282,70 @@ void TestComparison::overAParameter()
                                              "gain reaches 99 %:\n  lead against drift: none "
                                              "of 2.00 to 2.00\n"));
     QVERIFY(pictureSubtitle(run).startsWith("At each seeker noise the law's best gain"));
+}
+
+namespace {
+
+GridAxis parameterAt(const char *name, double value)
+{
+    return GridAxis::single(Quantities::parameter(*Pursuit::findEngagementParameter(name)), value);
+}
+
+} // namespace
+
+// The parameters fixed for every cell, after the one turn speed of a
+// comparison over a parameter, with their units: in the first comment
+// line, the report's first line and the picture's title (heldValues).
+void TestComparison::fixedParametersNamed_data()
+{
+    QTest::addColumn<std::optional<GridAxis>>("over");
+    QTest::addColumn<std::vector<GridAxis>>("fixed");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("csvStart");
+
+    QTest::newRow("over the turn speed, none fixed")
+            << std::optional<GridAxis>() << std::vector<GridAxis>{} << ""
+            << "# interception-sweep --compare: the best gain";
+    QTest::newRow("over the turn speed, one fixed")
+            << std::optional<GridAxis>() << std::vector<GridAxis>{parameterAt("capture_radius", 40)}
+            << "capture radius 40.0 scene units"
+            << "# interception-sweep --compare at capture radius 40.0 scene units: the best gain";
+    QTest::newRow("over a parameter, none fixed")
+            << std::optional<GridAxis>(parameterAt("noise", 2)) << std::vector<GridAxis>{}
+            << "turn speed 2.0"
+            << "# interception-sweep --compare --over noise at turn speed 2.0: the best gain";
+    QTest::newRow("over a parameter, two fixed")
+            << std::optional<GridAxis>(parameterAt("noise", 2))
+            << std::vector<GridAxis>{parameterAt("filter", 3), parameterAt("delay", 2)}
+            << "turn speed 2.0, rate filter 3.0 ticks, seeker delay 2 ticks"
+            << "# interception-sweep --compare --over noise at turn speed 2.0, rate filter 3.0 "
+               "ticks, seeker delay 2 ticks: the best gain";
+}
+
+void TestComparison::fixedParametersNamed()
+{
+    QFETCH(std::optional<GridAxis>, over);
+    QFETCH(std::vector<GridAxis>, fixed);
+    QFETCH(QString, held);
+    QFETCH(QString, csvStart);
+
+    const QList<Cell> cells{{70, 300}, {95, 400}};
+    const Comparison run = comparisonOf(sectionOf(cells, {}, over, fixed),
+                                        sectionOf(cells, {}, over, fixed));
+    QCOMPARE(run.fixedParameters().size(), fixed.size());
+    QCOMPARE(heldValues(run), held);
+    const QByteArray csv = CsvWriter::format(run);
+    QVERIFY2(csv.startsWith(csvStart.toUtf8()), csv.constData());
+    const QString report = reachedReport(run, "p");
+    const QString reportStart = fixed.empty() ? QStringLiteral("p: the best gain")
+                                              : "p: at " + held + "; the best gain";
+    QVERIFY2(report.startsWith(reportStart), qPrintable(report));
+    // Every cell runs at the fixed values.
+    for (int i = 0; i < run.cellCount(); ++i) {
+        const Pursuit::CellJob job = run.cellJob(i);
+        for (const GridAxis &setting : fixed)
+            QCOMPARE(job.engagement[setting.quantity().core->parameter], setting.value(0));
+    }
 }
 
 QTEST_MAIN(TestComparison)

@@ -143,6 +143,7 @@ private slots:
     void seedDrawnOnlyWhenNotGiven();
     void csvHoldsTheGrid();
     void csvOverAParameter();
+    void comparisonWithAParameterFixed();
     void heatmapFile();
     void seedPrintedAndRepeatable();
     void progressBarOnTerminal();
@@ -360,6 +361,41 @@ void TestSweepCommand::csvOverAParameter()
                 QCOMPARE(fields.join(','), plainLines.at(1 + t));
             }
         }
+    }
+    QVERIFY(grown > 0);
+}
+
+// A parameter fixed beside --compare holds in every cell: a capture radius
+// of 40 captures at least what 10 does on the same draws, at every gain and
+// so for the best one where it is chosen, and more somewhere; the comments
+// and the report name it.
+void TestSweepCommand::comparisonWithAParameterFixed()
+{
+    const QStringList comparison{"--compare", "--law", "lead,pn", "--target", "drift,weave",
+                                 "-t", "1:3:1", "-n", "100", "--seed", "11"};
+    const Run plain = sweep(comparison);
+    const Run wide = sweep(comparison + QStringList{"--axis", "capture_radius=40"});
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(wide.exitCode, 0);
+    QVERIFY2(wide.out.startsWith("# interception-sweep --compare at capture radius 40.0 scene "
+                                 "units: the best gain chosen on one set of 100 "),
+             wide.out.constData());
+    QVERIFY2(wide.err.contains("\ninterception-sweep: at capture radius 40.0 scene units; the "
+                               "best gain chosen on one set of 100 "),
+             wide.err.constData());
+    const QList<QByteArray> plainLines = plain.out.trimmed().split('\n');
+    const QList<QByteArray> wideLines = wide.out.trimmed().split('\n');
+    QCOMPARE(wideLines.size(), 2 + 1 + 2 * 2 * 3);
+    QCOMPARE(wideLines.size(), plainLines.size());
+    int grown = 0;
+    for (qsizetype row = 3; row < wideLines.size(); ++row) {
+        const QList<QByteArray> before = plainLines.at(row).split(',');
+        const QList<QByteArray> after = wideLines.at(row).split(',');
+        QCOMPARE(after.mid(0, 3), before.mid(0, 3)); // law, target, turn speed
+        const int selectionBefore = before.at(5).toInt();
+        const int selectionAfter = after.at(5).toInt();
+        QVERIFY2(selectionAfter >= selectionBefore, wideLines.at(row).constData());
+        grown += selectionAfter > selectionBefore;
     }
     QVERIFY(grown > 0);
 }

@@ -359,9 +359,26 @@ void TestSweepOptions::refused_data()
     QTest::newRow("coefficient by name and by -c")
             << QStringList{"-c", "0.5", "--axis", "coefficient=1"}
             << "--axis: 'coefficient' is given twice";
-    QTest::newRow("axis beside --compare") << QStringList{"--compare", "--axis", "noise=1"}
-                                           << "--axis: has no place beside --compare; --over "
-                                              "names what it runs over";
+    // Beside --compare, --axis fixes a parameter other than --over's at one value.
+    QTest::newRow("a range beside --compare")
+            << QStringList{"--compare", "--over", "noise=0:4:1", "--axis", "filter=0:3"}
+            << "--axis: 'filter=0:3' is a range; beside --compare --axis fixes a parameter at "
+               "one value, and --over names what it runs over";
+    QTest::newRow("the turn speed fixed beside --compare")
+            << QStringList{"--compare", "--axis", "turn_speed=2"}
+            << "--axis: 'turn_speed' beside --compare: --axis fixes an engagement parameter; -t "
+               "or --over gives the turn speed";
+    QTest::newRow("a gain fixed beside --compare")
+            << QStringList{"--compare", "--axis", "coefficient=1"}
+            << "--axis: 'coefficient' is not an engagement parameter ("
+                    + parameterNames.join(QStringLiteral(", ")) + ")";
+    QTest::newRow("over what --axis fixes")
+            << QStringList{"--compare", "--axis", "noise=2", "--over", "noise=0:4:1"}
+            << "--over: 'noise' is fixed by --axis; a comparison runs over another quantity "
+               "than those it fixes";
+    QTest::newRow("a parameter fixed twice beside --compare")
+            << QStringList{"--compare", "--axis", "lag=1", "--axis", "lag=2"}
+            << "--axis: 'lag' is given twice";
     QTest::newRow("over without --compare") << QStringList{"--over", "noise=0:2"}
                                             << "--over: needs --compare";
     QTest::newRow("over a parameter at several turn speeds")
@@ -615,6 +632,14 @@ void TestSweepOptions::gridAxes_data()
     QTest::newRow("a comparison over a parameter at -t")
             << QStringList{"--compare", "--law", "lead", "-t", "2", "--over", "lag=0:2:1"}
             << "coefficient 21, lag 3" << "turn_speed 2.0";
+    QTest::newRow("a comparison over a parameter with others fixed")
+            << QStringList{"--compare", "--law", "lead", "-t", "2", "--over", "noise=0:4:1",
+                           "--axis", "filter=3", "--axis", "lag=1.5"}
+            << "coefficient 21, noise 5" << "turn_speed 2.0, filter 3.0, lag 1.5";
+    QTest::newRow("a comparison over the turn speed with a parameter fixed")
+            << QStringList{"--compare", "--law", "pn", "-t", "1:3:1", "--axis",
+                           "capture_radius=40"}
+            << "navigation_constant 17, turn_speed 3" << "capture_radius 40.0";
 }
 
 void TestSweepOptions::gridAxes()
@@ -652,6 +677,10 @@ void TestSweepOptions::gridAxes()
             const GridAxis &axis = grid.axes()[a];
             if (axis.quantity().isParameter())
                 QCOMPARE(job.engagement[axis.quantity().core->parameter], axis.value(at[a]));
+        }
+        for (const GridAxis &setting : grid.settings()) {
+            if (setting.quantity().isParameter())
+                QCOMPARE(job.engagement[setting.quantity().core->parameter], setting.value(0));
         }
     }
     const QList<QString> draws = drawsOfWord.values();

@@ -154,6 +154,14 @@ void TestSweepShards::mergeEqualsSingleRun_data()
             << QStringList{"--compare", "--law", "lead,pn", "--target", "drift", "-t", "2",
                            "--over", "noise=0:4:2", "-n", "20"}
             << 3 << "";
+    QTest::newRow("comparison over a parameter with another fixed, three shards")
+            << QStringList{"--compare", "--law", "lead,pn", "--target", "drift", "-t", "2",
+                           "--over", "noise=0:4:2", "--axis", "filter=3", "-n", "20"}
+            << 3 << "";
+    QTest::newRow("comparison over the turn speed with a parameter fixed, two shards")
+            << QStringList{"--compare", "--law", "pn", "--target", "weave", "-t", "1:3:2",
+                           "--axis", "lag=2", "-n", "20"}
+            << 2 << "";
     QTest::newRow("comparison of one law and target, two shards")
             << QStringList{"--compare", "--law", "pn", "-g", "2:6:2", "--target",
                            "weave:period=60", "-t", "1:3:2", "-n", "20"}
@@ -216,6 +224,10 @@ void TestSweepShards::damagedPartsRefused_data()
     // Format 2 names the law and the target; format 1 names neither.
     QTest::newRow("format 2 without its law") << QByteArray("format 1") << QByteArray("format 2")
                                               << true << "has no law line where one belongs";
+    QTest::newRow("settings of a sweep")
+            << QByteArray("format 1\nversion " BENCH_VERSION "\nkind gains\n")
+            << QByteArray("format 4\nversion " BENCH_VERSION "\nkind gains\n") << true
+            << "has settings that only a comparison's part has";
     QTest::newRow("law unknown") << QByteArray("format 1\nversion " BENCH_VERSION "\nkind gains\n")
                                  << QByteArray("format 2\nversion " BENCH_VERSION
                                                "\nkind gains\nlaw lqr\ntarget drift\n")
@@ -331,6 +343,19 @@ void TestSweepShards::comparisonPartsWithoutTheSecondSetRefused_data()
     // Cells 6 to 11 are the second set's.
     QTest::newRow("the second set's cells cut") << QByteArray("@second") << QByteArray()
                                                 << "has no cell line where one belongs";
+    // "@settings": format 4, these lines after the sets line.
+    QTest::newRow("format 4 without its settings")
+            << QByteArray("@settings") << QByteArray()
+            << "has no settings line where one belongs";
+    QTest::newRow("a setting of several values")
+            << QByteArray("@settings") << QByteArray("settings filter=0:30:10\n")
+            << "has a setting of more than one value";
+    QTest::newRow("a setting of no parameter")
+            << QByteArray("@settings") << QByteArray("settings wind=10:10:1\n")
+            << "names an engagement parameter this program does not know";
+    QTest::newRow("a setting of the parameter it runs over")
+            << QByteArray("@settings") << QByteArray("axes noise=0:10:10\nsettings noise=10:10:1\n")
+            << "names an engagement parameter twice";
 }
 
 void TestSweepShards::comparisonPartsWithoutTheSecondSetRefused()
@@ -350,6 +375,10 @@ void TestSweepShards::comparisonPartsWithoutTheSecondSetRefused()
     if (from == "@second") {
         const qsizetype start = part.indexOf("\ncell 6 ") + 1;
         part.remove(start, part.indexOf("sha256 ") - start);
+    } else if (from == "@settings") {
+        QVERIFY(part.contains("\nformat 2\n"));
+        part.replace("\nformat 2\n", "\nformat 4\n");
+        part.replace("sets selection estimate\n", "sets selection estimate\n" + to);
     } else {
         QVERIFY2(part.contains(from), from.constData());
         part.replace(part.indexOf(from), from.size(), to);
@@ -427,6 +456,19 @@ void TestSweepShards::mergesRefused_data()
             << "--heatmap: the grid has more than two axes of more than one value (coefficient, "
                "turn_speed, capture_radius); give --heatmap-axes two of them and the others one "
                "value";
+    // A comparison's fixed parameters name its run.
+    QTest::newRow("a comparison fixed at another value")
+            << QStringList{"f0.part", "g1.part", "f2.part"}
+            << "--merge: 'g1.part' is part of another run than 'f0.part' (filter fixed at 2.0 "
+               "against filter fixed at 3.0)";
+    QTest::newRow("a comparison with a parameter fixed among one without")
+            << QStringList{"x0.part", "f1.part", "x2.part"}
+            << "--merge: 'f1.part' is part of another run than 'x0.part' (filter fixed at 3.0 "
+               "against no parameters fixed)";
+    QTest::newRow("a comparison over a parameter with another fixed, among one without")
+            << QStringList{"o0.part", "p1.part", "o2.part"}
+            << "--merge: 'p1.part' is part of another run than 'o0.part' (lag fixed at 1.0 "
+               "against no parameters fixed)";
     QTest::newRow("no such file") << QStringList{"a0.part", "nowhere.part"}
                                   << "--merge: 'nowhere.part' cannot be read: No such file or "
                                      "directory";
@@ -459,6 +501,15 @@ void TestSweepShards::mergesRefused()
     shard("x1.part", "7", "1/3", comparison);
     shard("x2.part", "7", "2/3", comparison);
     shard("y1.part", "7", "1/3", comparison + QStringList{"--law", "pn"});
+    for (int k = 0; k < 3; ++k) {
+        shard(QStringLiteral("f%1.part").arg(k), "7", QStringLiteral("%1/3").arg(k),
+              comparison + QStringList{"--axis", "filter=3"});
+    }
+    shard("g1.part", "7", "1/3", comparison + QStringList{"--axis", "filter=2"});
+    const QStringList overNoise{"--compare", "-t", "2", "--over", "noise=0:4:2", "-n", "2"};
+    for (int k = 0; k < 3; ++k)
+        shard(QStringLiteral("o%1.part").arg(k), "7", QStringLiteral("%1/3").arg(k), overNoise);
+    shard("p1.part", "7", "1/3", overNoise + QStringList{"--axis", "lag=1"});
     const QStringList radii{"--axis", "capture_radius=5:15:5"};
     for (int k = 0; k < 3; ++k)
         shard(QStringLiteral("r%1.part").arg(k), "7", QStringLiteral("%1/3").arg(k), SmallGrid + radii);

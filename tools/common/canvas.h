@@ -84,6 +84,9 @@ public:
     // Text wrapped at spaces into lines no wider than `box`, left-aligned.
     void wrappedText(const QRectF &box, Vertical vertical, const QString &text,
                      const Colour &colour);
+    // The lines of `text` wrapped at spaces to `width`, for text aligned
+    // otherwise.
+    std::vector<QString> wrapped(const QString &text, double width) const;
 
     // The drawing's coordinate system, as a stack.
     void save();
@@ -96,8 +99,6 @@ private:
     void setSource(const Colour &colour);
     void setPen(const Pen &pen);
     void path(const std::vector<QPointF> &points);
-    // The lines of `text` wrapped to `width`.
-    std::vector<QString> wrapped(const QString &text, double width) const;
     QByteArray svgWithTitle() const;
 
     Format m_format;

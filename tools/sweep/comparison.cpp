@@ -86,6 +86,16 @@ const CaptureStatistics &Comparison::cell(int index) const
     return sectionOf(index).cell(locate(index).second);
 }
 
+std::vector<GridAxis> Comparison::fixedParameters() const
+{
+    std::vector<GridAxis> fixed;
+    for (const GridAxis &setting : m_sections.front().grid().settings()) {
+        if (setting.quantity().isParameter())
+            fixed.push_back(setting);
+    }
+    return fixed;
+}
+
 qint64 Comparison::ticksRun() const
 {
     qint64 ticks = 0;
@@ -213,7 +223,10 @@ QString chosenGainMethod(const Comparison &run)
 
 QString reachedReport(const Comparison &run, const QString &programName)
 {
-    QString report = programName + QStringLiteral(": ") + chosenGainMethod(run) + '\n';
+    QString report = programName + QStringLiteral(": ");
+    if (!run.fixedParameters().empty())
+        report += QStringLiteral("at ") + heldValues(run) + QStringLiteral("; ");
+    report += chosenGainMethod(run) + '\n';
     // A parameter may help or harm as it grows: every level that reaches.
     const bool levels = run.isOverParameter();
     report += QStringLiteral("%1: the %3 at which the best gain reaches %2 %:\n")
@@ -243,6 +256,24 @@ QString pictureSubtitle(const Comparison &run)
 QString overName(const Comparison &run)
 {
     return run.over().quantity().inSentence();
+}
+
+QString heldValues(const Comparison &run)
+{
+    const auto valueText = [](const GridAxis &axis) {
+        const Tool::Quantity &quantity = axis.quantity();
+        QString text = quantity.inSentence() + QLatin1Char(' ') + axis.text(0);
+        // The turn speed's degrees per tick go without saying.
+        if (quantity.isParameter() && !quantity.unit.isEmpty())
+            text += QLatin1Char(' ') + quantity.unit;
+        return text;
+    };
+    QStringList held;
+    if (run.isOverParameter())
+        held.append(valueText(run.turnSpeeds()));
+    for (const GridAxis &fixed : run.fixedParameters())
+        held.append(valueText(fixed));
+    return held.join(QStringLiteral(", "));
 }
 
 } // namespace Sweep

@@ -50,6 +50,8 @@ public:
     const GridAxis &turnSpeeds() const { return m_sections.front().turnSpeeds(); }
     // Whether it runs over an engagement parameter instead of the turn speeds.
     bool isOverParameter() const { return over().quantity().isParameter(); }
+    // The engagement parameters fixed at one value for every cell (--axis).
+    std::vector<GridAxis> fixedParameters() const;
 
     // The cells of both sets: the selection's, then the estimate's.
     int cellCount() const { return m_cellCount * (m_isComparison ? 2 : 1); }
@@ -117,6 +119,11 @@ QString reachedReport(const Comparison &run, const QString &programName);
 QString pictureSubtitle(const Comparison &run);
 // What it runs over in a sentence: "turn speed", "seeker noise".
 QString overName(const Comparison &run);
+// The values every cell holds beside what it runs over, in a sentence:
+// over a parameter its turn speed, then the fixed parameters ("turn speed
+// 2.0, rate filter 3.0 ticks"); empty for a comparison over the turn speeds
+// without any.
+QString heldValues(const Comparison &run);
 
 } // namespace Sweep
 

@@ -22,6 +22,19 @@ constexpr double TopMargin = 120;
 constexpr double BottomMargin = 80;
 constexpr double PanelGap = 24;
 constexpr double RowGap = 64;
+// The titles' sizes, and the least room they leave at either side.
+constexpr double TitleFontSize = 20;
+constexpr double SubtitleFontSize = 13;
+constexpr double MinTitleFontSize = 10;
+constexpr double TitleInset = 8;
+// Tick labels below a panel: at least this far apart, tick to tick, and
+// this much room between two labels' texts; a label may reach beyond its
+// panel into the gap by up to half the gap less half the room kept between
+// two panels' labels.
+constexpr double TickLabelPitch = 44;
+constexpr double TickLabelClearance = 12;
+constexpr double PanelLabelClearance = 4;
+constexpr double TickLabelReach = (PanelGap - PanelLabelClearance) / 2;
 
 const Colour TextColour{30, 30, 30};
 const Colour GridColour{225, 225, 225};
@@ -94,12 +107,14 @@ QByteArray ComparisonPainter::png(const Comparison &run, const QString &subtitle
     return canvas.encoded();
 }
 
-// "Best capture rate by turn speed"; over a parameter, at which turn speed.
+// "Best capture rate by turn speed"; over a parameter, at which turn speed,
+// and at the values of the fixed parameters.
 QString ComparisonPainter::title(const Comparison &run)
 {
     QString text = QStringLiteral("Best capture rate by ") + overName(run);
-    if (run.isOverParameter())
-        text += QStringLiteral(" at turn speed ") + run.turnSpeeds().text(0);
+    const QString held = heldValues(run);
+    if (!held.isEmpty())
+        text += QStringLiteral(" at ") + held;
     return text;
 }
 
@@ -107,11 +122,46 @@ void ComparisonPainter::drawTitles(Canvas &canvas, const Comparison &run,
                                    const QString &subtitle) const
 {
     const double width = canvas.size().width();
-    canvas.setFont(20, true);
-    canvas.text(QRectF(0, 12, width, 28), H::Centre, V::Middle,
-                title(run), TextColour);
-    canvas.setFont(13);
-    canvas.text(QRectF(0, 42, width, 20), H::Centre, V::Middle, subtitle, TextColour);
+    const double room = width - 2 * TitleInset;
+    const QString text = title(run);
+    // Each on its line where it fits, shrunk if need be; otherwise wrapped,
+    // the subtitle under the title's lines.
+    double top = 40;
+    if (setFittingFont(canvas, text, TitleFontSize, true, room))
+        canvas.text(QRectF(0, 12, width, 28), H::Centre, V::Middle, text, TextColour);
+    else
+        top = centredLines(canvas, text, 4, width, room) + 2;
+    if (setFittingFont(canvas, subtitle, SubtitleFontSize, false, room) && top == 40)
+        canvas.text(QRectF(0, 42, width, 20), H::Centre, V::Middle, subtitle, TextColour);
+    else
+        centredLines(canvas, subtitle, top, width, room);
+}
+
+// `text` wrapped to `room` in the current font, each line centred across
+// `width`, from `top` down; where the last line ends.
+double ComparisonPainter::centredLines(Canvas &canvas, const QString &text, double top,
+                                       double width, double room)
+{
+    for (const QString &line : canvas.wrapped(text, room)) {
+        canvas.text(QRectF(0, top, width, canvas.lineHeight()), H::Centre, V::Top, line,
+                    TextColour);
+        top += canvas.lineHeight();
+    }
+    return top;
+}
+
+// The font of `size` pixels, or the largest smaller one (down to
+// MinTitleFontSize) in which `text` fits `width`: a picture of one or two
+// panels is narrower than a long title. Whether the text fits.
+bool ComparisonPainter::setFittingFont(Canvas &canvas, const QString &text, double size,
+                                       bool bold, double width)
+{
+    canvas.setFont(size, bold);
+    while (size > MinTitleFontSize && canvas.textWidth(text) > width) {
+        size -= 1;
+        canvas.setFont(size, bold);
+    }
+    return canvas.textWidth(text) <= width;
 }
 
 // What it runs over (the turn speed) below the last row, across every column; the capture rate
@@ -168,7 +218,7 @@ void ComparisonPainter::drawPanel(Canvas &canvas, const Comparison &run, int tar
     const auto yOf = [&plot](double rate) { return plot.bottom() - rate * plot.height(); };
 
     // The grid, the ticks and the rate that counts as handled.
-    canvas.setFont(12);
+    canvas.setFont(TickFontSize);
     const double lineHeight = canvas.lineHeight();
     // The rates' labels beside the first panel of each row.
     const bool firstColumn = targetIndex % columns(panelCount) == 0;
@@ -181,12 +231,11 @@ void ComparisonPainter::drawPanel(Canvas &canvas, const Comparison &run, int tar
                         H::Right, V::Middle, QString::number(rate, 'f', 1), TextColour);
         }
     }
-    const int stride = std::max(1, int(std::ceil(turns.count() * 44.0 / plot.width())));
-    for (int t = 0; t < turns.count(); t += stride) {
-        canvas.line(QPointF(xOf(t), plot.bottom()), QPointF(xOf(t), plot.bottom() + 5),
-                    {TextColour});
-        canvas.text(QRectF(xOf(t) - 30, plot.bottom() + 7, 60, lineHeight), H::Centre, V::Top,
-                    turns.text(t), TextColour);
+    for (const TickLabel &label : tickLabels(canvas, turns, plot)) {
+        const double x = xOf(label.index);
+        canvas.line(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 5), {TextColour});
+        canvas.text(QRectF(label.box.center().x() - 30, label.box.top(), 60, lineHeight),
+                    H::Centre, V::Top, turns.text(label.index), TextColour);
     }
     canvas.line(QPointF(plot.left(), yOf(ReachedPercent / 100.0)),
                 QPointF(plot.right(), yOf(ReachedPercent / 100.0)), {TextColour, 1, true});
@@ -199,6 +248,29 @@ void ComparisonPainter::drawPanel(Canvas &canvas, const Comparison &run, int tar
     canvas.setFont(15, true);
     canvas.text(QRectF(plot.left(), plot.top() - 28, plot.width(), 24), H::Centre, V::Middle,
                 targets[std::size_t(targetIndex)].targetTitle(), TextColour);
+}
+
+std::vector<ComparisonPainter::TickLabel>
+ComparisonPainter::tickLabels(const Canvas &canvas, const GridAxis &levels, const QRectF &plot)
+{
+    const auto xOf = [&plot, &levels](int t) {
+        return levels.count() == 1 ? plot.center().x()
+                                   : plot.left() + plot.width() * t / (levels.count() - 1);
+    };
+    double widest = 0;
+    for (int t = 0; t < levels.count(); ++t)
+        widest = std::max(widest, canvas.textWidth(levels.text(t)));
+    const double pitch = std::max(TickLabelPitch, widest + TickLabelClearance);
+    const int stride = std::max(1, int(std::ceil(levels.count() * pitch / plot.width())));
+    std::vector<TickLabel> labels;
+    for (int t = 0; t < levels.count(); t += stride) {
+        const double width = canvas.textWidth(levels.text(t));
+        const double centre = std::clamp(xOf(t), plot.left() - TickLabelReach + width / 2,
+                                         plot.right() + TickLabelReach - width / 2);
+        labels.push_back({t, QRectF(centre - width / 2, plot.bottom() + 7, width,
+                                    canvas.lineHeight())});
+    }
+    return labels;
 }
 
 void ComparisonPainter::drawLaw(Canvas &canvas, const Comparison &run, int sectionIndex,

@@ -3,11 +3,14 @@
 
 #include "canvas.h"
 #include "colour.h"
+#include "gridaxis.h"
 
 #include <QByteArray>
 #include <QRectF>
 #include <QSize>
 #include <QString>
+
+#include <vector>
 
 namespace Sweep {
 
@@ -27,6 +30,8 @@ public:
     static constexpr int PanelWidth = 380;
     static constexpr int PanelHeight = 400;
     static constexpr int MaxColumns = 8;
+    // The size of the panels' tick labels.
+    static constexpr double TickFontSize = 12;
 
     // The comparison as a PNG, `subtitle` under the title (how the figures
     // come about); empty when it has more than maxPanels() targets or
@@ -42,10 +47,27 @@ public:
     // The colour of the `index`-th law's line.
     static Tool::Colour lawColour(int index);
 
+    // A level labelled below a panel: its index on what the comparison runs
+    // over, and the box its text takes in the canvas's current font.
+    struct TickLabel
+    {
+        int index;
+        QRectF box;
+    };
+    // The labels below the panel whose plot is `plot`: every stride-th level,
+    // each centred on its tick but kept within the panel and half the gap
+    // beside it, so that its text never meets a neighbouring panel's.
+    static std::vector<TickLabel> tickLabels(const Tool::Canvas &canvas, const Tool::GridAxis &levels,
+                                             const QRectF &plot);
+
 private:
     static int columns(int panelCount);
     static int rows(int panelCount);
     static QString title(const Comparison &run);
+    static double centredLines(Tool::Canvas &canvas, const QString &text, double top,
+                               double width, double room);
+    static bool setFittingFont(Tool::Canvas &canvas, const QString &text, double size, bool bold,
+                               double width);
     void drawTitles(Tool::Canvas &canvas, const Comparison &run, const QString &subtitle) const;
     void drawAxisTitles(Tool::Canvas &canvas, const Comparison &run) const;
     void drawPanel(Tool::Canvas &canvas, const Comparison &run, int targetIndex) const;

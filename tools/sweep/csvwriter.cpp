@@ -118,11 +118,14 @@ QByteArray comparisonHeader(const Comparison &run)
 
 QByteArray comparisonProvenance(const Comparison &run)
 {
-    // Over a parameter the turn speed is one for every row.
-    const QByteArray over = run.isOverParameter()
-            ? " --over " + run.over().quantity().name.toLatin1() + " at turn speed "
-                    + run.turnSpeeds().text(0).toLatin1()
+    // Over a parameter the turn speed is one for every row, as is every
+    // fixed parameter.
+    QByteArray over = run.isOverParameter()
+            ? " --over " + run.over().quantity().name.toLatin1()
             : QByteArray();
+    const QString held = heldValues(run);
+    if (!held.isEmpty())
+        over += " at " + held.toUtf8();
     return "# interception-sweep --compare" + over + ": " + chosenGainMethod(run).toUtf8() + ".\n"
             + QByteArrayLiteral("# selection_captured and selection_capture_rate are the chosen "
                                 "gain's on the set it was chosen on (the highest of its ")

@@ -33,7 +33,9 @@ const QByteArray Magic("interception-sweep part");
 const QByteArray FormatOne("format 1");
 const QByteArray FormatTwo("format 2");
 const QByteArray FormatThree("format 3");
+const QByteArray FormatFour("format 4");
 const QByteArray AxesKey("axes");
+const QByteArray SettingsKey("settings");
 const QByteArray ChecksumKey("sha256 ");
 const QByteArray None("-");
 // The two sets of engagements of a comparison's cells, in the order of their cells.
@@ -316,15 +318,27 @@ public:
     // the next line is read.
     std::optional<QByteArrayView> field(QByteArrayView key)
     {
-        const std::optional<QByteArrayView> line = m_source.next();
+        const std::optional<QByteArrayView> line = nextLine();
         if (!line)
             return fail("ends before its " + key.toByteArray() + " line");
-        if (m_keepsRun)
-            m_run += *line;
         const QByteArrayView text = line->chopped(1);
         if (!text.startsWith(key) || text.size() == key.size() || text.at(key.size()) != ' ')
             return fail("has no " + key.toByteArray() + " line where one belongs");
         return text.sliced(key.size() + 1);
+    }
+    // The value of the next line if it is keyed `key`; otherwise nothing,
+    // and the line is the next one read.
+    std::optional<QByteArray> optionalValue(QByteArrayView key)
+    {
+        const std::optional<QByteArrayView> line = nextLine();
+        if (!line)
+            return std::nullopt;
+        const QByteArrayView text = line->chopped(1);
+        if (!text.startsWith(key) || text.size() == key.size() || text.at(key.size()) != ' ') {
+            m_pending = line->toByteArray();
+            return std::nullopt;
+        }
+        return text.sliced(key.size() + 1).toByteArray();
     }
     // The same, kept.
     std::optional<QByteArray> value(QByteArrayView key)
@@ -349,9 +363,26 @@ public:
     const QString &problem() const { return m_source.problem(); }
 
 private:
+    // The line that optionalValue() left, or the source's next one, kept
+    // in the run's lines once.
+    std::optional<QByteArrayView> nextLine()
+    {
+        if (m_pending) {
+            m_held = std::move(*m_pending);
+            m_pending.reset();
+            return QByteArrayView(m_held);
+        }
+        const std::optional<QByteArrayView> line = m_source.next();
+        if (line && m_keepsRun)
+            m_run += *line;
+        return line;
+    }
+
     LineSource &m_source;
     QByteArray m_run;
     bool m_keepsRun = true;
+    std::optional<QByteArray> m_pending;
+    QByteArray m_held;
 };
 
 // FROM:TO:STEP in positions of `quantity`, from the line of `key`.
@@ -383,11 +414,10 @@ std::optional<GridAxis> readAxis(LineReader &reader, const Tool::Quantity &quant
     return axisOf(reader, quantity, *text, key);
 }
 
-// Format 3's axes of engagement parameters (axesLine): at least one, each
-// a parameter this program knows, none twice.
-std::optional<std::vector<GridAxis>> readParameterAxes(LineReader &reader)
+// The engagement parameters of an axes or settings line (parametersLine):
+// at least one, each a parameter this program knows, none twice.
+std::optional<std::vector<GridAxis>> parameterAxesOf(LineReader &reader, const QByteArray *text)
 {
-    const std::optional<QByteArray> text = reader.value(AxesKey);
     if (!text)
         return std::nullopt;
     std::vector<GridAxis> axes;
@@ -410,6 +440,13 @@ std::optional<std::vector<GridAxis>> readParameterAxes(LineReader &reader)
         axes.push_back(*axis);
     }
     return axes;
+}
+
+// Format 3's axes of engagement parameters.
+std::optional<std::vector<GridAxis>> readParameterAxes(LineReader &reader)
+{
+    const std::optional<QByteArray> text = reader.value(AxesKey);
+    return parameterAxesOf(reader, text ? &*text : nullptr);
 }
 
 std::optional<double> readMiss(LineReader &reader, QByteArrayView text)
@@ -567,10 +604,11 @@ QByteArray gridAxes(const Grid &grid)
 
 // The line that names the axes of engagement parameters, in the grid's
 // order: "axes noise=0:40:10 capture_radius=50:150:50", positions as the
-// other axes' lines write them.
-QByteArray axesLine(const std::vector<GridAxis> &axes)
+// other axes' lines write them; keyed "settings" for the parameters fixed
+// at one value.
+QByteArray parametersLine(const QByteArray &key, const std::vector<GridAxis> &axes)
 {
-    QByteArray text = AxesKey;
+    QByteArray text = key;
     for (const GridAxis &axis : axes)
         text += ' ' + axis.quantity().name.toLatin1() + '=' + axisText(axis);
     return text + '\n';
@@ -614,14 +652,20 @@ QByteArray matchupRunLines(const Comparison &run, const QByteArray &format)
 }
 
 // The lines that name a run. A run over engagement parameters is format 3:
-// format 2's lines, then the axes' line (axesLine), which a program that
-// knows no parameters refuses as a format it does not read.
+// format 2's lines, then the axes' line (parametersLine), which a program
+// that knows no parameters refuses as a format it does not read. A
+// comparison with parameters fixed at one value is format 4: format 3's
+// lines (the axes' line only over a parameter), then the settings' line.
 QByteArray runLines(const Comparison &run)
 {
     const std::vector<GridAxis> parameters = run.sections().front().grid().parameterAxes();
+    const std::vector<GridAxis> fixed = run.fixedParameters();
+    const QByteArray axes = parameters.empty() ? QByteArray() : parametersLine(AxesKey, parameters);
+    if (!fixed.empty())
+        return matchupRunLines(run, FormatFour) + axes + parametersLine(SettingsKey, fixed);
     if (parameters.empty())
         return matchupRunLines(run, FormatTwo);
-    return matchupRunLines(run, FormatThree) + axesLine(parameters);
+    return matchupRunLines(run, FormatThree) + axes;
 }
 
 } // namespace
@@ -782,10 +826,39 @@ std::optional<std::vector<Grid>> readMatchupGrid(LineReader &reader, const QByte
     return readGrid(reader, kind, *matchup, withParameters);
 }
 
+// Format 4's parameters of a comparison: the one it runs over where the
+// axes' line names one, and those its settings' line fixes, each at one
+// value and none the one it runs over.
+std::optional<std::vector<GridAxis>> readSettings(LineReader &reader,
+                                                  std::optional<std::vector<GridAxis>> &axes)
+{
+    const std::optional<QByteArray> axesText = reader.optionalValue(AxesKey);
+    if (axesText) {
+        axes = parameterAxesOf(reader, &*axesText);
+        if (!axes)
+            return std::nullopt;
+    }
+    const std::optional<QByteArray> text = reader.value(SettingsKey);
+    std::optional<std::vector<GridAxis>> settings = parameterAxesOf(reader, text ? &*text : nullptr);
+    if (!settings)
+        return std::nullopt;
+    for (const GridAxis &setting : *settings) {
+        if (setting.count() != 1)
+            return reader.fail("has a setting of more than one value");
+        for (const GridAxis &axis : axes.value_or(std::vector<GridAxis>{})) {
+            if (&axis.quantity() == &setting.quantity())
+                return reader.fail("names an engagement parameter twice");
+        }
+    }
+    return settings;
+}
+
 // A comparison: its laws, their gains, its targets and its turn speeds; a
 // section for every law with every target. In format 3 the axes' line names
-// the one parameter it runs over instead, at its one turn speed.
-std::optional<std::vector<Grid>> readComparison(LineReader &reader, bool withParameters)
+// the one parameter it runs over instead, at its one turn speed; format 4
+// may name one and then names the parameters fixed for every cell.
+std::optional<std::vector<Grid>> readComparison(LineReader &reader, bool withParameters,
+                                                bool withSettings)
 {
     const std::optional<QByteArray> lawNames = reader.value("laws");
     if (!lawNames)
@@ -829,13 +902,23 @@ std::optional<std::vector<Grid>> readComparison(LineReader &reader, bool withPar
     if (*sets != CompareSets)
         return reader.fail("has sets of engagements this program does not know");
     std::optional<GridAxis> over = turnSpeeds;
-    if (withParameters) {
-        const std::optional<std::vector<GridAxis>> axes = readParameterAxes(reader);
+    std::optional<std::vector<GridAxis>> axes;
+    std::vector<GridAxis> settings;
+    if (withSettings) {
+        std::optional<std::vector<GridAxis>> fixed = readSettings(reader, axes);
+        if (!fixed)
+            return std::nullopt;
+        settings = std::move(*fixed);
+    } else if (withParameters) {
+        axes = readParameterAxes(reader);
         if (!axes)
             return std::nullopt;
+    }
+    if (axes) {
         if (axes->size() != 1 || turnSpeeds->count() != 1)
             return reader.fail("is a comparison over more than one quantity");
         over = axes->front();
+        settings.insert(settings.begin(), *turnSpeeds);
     }
     qint64 cellCount = 0;
     for (const GridAxis &axis : gains)
@@ -846,10 +929,8 @@ std::optional<std::vector<Grid>> readComparison(LineReader &reader, bool withPar
     for (std::size_t l = 0; l < laws.size(); ++l) {
         for (const Tool::Matchup &target : targets) {
             const Tool::Matchup matchup{laws[l], target.target, target.params};
-            grids.push_back(withParameters
-                                    ? Grid::create(gains[l], *over, {*turnSpeeds},
-                                                   Pursuit::StreamKey::SweepCell, matchup)
-                                    : Grid::gains(gains[l], *turnSpeeds, matchup));
+            grids.push_back(Grid::create(gains[l], *over, settings,
+                                         Pursuit::StreamKey::SweepCell, matchup));
         }
     }
     return grids;
@@ -863,9 +944,12 @@ Checked<Part> parse(QIODevice &device, const QByteArray &sum)
     const auto refused = [](const QString &problem) { return Checked<Part>::refused(problem); };
     const std::optional<QByteArray> magic = reader.line();
     const std::optional<QByteArray> format = reader.line();
-    if (!magic || (format != FormatOne && format != FormatTwo && format != FormatThree))
+    if (!magic
+        || (format != FormatOne && format != FormatTwo && format != FormatThree
+            && format != FormatFour))
         return refused(QStringLiteral("is of a format this program does not read"));
     const bool withParameters = format == FormatThree;
+    const bool withSettings = format == FormatFour;
     const std::optional<QByteArray> version = reader.value("version");
     const std::optional<QByteArray> kind = reader.value("kind");
     if (!reader.problem().isEmpty())
@@ -874,7 +958,9 @@ Checked<Part> parse(QIODevice &device, const QByteArray &sum)
     if (format == FormatOne)
         grids = readGrid(reader, *kind, Tool::Matchup(), false);
     else if (*kind == "compare")
-        grids = readComparison(reader, withParameters);
+        grids = readComparison(reader, withParameters, withSettings);
+    else if (withSettings)
+        return refused(QStringLiteral("has settings that only a comparison's part has"));
     else
         grids = readMatchupGrid(reader, *kind, withParameters);
     const std::optional<QByteArray> engagementsText = reader.value("engagements");

@@ -46,6 +46,21 @@ QString parameterAxes(const PartFile::Part &part)
                            : QStringLiteral("axes of ") + names.join(QStringLiteral(", "));
 }
 
+// The engagement parameters fixed for every cell of a part's comparison:
+// "filter fixed at 3.0, noise fixed at 2.00", or "no parameters fixed".
+QString fixedParameters(const PartFile::Part &part)
+{
+    QStringList values;
+    for (const GridAxis &setting : part.grids.front().settings()) {
+        if (setting.quantity().isParameter())
+            values.append(setting.quantity().name + QStringLiteral(" fixed at ")
+                          + setting.text(0));
+    }
+    if (values.isEmpty())
+        return QStringLiteral("no parameters fixed");
+    return values.join(QStringLiteral(", "));
+}
+
 // What tells two runs apart: their laws or targets ("law pn, target drift
 // against law lead, target drift"), or else the first line that differs
 // ("seed 1 against seed 2").
@@ -55,6 +70,8 @@ QString differingField(const PartFile::Part &a, const PartFile::Part &b)
         return QStringLiteral("%1 against %2").arg(identity(b), identity(a));
     if (parameterAxes(a) != parameterAxes(b))
         return QStringLiteral("%1 against %2").arg(parameterAxes(b), parameterAxes(a));
+    if (fixedParameters(a) != fixedParameters(b))
+        return QStringLiteral("%1 against %2").arg(fixedParameters(b), fixedParameters(a));
     if (a.run == b.run) {
         return QStringLiteral("one of %1 shards against one of %2")
                 .arg(a.shard.count())

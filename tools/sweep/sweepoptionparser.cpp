@@ -99,7 +99,8 @@ SweepOptionParser::SweepOptionParser()
              QStringLiteral("A further axis of the grid: NAME an engagement parameter (the "
                             "table below), RANGE its values as -g takes them; the option once "
                             "per parameter. Every level runs on the same engagements' draws. "
-                            "The gain's and the turn speed's names give -g and -t."),
+                            "The gain's and the turn speed's names give -g and -t. Beside "
+                            "--compare, NAME=VALUE fixes a parameter for every cell."),
              QStringLiteral("name=range")),
       m_over(QStringLiteral("over"),
              QStringLiteral("With --compare: what it runs over, an engagement parameter or "
@@ -293,19 +294,29 @@ bool SweepOptionParser::readCompare()
 // NAME=RANGE of --axis: an engagement parameter, each once, in the grid's
 // order. The gain's and the turn speed's names stand for -g and -t, which
 // then must not be given too. Beside --compare, --over names what it runs
-// over instead.
+// over and --axis fixes a parameter at one value for every cell.
 bool SweepOptionParser::readParameterAxes()
 {
-    if (m_options.compare && m_parser.isSet(m_axis)) {
-        return fail(m_axis, QStringLiteral("has no place beside --compare; --over names what "
-                                           "it runs over"));
-    }
     for (const QString &text : m_parser.values(m_axis)) {
         std::optional<GridAxis> axis;
         if (!readParameterAxis(m_axis, text, axis))
             return false;
+        if (m_options.compare && axis && !readSetting(text, *axis))
+            return false;
         if (axis)
             m_options.parameters.push_back(*axis);
+    }
+    return true;
+}
+
+// NAME=VALUE of --axis beside --compare: a parameter at one value.
+bool SweepOptionParser::readSetting(const QString &text, const GridAxis &axis)
+{
+    if (axis.count() > 1) {
+        return fail(m_axis, QStringLiteral("%1 is a range; beside --compare --axis fixes a "
+                                           "parameter at one value, and --over names what it "
+                                           "runs over")
+                                    .arg(MessageText::quoted(text)));
     }
     return true;
 }
@@ -321,16 +332,26 @@ bool SweepOptionParser::readParameterAxis(const QCommandLineOption &option, cons
     const QString name = text.left(equals);
     const QString range = text.mid(equals + 1);
     const Tool::Quantity *quantity = Quantities::named(name, *m_options.matchup.law);
+    // A comparison's laws each have gains of their own; beside it --axis
+    // fixes an engagement parameter only.
+    const bool setting = m_options.compare && &option == &m_axis;
+    if (setting && quantity && quantity->role == Tool::Role::TurnSpeed) {
+        return fail(option, QStringLiteral("%1 beside --compare: --axis fixes an engagement "
+                                           "parameter; -t or --over gives the turn speed")
+                                    .arg(MessageText::quoted(name)));
+    }
     if (m_options.compare && quantity && quantity->role == Tool::Role::Gain)
-        quantity = nullptr; // a comparison's laws each have gains of their own
+        quantity = nullptr;
     if (!quantity) {
         QStringList names;
         for (const Pursuit::EngagementParameterInfo &info : Pursuit::engagementParameters())
             names.append(QLatin1String(info.name));
-        names.append(Quantities::turnSpeed().name);
+        if (!setting)
+            names.append(Quantities::turnSpeed().name);
         if (!m_options.compare)
             names.append(Quantities::gain(*m_options.matchup.law).name);
-        const QString kinds = m_options.compare
+        const QString kinds = setting ? QStringLiteral("an engagement parameter")
+                : m_options.compare
                 ? QStringLiteral("an engagement parameter or the turn speed")
                 : QStringLiteral("an engagement parameter, the turn speed or the law's gain");
         return fail(option, QStringLiteral("%1 is not %2 (%3)")
@@ -347,6 +368,11 @@ bool SweepOptionParser::readParameterAxis(const QCommandLineOption &option, cons
         return true;
     }
     for (const GridAxis &seen : m_options.parameters) {
+        if (&seen.quantity() == quantity && &option == &m_over) {
+            return fail(option, QStringLiteral("%1 is fixed by --axis; a comparison runs over "
+                                               "another quantity than those it fixes")
+                                        .arg(MessageText::quoted(name)));
+        }
         if (&seen.quantity() == quantity)
             return fail(option, QStringLiteral("%1 is given twice").arg(MessageText::quoted(name)));
     }
@@ -744,7 +770,11 @@ of an engagement parameter the rows and the picture are per level of it
 instead of per turn speed, its name heading the third column, all at one
 turn speed (the first comment line names both), and the report names every
 level at which the best gain reaches 99 %; every level runs on the same
-draws, so the levels differ by the parameter alone.
+draws, so the levels differ by the parameter alone. --axis NAME=VALUE beside
+--compare fixes a parameter other than --over's at one value for every
+cell (a range is refused); the first comment line, the report's first line
+and the picture's title name the values, and the part files name them too,
+so --merge refuses parts run at other values.
 
 The heatmap paints two axes of the grid (--heatmap-axes), the others held
 at their one value, which its subtitle names. Engagement parameters do not

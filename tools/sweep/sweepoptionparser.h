@@ -40,6 +40,7 @@ private:
     bool readTargets();
     bool readCompare();
     bool readParameterAxes();
+    bool readSetting(const QString &text, const GridAxis &axis);
     bool readParameterAxis(const QCommandLineOption &option, const QString &text,
                            std::optional<GridAxis> &axis);
     bool readOver();

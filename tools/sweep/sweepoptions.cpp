@@ -67,15 +67,24 @@ SweepResult SweepOptions::grid(quint64 seed) const
     return SweepResult(sweepGrid(), engagements, seed);
 }
 
+Tool::Grid SweepOptions::compareGrid(const GridAxis &gains, const Matchup &matchup) const
+{
+    // The parameters' single values are settings of every cell, beside the
+    // one turn speed of a comparison over a parameter.
+    std::vector<GridAxis> settings = parameters;
+    if (over)
+        settings.insert(settings.begin(), turnSpeeds);
+    return Tool::Grid::create(gains, over ? *over : turnSpeeds, std::move(settings),
+                              Pursuit::StreamKey::SweepCell, matchup);
+}
+
 Comparison SweepOptions::comparison(quint64 seed) const
 {
     std::vector<Tool::Grid> grids;
     for (std::size_t l = 0; l < laws.size(); ++l) {
         for (const Tool::TargetSpec::Target &target : targets) {
             const Matchup matchup{laws[l], target.target, target.params};
-            grids.push_back(over ? Tool::Grid::create(compareGains[l], *over, {turnSpeeds},
-                                                      Pursuit::StreamKey::SweepCell, matchup)
-                                 : Tool::Grid::gains(compareGains[l], turnSpeeds, matchup));
+            grids.push_back(compareGrid(compareGains[l], matchup));
         }
     }
     return Comparison(std::move(grids), engagements, seed);

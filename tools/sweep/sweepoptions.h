@@ -51,7 +51,8 @@ struct SweepOptions
     bool envelope = false;
     GridAxis heights = GridAxis::defaultHeights();
     // Axes of engagement parameters (--axis), in the order given: the grid's
-    // axes after the gains and turn speeds (or heights).
+    // axes after the gains and turn speeds (or heights). Beside --compare,
+    // each of one value: settings that hold for every cell of the comparison.
     std::vector<GridAxis> parameters;
     // --compare --over NAME=RANGE of a parameter: the comparison runs over its
     // levels at the one turn speed of `turnSpeeds` instead of over the turn
@@ -94,6 +95,8 @@ struct SweepOptions
     SweepResult grid(quint64 seed) const;
     // With --compare: the comparison they ask for, with empty cells.
     Comparison comparison(quint64 seed) const;
+    // With --compare: the grid of one law's `gains` against one target.
+    Tool::Grid compareGrid(const GridAxis &gains, const Matchup &matchup) const;
 };
 
 } // namespace Sweep
