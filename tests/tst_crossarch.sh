@@ -3,7 +3,8 @@
 # Debian's g++-aarch64-linux-gnu against arm64 SLEEF (cmake/aarch64-linux-gnu.cmake,
 # BENCH_CORE_ONLY), runs it under qemu-aarch64 on every engine it has, and
 # compares its line with this machine's and with tests/golden/golden.txt, and
-# so every law's against every target's (digest-LAW-TARGET).
+# so every law's against every target's (digest-LAW-TARGET) and every
+# engagement model's (model-*).
 # Also builds tst_laneops against the cross-built core and runs it there, and
 # the example plugin with its check of every engine's bytes.
 #
@@ -119,4 +120,6 @@ done
 start=$SECONDS
 golden_digest_pairs "on AArch64 (qemu-aarch64)" "-j 2" "" -- aarch64 "$digest" || status=1
 echo "every law against every target on AArch64: $((SECONDS - start)) s"
+# The engagement models' digests (model-*), on every engine AArch64 runs.
+golden_digest_models "on AArch64 (qemu-aarch64)" "-j 2" "" -- aarch64 "$digest" || status=1
 exit $status

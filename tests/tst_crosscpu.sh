@@ -5,8 +5,8 @@
 # machine's run on every engine it has. With pursuit-digest, also the golden
 # sweep and digest (tests/golden/golden.txt) as Westmere runs them, on its
 # widest engine (SSE2), and the digest on the scalar one too; and the digest
-# of every law against every target motion on every engine of Westmere and
-# of Haswell.
+# of every law against every target motion and under every engagement model
+# of the table (model-*) on every engine of Westmere and of Haswell.
 #
 #   tst_crosscpu.sh SWEEP_EXECUTABLE [DIGEST_EXECUTABLE]
 # Exit status 77 (skipped) only where the check cannot run: on a machine that
@@ -81,5 +81,8 @@ if [[ -n $digest ]]; then
     golden_digest_pairs "on Westmere" "-j 2" "" -- qemu-x86_64 -cpu Westmere "$digest" || status=1
     golden_digest_pairs "on Haswell" "-j 2" "" -- qemu-x86_64 -cpu Haswell "$digest" || status=1
     echo "every law against every target under QEMU: $((SECONDS - start)) s"
+    # The engagement models' digests, on every engine of each CPU.
+    golden_digest_models "on Westmere" "-j 2" "" -- qemu-x86_64 -cpu Westmere "$digest" || status=1
+    golden_digest_models "on Haswell" "-j 2" "" -- qemu-x86_64 -cpu Haswell "$digest" || status=1
 fi
 exit $status

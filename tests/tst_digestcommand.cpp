@@ -72,6 +72,25 @@ void TestDigestCommand::refused_data()
     QTest::newRow("target parameter given twice")
             << QStringList{"--target", "weave:period=90,period=90"}
             << QByteArray("--target: 'period' given twice");
+    QTest::newRow("engagement parameter unknown")
+            << QStringList{"--param", "speed=3"}
+            << QByteArray("--param: 'speed' is not an engagement parameter (target_speed, ");
+    QTest::newRow("engagement parameter without a value")
+            << QStringList{"--param", "noise"} << QByteArray("--param: 'noise' is not NAME=VALUE");
+    QTest::newRow("engagement parameter between its steps")
+            << QStringList{"--param", "noise=0.005"}
+            << QByteArray("--param: '0.005' is not a value of noise (0.00 to 50.00 in steps of 0.01)");
+    QTest::newRow("engagement parameter past its range")
+            << QStringList{"--param", "bias=45.1"}
+            << QByteArray("--param: '45.1' is not a value of bias (-45.0 to 45.0 in steps of 0.1)");
+    QTest::newRow("engagement parameter signed where it cannot be")
+            << QStringList{"--param", "delay=-0"}
+            << QByteArray("--param: '-0' is not a value of delay");
+    QTest::newRow("engagement parameter with an exponent")
+            << QStringList{"--param", "lag=1e1"} << QByteArray("--param: '1e1' is not a value of lag");
+    QTest::newRow("engagement parameter given twice")
+            << QStringList{"--param", "lag=1", "--param", "lag=1"}
+            << QByteArray("--param: lag is given twice");
     QTest::newRow("no engagements") << QStringList{"-n", "0"}
                                     << QByteArray("-n: '0' is not a whole number from 1 to ");
     QTest::newRow("long value cut")
@@ -105,6 +124,16 @@ void TestDigestCommand::matchups_data()
             << few + QStringList{"--target", "weave"}
             << few + QStringList{"--target", "weave:period=90"} << false;
     QTest::newRow("another law") << few << few + QStringList{"--law", "pn"} << false;
+    QTest::newRow("engagement defaults written out")
+            << few
+            << few + QStringList{"--param", "interceptor_speed=3.0", "--param", "noise=0.00",
+                                 "--param", "bias=-0.0", "--param", "jitter_max=4"}
+            << true;
+    QTest::newRow("trailing zeros past the scale's decimals")
+            << few + QStringList{"--param", "noise=1.5"}
+            << few + QStringList{"--param", "noise=1.50000"} << true;
+    QTest::newRow("an engagement parameter changed")
+            << few << few + QStringList{"--param", "capture_radius=10.1"} << false;
     QTest::newRow("fewer engagements") << few << QStringList{"-n", "2"} << false;
 }
 

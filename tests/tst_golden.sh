@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The golden outputs (tests/golden/golden.txt) on this machine: every entry on
 # every engine this CPU runs, at 1, 2 and 3 threads, and the digest of every
-# law against every target motion (digest-LAW-TARGET) likewise. The trace replays one
+# law against every target motion (digest-LAW-TARGET) and every engagement
+# model's digest (model-*) likewise. The trace replays one
 # engagement on the one-lane reference and takes neither, so it runs once.
 # pursuit-digest's hashing is checked against coreutils' sha256sum on the
 # bytes it hashes.
@@ -74,6 +75,10 @@ done
 # line in the table, on every engine and thread count.
 for count in "${threads[@]}"; do
     golden_digest_pairs "on this machine" "-j $count" "" -- "${program[pursuit-digest]}" || status=1
+done
+# And under the engagement models of the table's model-* lines.
+for count in "${threads[@]}"; do
+    golden_digest_models "on this machine" "-j $count" "" -- "${program[pursuit-digest]}" || status=1
 done
 
 # A pair's line that runs another pair's command fails before anything runs:

@@ -16,6 +16,8 @@
 
 using namespace Pursuit;
 
+Q_DECLARE_METATYPE(Pursuit::EngagementParams)
+
 Q_DECLARE_METATYPE(Pursuit::MathFunction)
 
 namespace {
@@ -145,12 +147,32 @@ void TestLaneEngine::enginesAgree_data()
     QTest::addColumn<bool>("fixedStart");
     QTest::addColumn<int>("law");
     QTest::addColumn<int>("target");
+    QTest::addColumn<EngagementParams>("model");
 
-    QTest::newRow("starting gains") << 0.75 << 1.0 << 200 << false << 0 << 0;
-    QTest::newRow("pure pursuit, slow turn") << 0.0 << 0.1 << 64 << false << 0 << 0;
-    QTest::newRow("over-leading, fast turn") << 2.0 << 10.0 << 64 << false << 0 << 0;
-    QTest::newRow("fewer engagements than lanes") << 1.2 << 3.5 << 3 << false << 0 << 0;
-    QTest::newRow("fixed start heights") << 0.75 << 2.0 << 64 << true << 0 << 0;
+    const EngagementParams defaults = defaultEngagementParams();
+    QTest::newRow("starting gains") << 0.75 << 1.0 << 200 << false << 0 << 0 << defaults;
+    QTest::newRow("pure pursuit, slow turn") << 0.0 << 0.1 << 64 << false << 0 << 0 << defaults;
+    QTest::newRow("over-leading, fast turn") << 2.0 << 10.0 << 64 << false << 0 << 0 << defaults;
+    QTest::newRow("fewer engagements than lanes") << 1.2 << 3.5 << 3 << false << 0 << 0 << defaults;
+    QTest::newRow("fixed start heights") << 0.75 << 2.0 << 64 << true << 0 << 0 << defaults;
+    // Every element of the engagement model off its default: the seeker's
+    // draws, history and filter and the airframe's lag on every lane width.
+    EngagementParams model = defaults;
+    const std::pair<int, double> moved[] = {
+            {ParameterId::TargetSpeed, 2.5}, {ParameterId::JitterMax, 6},
+            {ParameterId::InterceptorSpeed, 3.5}, {ParameterId::BoostRange, 600},
+            {ParameterId::CaptureRadius, 12}, {ParameterId::Noise, 2},
+            {ParameterId::Bias, 3}, {ParameterId::Delay, 2},
+            {ParameterId::Filter, 2}, {ParameterId::Lag, 3}};
+    for (const auto &[id, value] : moved)
+        model[id] = value;
+    for (const LawInfo &law : laws()) {
+        for (const TargetInfo &target : targets()) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 against %2, the whole model on")
+                                             .arg(QLatin1String(law.name), QLatin1String(target.name))))
+                    << law.startGain << 1.5 << 75 << false << law.id << target.id << model;
+        }
+    }
     // Every law against every target, from random and from fixed starts.
     for (const LawInfo &law : laws()) {
         for (const TargetInfo &target : targets()) {
@@ -162,7 +184,7 @@ void TestLaneEngine::enginesAgree_data()
                                                  .arg(QLatin1String(law.name), QLatin1String(target.name),
                                                       fixed ? QStringLiteral("fixed start")
                                                             : QStringLiteral("random start"))))
-                        << gain << 1.5 << 75 << fixed << law.id << target.id;
+                        << gain << 1.5 << 75 << fixed << law.id << target.id << defaults;
             }
         }
     }
@@ -176,8 +198,10 @@ void TestLaneEngine::enginesAgree()
     QFETCH(bool, fixedStart);
     QFETCH(int, law);
     QFETCH(int, target);
+    QFETCH(EngagementParams, model);
 
     CellJob job;
+    job.engagement = model;
     job.law = law;
     job.target = target;
     job.targetParams = defaultParams(*targetInfo(target));
@@ -209,6 +233,7 @@ void TestLaneEngine::enginesAgree()
         Engagement run(job.scene, random, job.params);
         run.setLaw(law);
         run.setTarget(target, job.targetParams);
+        run.setEngagementParams(job.engagement);
         if (fixedStart) {
             RunState start = run.state();
             start.currentPosP = start.lastPosP = {ResetTargetX, job.targetStartY};

@@ -120,3 +120,50 @@ MESSAGE
     rm -f "$errors"
     return $status
 }
+
+# golden_digest_models WHERE EXTRA ENGINES -- RUN...
+# The digest of every line model-* of the table (a law and target under an
+# engagement model other than the default), its command run as RUN... in
+# place of pursuit-digest, on the engines ENGINES names (words; empty: every
+# one it lists, --list-engines), with the words of EXTRA after. WHERE names
+# the machine in messages. Prints one line per model and engine; returns 1
+# when any differs, or when the table has no such line.
+golden_digest_models() {
+    local where=$1 extra=$2 only=$3
+    shift 4
+    local -a models engines command extras
+    read -r -a extras <<<"$extra"
+    mapfile -t models < <(awk '$1 ~ /^model-/ { print $1 }' "$GOLDEN_TABLE")
+    if [[ -n $only ]]; then
+        read -r -a engines <<<"$only"
+    else
+        mapfile -t engines < <("$@" --list-engines 2>/dev/null)
+    fi
+    if ((${#models[@]} == 0 || ${#engines[@]} == 0)); then
+        echo "FAIL: no model-* line in $GOLDEN_TABLE, or the digest $where lists no engines" >&2
+        return 1
+    fi
+    local status=0 name engine got start errors
+    errors=$(mktemp)
+    for name in "${models[@]}"; do
+        read -r -a command <<<"$(golden_command "$name")"
+        if [[ ${command[0]} != pursuit-digest ]]; then
+            echo "FAIL golden: the line '$name' runs ${command[0]}, not pursuit-digest" >&2
+            status=1
+            continue
+        fi
+        for engine in "${engines[@]}"; do
+            start=$SECONDS
+            got=$("$@" "${command[@]:1}" --engine "$engine" "${extras[@]}" 2>"$errors") || true
+            if [[ $got == "$(golden_value "$name")" ]]; then
+                echo "same: $name $where --engine $engine ${extras[*]} ($((SECONDS - start)) s)"
+            else
+                cat "$errors" >&2
+                golden_mismatch "$name" "${command[*]} $where --engine $engine ${extras[*]}" "$got"
+                status=1
+            fi
+        done
+    done
+    rm -f "$errors"
+    return $status
+}

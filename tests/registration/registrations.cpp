@@ -81,6 +81,18 @@ struct TargetById<FaultyId>
 {
     using type = ExtraTarget;
 };
+#elif defined(SLOTS_ON_SEEKER)
+// The last slot is the seeker's.
+struct ExtraTarget : DriftTarget
+{
+    static constexpr TargetInfo info{FaultyId, "extra", "Extra", 0, {}};
+    static constexpr DrawSlots Slots{MaxDrawSlots - 1, 1};
+};
+template<>
+struct TargetById<FaultyId>
+{
+    using type = ExtraTarget;
+};
 #endif
 
 } // namespace Pursuit::Kernel

@@ -17,13 +17,15 @@ constexpr int EnvelopeTurnSpeed = 10;
 constexpr int Heights[StartHeights] = {50, 450, 810};
 
 Pursuit::CellJob baseJob(const Pursuit::LawInfo &law, const Pursuit::TargetInfo &target,
-                         const Pursuit::TargetParams &params, std::uint64_t seed, int engagements,
-                         Pursuit::StreamKey::Domain domain)
+                         const Pursuit::TargetParams &params,
+                         const Pursuit::EngagementParams &engagement, std::uint64_t seed,
+                         int engagements, Pursuit::StreamKey::Domain domain)
 {
     Pursuit::CellJob job;
     job.law = law.id;
     job.target = target.id;
     job.targetParams = params;
+    job.engagement = engagement;
     job.seed = seed;
     job.engagements = engagements;
     job.domain = domain;
@@ -46,8 +48,9 @@ int gainPosition(const Pursuit::SliderScale &scale, int index)
 }
 
 std::vector<Pursuit::CellJob> cells(const Pursuit::LawInfo &law, const Pursuit::TargetInfo &target,
-                                    const Pursuit::TargetParams &params, std::uint64_t seed,
-                                    int engagements)
+                                    const Pursuit::TargetParams &params,
+                                    const Pursuit::EngagementParams &engagement,
+                                    std::uint64_t seed, int engagements)
 {
     using Pursuit::CellRole;
     namespace Sliders = Pursuit::CellSliders;
@@ -56,7 +59,8 @@ std::vector<Pursuit::CellJob> cells(const Pursuit::LawInfo &law, const Pursuit::
         const int gain = gainPosition(law.gainScale, g);
         for (const int turnSpeed : TurnSpeeds) {
             Pursuit::CellJob job =
-                    baseJob(law, target, params, seed, engagements, Pursuit::StreamKey::SweepCell);
+                    baseJob(law, target, params, engagement, seed, engagements,
+                            Pursuit::StreamKey::SweepCell);
             Sliders::setAt(job, CellRole::Gain, law.gainScale, gain);
             Sliders::setAt(job, CellRole::TurnSpeed, Pursuit::TurnSpeedSlider, turnSpeed);
             place(job, gain, turnSpeed);
@@ -66,7 +70,7 @@ std::vector<Pursuit::CellJob> cells(const Pursuit::LawInfo &law, const Pursuit::
     const int startGain = law.gainScale.position(law.startGain);
     for (const int targetHeight : Heights) {
         for (const int interceptorHeight : Heights) {
-            Pursuit::CellJob job = baseJob(law, target, params, seed, engagements,
+            Pursuit::CellJob job = baseJob(law, target, params, engagement, seed, engagements,
                                            Pursuit::StreamKey::EnvelopeCell);
             Sliders::setAt(job, CellRole::Gain, law.gainScale, startGain);
             Sliders::setAt(job, CellRole::TurnSpeed, Pursuit::TurnSpeedSlider, EnvelopeTurnSpeed);

@@ -17,8 +17,8 @@
 //  2. envelope cells, the envelope's streams: the law's starting gain and
 //     turn speed 1.0, P's starting height 50, 450, 810 (outer) times X's 50,
 //     450, 810 (inner).
-// The lead law against the drift at its defaults is the digest's standard
-// grid, whose line never changes.
+// The lead law against the drift at its defaults, the engagement model at
+// its own, is the digest's standard grid, whose line never changes.
 namespace DigestGrid {
 
 constexpr int GainPositions = 7;
@@ -28,10 +28,12 @@ constexpr int CellCount = GainPositions * TurnSpeedPositions + StartHeights * St
 
 // The `index`-th gain position of `scale`, from 0 to GainPositions - 1.
 int gainPosition(const Pursuit::SliderScale &scale, int index);
-// Every cell of the grid, with `engagements` engagements each from 0.
+// Every cell of the grid, with `engagements` engagements each from 0, under
+// the engagement model `engagement`.
 std::vector<Pursuit::CellJob> cells(const Pursuit::LawInfo &law, const Pursuit::TargetInfo &target,
-                                    const Pursuit::TargetParams &params, std::uint64_t seed,
-                                    int engagements);
+                                    const Pursuit::TargetParams &params,
+                                    const Pursuit::EngagementParams &engagement,
+                                    std::uint64_t seed, int engagements);
 
 } // namespace DigestGrid
 

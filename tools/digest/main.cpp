@@ -8,10 +8,12 @@
 // bytes: its ticks (int32, little-endian), 1 if captured else 0 (one byte),
 // and the closest approach's IEEE 754 double (8 bytes, little-endian). The
 // line printed is the SHA-256 of those bytes in hexadecimal. Without --law
-// and --target it is the lead law against the drift.
+// and --target it is the lead law against the drift; without --param, the
+// engagement model at its defaults.
 
 #include "bytesfile.h"
 #include "digestgrid.h"
+#include "parametertext.h"
 #include "quotedtext.h"
 #include "sha256.h"
 #include "targetspectext.h"
@@ -160,8 +162,9 @@ std::string registeredNames(const Infos &infos, Origin origin)
 void printHelp()
 {
     std::printf(
-            "Usage: pursuit-digest [--law NAME] [--target SPEC] [-n COUNT] [--engine NAME]\n"
-            "                      [-j COUNT] [--bytes FILE] [--plugin FILE]\n"
+            "Usage: pursuit-digest [--law NAME] [--target SPEC] [--param NAME=VALUE]...\n"
+            "                      [-n COUNT] [--engine NAME] [-j COUNT] [--bytes FILE]\n"
+            "                      [--plugin FILE]\n"
             "       pursuit-digest --list-engines | --list-laws | --list-targets\n"
             "\n"
             "Runs a fixed grid of engagements of one law against one target motion (seed\n"
@@ -175,6 +178,8 @@ void printHelp()
             "  --law NAME          %s; default lead\n"
             "  --target SPEC       %s, with any of its parameters as\n"
             "                      NAME:PARAMETER=VALUE,...; default drift\n"
+            "  --param NAME=VALUE  an engagement parameter, a value on its scale (may be\n"
+            "                      given once for each; the others keep their defaults)\n"
             "  -n, --engagements N engagements per cell, 1 to %d, default %d\n"
             "  --engine NAME       %s; default the widest this CPU runs\n"
             "  -j, --threads N     worker threads, 1 to 64, default one per core\n"
@@ -188,11 +193,13 @@ void printHelp()
             "  -h, --help          this text\n"
             "\n"
             "Laws: %s.\n"
-            "Targets: %s.\n",
+            "Targets: %s.\n"
+            "Engagement parameters: %s.\n",
             lawNames().c_str(), TargetSpecText::names().c_str(), MaxEngagementsPerCell,
             DefaultEngagementsPerCell, engineNames().c_str(), Pursuit::PluginPathVariable,
             registeredNames(Pursuit::laws(), Pursuit::lawOrigin).c_str(),
-            registeredNames(Pursuit::targets(), Pursuit::targetOrigin).c_str());
+            registeredNames(Pursuit::targets(), Pursuit::targetOrigin).c_str(),
+            ParameterText::names().c_str());
 }
 
 // A whole number from 1 to `maximum`, in digits alone.
@@ -261,6 +268,7 @@ int main(int argc, char **argv)
     const Pursuit::LawInfo *law = Pursuit::lawInfo(Pursuit::LeadLawId);
     TargetSpecText::Target target{Pursuit::targetInfo(Pursuit::DriftTargetId), {}};
     target.params = Pursuit::defaultParams(*target.target);
+    ParameterText model;
     int engagements = DefaultEngagementsPerCell;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -298,6 +306,10 @@ int main(int argc, char **argv)
             if (!parsed)
                 refuse("--target: " + problem);
             target = *parsed;
+        } else if (option == "--param") {
+            std::string problem;
+            if (!model.apply(value(), problem))
+                refuse("--param: " + problem);
         } else if (option == "-n" || option == "--engagements") {
             const std::string text = value();
             const std::optional<int> count = countIn(text, MaxEngagementsPerCell);
@@ -339,7 +351,7 @@ int main(int argc, char **argv)
     }
 
     const std::vector<Pursuit::CellJob> cells =
-            DigestGrid::cells(*law, *target.target, target.params, Seed, engagements);
+            DigestGrid::cells(*law, *target.target, target.params, model.params(), Seed, engagements);
     std::vector<Pursuit::EngagementOutcome> outcomes;
     try {
         outcomes = runGrid(cells, engine, threads);
