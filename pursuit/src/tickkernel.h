@@ -192,8 +192,10 @@ void measureTarget(const Points<V> &s, Sensing<V> &sensing, const Model<V> &mode
         const D u1 = uniforms.first;
         const D u2 = uniforms.second;
         // 1 - u1 lies in (0, 1]: the logarithm is finite.
-        // Noise needs no last bits: the 3.5-ulp functions, cheaper than the 1-ulp ones.
-        const D radius = V::sqrt(V::mul(V::set1(-2.0), V::logU35(V::sub(V::set1(1.0), u1))));
+        // Noise needs no last bits: the 3.5-ulp sine and cosine, cheaper than
+        // the 1-ulp ones. Not so the logarithm: SLEEF's 3.5-ulp one is slower on
+        // AVX-512 than its 1-ulp one, and every engine must take the same.
+        const D radius = V::sqrt(V::mul(V::set1(-2.0), V::log(V::sub(V::set1(1.0), u1))));
         D sine, cosine;
         V::sincosU35(V::mul(V::set1(2 * Pi), u2), sine, cosine);
         seenX = V::add(seenX, V::mul(model.noise, V::mul(radius, cosine)));
