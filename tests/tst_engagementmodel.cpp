@@ -3,6 +3,7 @@
 // engagement with scripted draws and on the traced reference run.
 
 #include "exactcompare.h"
+#include "pursuit/counterrandom.h"
 #include "pursuit/engagement.h"
 #include "pursuit/laneengine.h"
 #include "scriptedrandomsource.h"
@@ -79,6 +80,7 @@ class TestEngagementModel : public QObject
 private slots:
     void noiseIsGaussianPair_data();
     void noiseIsGaussianPair();
+    void noiseTakesOneSlotBlock();
     void delayShowsEarlierPositions_data();
     void delayShowsEarlierPositions();
     void biasRotatesAboutX_data();
@@ -132,6 +134,36 @@ void TestEngagementModel::noiseIsGaussianPair()
     if (u1 == 0)
         QVERIFY(aim.x == p.x && aim.y == p.y);
     QCOMPARE_EXACT(tick.interceptor.distance, length(p - Vec2{900, 500}));
+}
+
+// On the counter streams the seeker's pair is both halves of one block: u1
+// from words 0 and 1, u2 from words 2 and 3 of the tick's block in the last
+// draw slot, the Gaussian pair from them as above.
+void TestEngagementModel::noiseTakesOneSlotBlock()
+{
+    constexpr int SeekerSlot = 255;
+    const double sigma = 3;
+    const CellJob job = jobOf("lead", modelWith({{ParameterId::Noise, sigma}}), 0.75);
+    int compared = 0;
+    for (std::uint32_t engagement = 0; engagement < 4; ++engagement) {
+        CounterRandomSource random(job.streamOf(engagement));
+        for (const TickRecord &record : trace(job, engagement)) {
+            if (record.tick == 0 || record.wrapped)
+                continue;
+            random.seekTick(record.tick);
+            const UniformPair u = random.slotUniformPair(SeekerSlot);
+            const double r = std::sqrt(-2 * std::log(1 - u.first));
+            const Vec2 seen{record.target.x + sigma * r * std::cos(2 * Pi * u.second),
+                            record.target.y + sigma * r * std::sin(2 * Pi * u.second)};
+            QVERIFY2(near(record.measured.x, seen.x) && near(record.measured.y, seen.y),
+                     qPrintable(QStringLiteral("engagement %1, tick %2: measured (%3, %4), formula (%5, %6)")
+                                        .arg(engagement).arg(record.tick)
+                                        .arg(record.measured.x, 0, 'g', 17).arg(record.measured.y, 0, 'g', 17)
+                                        .arg(seen.x, 0, 'g', 17).arg(seen.y, 0, 'g', 17)));
+            ++compared;
+        }
+    }
+    QVERIFY(compared > 100);
 }
 
 // With a delay of k the law sees, in tick t, P's position of tick t - k

@@ -92,6 +92,20 @@ void TestLaneEngine::mathAgrees_data()
     QTest::newRow("sincos's sin, random") << MathFunction::SincosSin << wide << pairedWith;
     QTest::newRow("sincos's cos, random") << MathFunction::SincosCos << wide << pairedWith;
     QTest::newRow("cos, random") << MathFunction::Cos << wide << pairedWith;
+    // The cheaper variants the seeker's Gaussian pair takes: angles 2 pi u,
+    // logarithms of 1 - u, u uniform in [0, 1), and any angle at all.
+    QList<double> angles;
+    QList<double> complements;
+    for (int i = 0; i < 100000; ++i) {
+        const double u = random.generateDouble();
+        angles.append(2 * Pursuit::Pi * u);
+        complements.append(1 - u);
+    }
+    QTest::newRow("sincosU35's sin, uniform angles") << MathFunction::SincosU35Sin << angles << ones;
+    QTest::newRow("sincosU35's cos, uniform angles") << MathFunction::SincosU35Cos << angles << ones;
+    QTest::newRow("sincosU35's sin, random") << MathFunction::SincosU35Sin << wide << pairedWith;
+    QTest::newRow("logU35, 1 - u") << MathFunction::LogU35 << complements << ones;
+    QTest::newRow("logU35, random") << MathFunction::LogU35 << wide << pairedWith;
 
     // atan2(y, x): the axes both ways, signed zeros, tiny against huge.
     const QList<double> ys = {0.0, -0.0, 0.0, -0.0, 1.0, -1.0, 0.0, 0.0, 1e-300, -1e-300, 1e300, 5.0};

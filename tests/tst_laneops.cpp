@@ -87,6 +87,11 @@ const std::vector<Operation> &operations()
              [](double a, double b, double) { return truth(a >= b); }, true},
             {F::Equal, "equal", 2, [](double a, double b, double) { return truth(a == b); }, true},
             {F::NotEqual, "notEqual", 2, [](double a, double b, double) { return truth(a != b); }, true},
+            {F::SincosU35Sin, "sincosU35's sin", 1, [](double a, double, double) { return std::sin(a); },
+             false},
+            {F::SincosU35Cos, "sincosU35's cos", 1, [](double a, double, double) { return std::cos(a); },
+             false},
+            {F::LogU35, "logU35", 1, [](double a, double, double) { return std::log(a); }, false},
     };
     return all;
 }

@@ -42,6 +42,14 @@ struct AdvsimdPrimitives
     static D hypot(D a, D b) { return Sleef_cinz_hypotd2_u05advsimdnofma(a, b); }
     static D exp(D a) { return Sleef_cinz_expd2_u10advsimdnofma(a); }
     static D log(D a) { return Sleef_cinz_logd2_u10advsimdnofma(a); }
+    // Within 3.5 ulp instead of 1, for draws whose last bits do not matter.
+    static void sincosU35(D a, D &sine, D &cosine)
+    {
+        const Sleef_float64x2_t_2 both = Sleef_cinz_sincosd2_u35advsimdnofma(a);
+        sine = both.x;
+        cosine = both.y;
+    }
+    static D logU35(D a) { return Sleef_cinz_logd2_u35advsimdnofma(a); }
 
     static M less(D a, D b) { return vcltq_f64(a, b); }
     static M equal(D a, D b) { return vceqq_f64(a, b); }

@@ -45,6 +45,14 @@ struct Avx2Primitives
     static D hypot(D a, D b) { return Sleef_cinz_hypotd4_u05avx(a, b); }
     static D exp(D a) { return Sleef_cinz_expd4_u10avx(a); }
     static D log(D a) { return Sleef_cinz_logd4_u10avx(a); }
+    // Within 3.5 ulp instead of 1, for draws whose last bits do not matter.
+    static void sincosU35(D a, D &sine, D &cosine)
+    {
+        const Sleef___m256d_2 both = Sleef_cinz_sincosd4_u35avx(a);
+        sine = both.x;
+        cosine = both.y;
+    }
+    static D logU35(D a) { return Sleef_cinz_logd4_u35avx(a); }
 
     static M less(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static M maskAnd(M a, M b) { return _mm256_and_pd(a, b); }

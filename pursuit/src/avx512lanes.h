@@ -46,6 +46,14 @@ struct Avx512Primitives
     static D hypot(D a, D b) { return Sleef_cinz_hypotd8_u05avx512fnofma(a, b); }
     static D exp(D a) { return Sleef_cinz_expd8_u10avx512fnofma(a); }
     static D log(D a) { return Sleef_cinz_logd8_u10avx512fnofma(a); }
+    // Within 3.5 ulp instead of 1, for draws whose last bits do not matter.
+    static void sincosU35(D a, D &sine, D &cosine)
+    {
+        const Sleef___m512d_2 both = Sleef_cinz_sincosd8_u35avx512fnofma(a);
+        sine = both.x;
+        cosine = both.y;
+    }
+    static D logU35(D a) { return Sleef_cinz_logd8_u35avx512fnofma(a); }
 
     static M less(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
     static M maskAnd(M a, M b) { return M(a & b); }

@@ -55,11 +55,25 @@ int CounterRandomSource::uniformInt(int low, int high)
     }
 }
 
-double CounterRandomSource::slotUniform(int slot)
+CounterRandomSource::Block CounterRandomSource::slotBlock(int slot) const
 {
     const std::uint32_t part = (std::uint32_t(m_key.domain) << 16) | (SlotPart + std::uint32_t(slot));
-    const Block words = block(m_key.seed, {m_tick, m_key.engagement, m_key.cell, part});
+    return block(m_key.seed, {m_tick, m_key.engagement, m_key.cell, part});
+}
+
+double CounterRandomSource::slotUniform(int slot)
+{
+    const Block words = slotBlock(slot);
     return uniformFromWords(words[0], words[1]);
+}
+
+UniformPair CounterRandomSource::slotUniformPair(int slot)
+{
+    const Block words = slotBlock(slot);
+    UniformPair pair;
+    pair.first = uniformFromWords(words[0], words[1]);
+    pair.second = uniformFromWords(words[2], words[3]);
+    return pair;
 }
 
 double CounterRandomSource::replay(const StreamKey &key, std::uint32_t tick,

@@ -23,7 +23,8 @@ constexpr int PhiloxRounds = 10;
 
 // The slots [first, first + count) of a target motion's own draws
 // (slotUniform(slot)): each slot takes words 0 and 1 of the tick's part
-// CounterRandomSource::SlotPart + slot, apart from the engagement's
+// CounterRandomSource::SlotPart + slot (slotUniformPair(slot) all four words,
+// two uniforms from one block), apart from the engagement's
 // sequential draws, which take parts 0, 1, ... and never reach SlotPart.
 // Every target declares its range; no two ranges overlap (registration.h).
 struct DrawSlots
@@ -36,9 +37,9 @@ struct DrawSlots
 // the 16 bits of the part beside the domain.
 constexpr int MaxDrawSlots = 256;
 
-// The seeker's own draws, the last two slots: the two uniforms of each
-// tick's Gaussian pair. No target may use them (registration.h).
-constexpr DrawSlots SeekerSlots{MaxDrawSlots - 2, 2};
+// The seeker's own draws, the last slot: both uniforms of each tick's
+// Gaussian pair come from its one block. No target may use it (registration.h).
+constexpr DrawSlots SeekerSlots{MaxDrawSlots - 1, 1};
 
 constexpr bool slotsOverlap(DrawSlots a, DrawSlots b)
 {
@@ -96,6 +97,13 @@ Block<V> philox(typename V::I c0, typename V::I c1, std::uint32_t c2, std::uint3
     }
     return {x0, x1, x2, x3};
 }
+
+// Two uniforms of one draw slot, from words 0 and 1 and words 2 and 3 of its block.
+template<typename V>
+struct UniformPair
+{
+    typename V::D first, second;
+};
 
 // u in [0, 1) from two words: the top 53 of their 64 bits, times 2^-53.
 // (high * 2^21 + low / 2^11) is that 53-bit integer, exact in double.

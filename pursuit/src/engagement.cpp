@@ -22,6 +22,7 @@ struct SourceDraws
     double uniform() { return random.uniform(); }
     double uniformInt(int low, int high) { return random.uniformInt(low, high); }
     double slotUniform(int slot) { return random.slotUniform(slot); }
+    UniformPair slotUniformPair(int slot) { return random.slotUniformPair(slot); }
 };
 
 // The same draws handed to the code that runs the law and target (built in or a plugin's).
@@ -34,6 +35,11 @@ Plugin::Draws drawsOf(RandomSource &random)
             },
             [](void *source, int slot) {
                 return static_cast<RandomSource *>(source)->slotUniform(slot);
+            },
+            [](void *source, int slot, double *pair) {
+                const UniformPair drawn = static_cast<RandomSource *>(source)->slotUniformPair(slot);
+                pair[0] = drawn.first;
+                pair[1] = drawn.second;
             }};
 }
 

@@ -75,10 +75,15 @@ public:
     // u from words 0 and 1 of the tick's block `SlotPart + slot`.
     D slotUniform(int slot)
     {
-        const Block<V> words = philox<V>(m_tick, m_engagement, m_job.cell,
-                                         m_part0 | (CounterRandomSource::SlotPart + std::uint32_t(slot)),
-                                         m_job.seed);
+        const Block<V> words = slotBlock(slot);
         return uniformFromWords<V>(words.w0, words.w1);
+    }
+
+    // Two uniforms from that one block: words 0 and 1, then words 2 and 3.
+    UniformPair<V> slotUniformPair(int slot)
+    {
+        const Block<V> words = slotBlock(slot);
+        return {uniformFromWords<V>(words.w0, words.w1), uniformFromWords<V>(words.w2, words.w3)};
     }
 
     I tick() const { return m_tick; }
@@ -95,6 +100,12 @@ private:
         m_used = 0;
         m_logged = 0;
         m_diverged = 0;
+    }
+
+    Block<V> slotBlock(int slot) const
+    {
+        return philox<V>(m_tick, m_engagement, m_job.cell,
+                         m_part0 | (CounterRandomSource::SlotPart + std::uint32_t(slot)), m_job.seed);
     }
 
     const Block<V> &block()
@@ -335,6 +346,9 @@ typename V::D applyFunction(MathFunction function, typename V::D a, typename V::
     case MathFunction::GreaterEqual: return V::select(V::greaterEqual(a, b), one, zero);
     case MathFunction::Equal: return V::select(V::equal(a, b), one, zero);
     case MathFunction::NotEqual: return V::select(V::notEqual(a, b), one, zero);
+    case MathFunction::SincosU35Sin: { D sine; V::sincosU35(a, sine, other); return sine; }
+    case MathFunction::SincosU35Cos: { D cosine; V::sincosU35(a, other, cosine); return cosine; }
+    case MathFunction::LogU35: return V::logU35(a);
     }
     return a;
 }

@@ -46,6 +46,15 @@ struct CallbackDraws
     double uniform() { return draws.uniform(draws.source); }
     double uniformInt(int low, int high) { return draws.uniformInt(draws.source, low, high); }
     double slotUniform(int slot) { return draws.slotUniform(draws.source, slot); }
+    UniformPair slotUniformPair(int slot)
+    {
+        double pair[2];
+        draws.slotUniformPair(draws.source, slot, pair);
+        UniformPair drawn;
+        drawn.first = pair[0];
+        drawn.second = pair[1];
+        return drawn;
+    }
     int jitterMax() const { return jitter; }
 };
 

@@ -40,6 +40,8 @@ struct Draws
     double (*uniform)(void *source);
     double (*uniformInt)(void *source, int low, int high);
     double (*slotUniform)(void *source, int slot);
+    // Both uniforms of one slot, into pair[0] and pair[1].
+    void (*slotUniformPair)(void *source, int slot, double *pair);
 };
 
 using LanePoints = Kernel::Points<ScalarLanes>;
@@ -105,7 +107,7 @@ static_assert(sizeof(CellJob) == 248 && sizeof(EngagementOutcome) == 16
                       && sizeof(TickRecord) == 144 && sizeof(GuidanceParams) == 16
                       && sizeof(LawInfo) == 112 && sizeof(TargetInfo) == 264
                       && sizeof(TargetParams) == 32 && sizeof(Plugin::LanePoints) == 80
-                      && sizeof(Plugin::LaneStep) == 72 && sizeof(Plugin::Draws) == 32
+                      && sizeof(Plugin::LaneStep) == 72 && sizeof(Plugin::Draws) == 40
                       && sizeof(Plugin::OneLane) == 32 && sizeof(PluginTable) == 152,
               "the layout between host and plugins changed: bump PluginAbiVersion and update "
               "these sizes (pursuit/src/plugintable.h)");

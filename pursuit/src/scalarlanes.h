@@ -45,6 +45,14 @@ struct ScalarPrimitives
     static D hypot(D a, D b) { return Sleef_cinz_hypotd1_u05purec(a, b); }
     static D exp(D a) { return Sleef_cinz_expd1_u10purec(a); }
     static D log(D a) { return Sleef_cinz_logd1_u10purec(a); }
+    // Within 3.5 ulp instead of 1, for draws whose last bits do not matter.
+    static void sincosU35(D a, D &sine, D &cosine)
+    {
+        const Sleef_double_2 both = Sleef_cinz_sincosd1_u35purec(a);
+        sine = both.x;
+        cosine = both.y;
+    }
+    static D logU35(D a) { return Sleef_cinz_logd1_u35purec(a); }
 
     static M less(D a, D b) { return a < b; }
     static M equal(D a, D b) { return a == b; }

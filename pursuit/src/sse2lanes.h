@@ -42,6 +42,14 @@ struct Sse2Primitives
     static D hypot(D a, D b) { return Sleef_cinz_hypotd2_u05sse2(a, b); }
     static D exp(D a) { return Sleef_cinz_expd2_u10sse2(a); }
     static D log(D a) { return Sleef_cinz_logd2_u10sse2(a); }
+    // Within 3.5 ulp instead of 1, for draws whose last bits do not matter.
+    static void sincosU35(D a, D &sine, D &cosine)
+    {
+        const Sleef___m128d_2 both = Sleef_cinz_sincosd2_u35sse2(a);
+        sine = both.x;
+        cosine = both.y;
+    }
+    static D logU35(D a) { return Sleef_cinz_logd2_u35sse2(a); }
 
     static M less(D a, D b) { return _mm_cmplt_pd(a, b); }
     static M equal(D a, D b) { return _mm_cmpeq_pd(a, b); }

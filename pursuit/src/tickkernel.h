@@ -177,7 +177,7 @@ TargetResult<V> advanceTarget(Points<V> &s, typename Target::template State<V> &
 
 // The seeker's measurement of P after its step, kept as the history's
 // newest: P plus sigma times a standard Gaussian pair (Box-Muller of the
-// seeker's two slot draws) on each coordinate, rotated about X by the bias.
+// two uniforms of the seeker's slot) on each coordinate, rotated about X by the bias.
 // Nothing when the seeker is off.
 template<typename V, typename Draws>
 void measureTarget(const Points<V> &s, Sensing<V> &sensing, const Model<V> &model, Draws &draws)
@@ -188,12 +188,16 @@ void measureTarget(const Points<V> &s, Sensing<V> &sensing, const Model<V> &mode
     D seenX = s.px;
     D seenY = s.py;
     if (model.noisy) {
-        const D u1 = draws.slotUniform(SeekerSlots.first);
-        const D u2 = draws.slotUniform(SeekerSlots.first + 1);
+        const auto uniforms = draws.slotUniformPair(SeekerSlots.first);
+        const D u1 = uniforms.first;
+        const D u2 = uniforms.second;
         // 1 - u1 lies in (0, 1]: the logarithm is finite.
+        // Noise needs no last bits: the 3.5-ulp sine and cosine, cheaper than
+        // the 1-ulp ones. Not so the logarithm: SLEEF's 3.5-ulp one is slower on
+        // AVX-512 than its 1-ulp one, and every engine must take the same.
         const D radius = V::sqrt(V::mul(V::set1(-2.0), V::log(V::sub(V::set1(1.0), u1))));
         D sine, cosine;
-        V::sincos(V::mul(V::set1(2 * Pi), u2), sine, cosine);
+        V::sincosU35(V::mul(V::set1(2 * Pi), u2), sine, cosine);
         seenX = V::add(seenX, V::mul(model.noise, V::mul(radius, cosine)));
         seenY = V::add(seenY, V::mul(model.noise, V::mul(radius, sine)));
     }

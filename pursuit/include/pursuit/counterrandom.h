@@ -49,7 +49,8 @@ struct DrawRequest
 // Further draws of a tick (a restart's height) take the next words, and
 // part 1, 2, ... of the tick's blocks once part 0 is used up. A target's or
 // law's own draws (slotUniform) take words 0 and 1 of part SlotPart + slot,
-// which the sequential draws never reach.
+// which the sequential draws never reach; slotUniformPair takes words 0 and 1,
+// then 2 and 3, of that same block.
 class CounterRandomSource final : public RandomSource
 {
 public:
@@ -65,6 +66,7 @@ public:
     double uniform() override;
     int uniformInt(int low, int high) override;
     double slotUniform(int slot) override;
+    UniformPair slotUniformPair(int slot) override;
 
     // The Philox4x32-10 block at `counter` under the 64-bit key `seed`.
     static Block block(std::uint64_t seed, const Block &counter);
@@ -77,6 +79,7 @@ public:
 
 private:
     std::uint32_t nextWord();
+    Block slotBlock(int slot) const;
 
     StreamKey m_key;
     std::uint32_t m_tick = 0;

@@ -49,7 +49,8 @@ EngagementOutcome runEngagement(const CellJob &job, std::uint32_t engagement,
 enum class MathFunction {
     Atan2, Sin, Cos, Fmod, Sqrt, Remainder360, SincosSin, SincosCos,
     Floor, Round, Min, Max, Clamp, Abs, Hypot, Exp, Log, Select,
-    Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual
+    Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual,
+    SincosU35Sin, SincosU35Cos, LogU35
 };
 void evaluate(MathFunction function, Engine engine, const double *a, const double *b,
               const double *c, double *out, int count);

@@ -7,6 +7,13 @@
 
 namespace Pursuit {
 
+// Two uniforms in [0, 1), in the order they were drawn.
+struct UniformPair
+{
+    double first = 0;
+    double second = 0;
+};
+
 // The one pseudo-random source of a simulation. Every draw of the target's
 // motion, of the interceptor's restarts and of the reset goes through it, so a
 // test can replace it and choose every draw.
@@ -30,6 +37,15 @@ public:
     {
         (void)slot;
         return uniform();
+    }
+    // Two uniforms of draw number `slot` in this tick: a counter-based source
+    // takes both from the slot's one block, others draw two in turn.
+    virtual UniformPair slotUniformPair(int slot)
+    {
+        UniformPair pair;
+        pair.first = slotUniform(slot);
+        pair.second = slotUniform(slot);
+        return pair;
     }
 
     // A uniform real in [low, high), formed as low + (high - low) * u.
