@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the README's figures of the headless tools from fixed seeds:
 # the default sweep's heatmaps, the envelope at two settings, one traced
-# escape and the default comparison of laws and targets. Every figure is reproducible bit for bit, on any x86-64 machine.
+# escape, the default comparison of laws and targets and the comparisons over
+# the seeker's noise and the airframe's lag. Every figure is reproducible bit for bit, on any x86-64 machine.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -36,4 +37,12 @@ echo "figures.sh: the first escape of cell (1.60, 3.0) is engagement $escape" >&
 # Which law, against which target: the default comparison, its CSV kept
 # beside the picture; its report of the 0.99 turn speeds goes to standard error.
 "$sweep" --compare --seed "$seed" -o "$docs/compare.csv" --heatmap "$docs/compare.png"
+# Which law survives an imperfect seeker: the comparison over the seeker's
+# noise, bare and with the law's rates filtered, and over the airframe's lag.
+"$sweep" --compare --over noise=0:4:1 -t 2.0 --seed "$seed" -o "$docs/compare-noise.csv" \
+    --heatmap "$docs/compare-noise.png"
+"$sweep" --compare --over noise=0:4:1 -t 2.0 --axis filter=3 --seed "$seed" \
+    -o "$docs/compare-noise-filter.csv"
+"$sweep" --compare --over lag=0:10:2 -t 2.0 --seed "$seed" -o "$docs/compare-lag.csv" \
+    --heatmap "$docs/compare-lag.png"
 echo "figures.sh: figures written to $docs" >&2

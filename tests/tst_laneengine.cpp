@@ -104,8 +104,6 @@ void TestLaneEngine::mathAgrees_data()
     QTest::newRow("sincosU35's sin, uniform angles") << MathFunction::SincosU35Sin << angles << ones;
     QTest::newRow("sincosU35's cos, uniform angles") << MathFunction::SincosU35Cos << angles << ones;
     QTest::newRow("sincosU35's sin, random") << MathFunction::SincosU35Sin << wide << pairedWith;
-    QTest::newRow("logU35, 1 - u") << MathFunction::LogU35 << complements << ones;
-    QTest::newRow("logU35, random") << MathFunction::LogU35 << wide << pairedWith;
 
     // atan2(y, x): the axes both ways, signed zeros, tiny against huge.
     const QList<double> ys = {0.0, -0.0, 0.0, -0.0, 1.0, -1.0, 0.0, 0.0, 1e-300, -1e-300, 1e300, 5.0};

@@ -91,7 +91,6 @@ const std::vector<Operation> &operations()
              false},
             {F::SincosU35Cos, "sincosU35's cos", 1, [](double a, double, double) { return std::cos(a); },
              false},
-            {F::LogU35, "logU35", 1, [](double a, double, double) { return std::log(a); }, false},
     };
     return all;
 }

@@ -49,7 +49,6 @@ struct AdvsimdPrimitives
         sine = both.x;
         cosine = both.y;
     }
-    static D logU35(D a) { return Sleef_cinz_logd2_u35advsimdnofma(a); }
 
     static M less(D a, D b) { return vcltq_f64(a, b); }
     static M equal(D a, D b) { return vceqq_f64(a, b); }

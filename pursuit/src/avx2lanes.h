@@ -52,7 +52,6 @@ struct Avx2Primitives
         sine = both.x;
         cosine = both.y;
     }
-    static D logU35(D a) { return Sleef_cinz_logd4_u35avx(a); }
 
     static M less(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static M maskAnd(M a, M b) { return _mm256_and_pd(a, b); }

@@ -53,7 +53,6 @@ struct Avx512Primitives
         sine = both.x;
         cosine = both.y;
     }
-    static D logU35(D a) { return Sleef_cinz_logd8_u35avx512fnofma(a); }
 
     static M less(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
     static M maskAnd(M a, M b) { return M(a & b); }

@@ -348,7 +348,6 @@ typename V::D applyFunction(MathFunction function, typename V::D a, typename V::
     case MathFunction::NotEqual: return V::select(V::notEqual(a, b), one, zero);
     case MathFunction::SincosU35Sin: { D sine; V::sincosU35(a, sine, other); return sine; }
     case MathFunction::SincosU35Cos: { D cosine; V::sincosU35(a, other, cosine); return cosine; }
-    case MathFunction::LogU35: return V::logU35(a);
     }
     return a;
 }

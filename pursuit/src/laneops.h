@@ -8,7 +8,7 @@
 //  - doubles: set1, load, store, add, sub, mul, div, sqrt, abs;
 //  - SLEEF's deterministic functions without FMA: atan2, sin, cos, sincos,
 //    fmod (exact, but NaN where a / b overflows), hypot, exp, log, and
-//    sincosU35 and logU35, their cheaper variants within 3.5 ulp;
+//    sincosU35, its cheaper variant within 3.5 ulp;
 //  - masks: less, equal (ordered: false when either side is NaN), maskAnd,
 //    maskOr, maskNot, maskFromBits, bits, select(mask, a, b) (a where set);
 //  - the integer lanes the draws need.
@@ -57,7 +57,6 @@ struct LaneOps : P
         sine = settled(sine);
         cosine = settled(cosine);
     }
-    static D logU35(D a) { return settled(P::logU35(a)); }
 
     // Comparisons. Every one but notEqual is false when either side is NaN,
     // as C++'s operators are; notEqual is its negation, true there.

@@ -52,7 +52,6 @@ struct ScalarPrimitives
         sine = both.x;
         cosine = both.y;
     }
-    static D logU35(D a) { return Sleef_cinz_logd1_u35purec(a); }
 
     static M less(D a, D b) { return a < b; }
     static M equal(D a, D b) { return a == b; }

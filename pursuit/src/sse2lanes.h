@@ -49,7 +49,6 @@ struct Sse2Primitives
         sine = both.x;
         cosine = both.y;
     }
-    static D logU35(D a) { return Sleef_cinz_logd2_u35sse2(a); }
 
     static M less(D a, D b) { return _mm_cmplt_pd(a, b); }
     static M equal(D a, D b) { return _mm_cmpeq_pd(a, b); }

@@ -50,7 +50,7 @@ enum class MathFunction {
     Atan2, Sin, Cos, Fmod, Sqrt, Remainder360, SincosSin, SincosCos,
     Floor, Round, Min, Max, Clamp, Abs, Hypot, Exp, Log, Select,
     Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual,
-    SincosU35Sin, SincosU35Cos, LogU35
+    SincosU35Sin, SincosU35Cos
 };
 void evaluate(MathFunction function, Engine engine, const double *a, const double *b,
               const double *c, double *out, int count);
