@@ -92,15 +92,11 @@ void TestLaneEngine::mathAgrees_data()
     QTest::newRow("sincos's sin, random") << MathFunction::SincosSin << wide << pairedWith;
     QTest::newRow("sincos's cos, random") << MathFunction::SincosCos << wide << pairedWith;
     QTest::newRow("cos, random") << MathFunction::Cos << wide << pairedWith;
-    // The cheaper variants the seeker's Gaussian pair takes: angles 2 pi u,
-    // logarithms of 1 - u, u uniform in [0, 1), and any angle at all.
+    // The cheaper variant the seeker's Gaussian pair takes: angles 2 pi u,
+    // u uniform in [0, 1), and any angle at all.
     QList<double> angles;
-    QList<double> complements;
-    for (int i = 0; i < 100000; ++i) {
-        const double u = random.generateDouble();
-        angles.append(2 * Pursuit::Pi * u);
-        complements.append(1 - u);
-    }
+    for (int i = 0; i < 100000; ++i)
+        angles.append(2 * Pursuit::Pi * random.generateDouble());
     QTest::newRow("sincosU35's sin, uniform angles") << MathFunction::SincosU35Sin << angles << ones;
     QTest::newRow("sincosU35's cos, uniform angles") << MathFunction::SincosU35Cos << angles << ones;
     QTest::newRow("sincosU35's sin, random") << MathFunction::SincosU35Sin << wide << pairedWith;
