@@ -33,7 +33,7 @@ public:
     explicit CounterDraws(const CellJob &job)
         : m_job(job),
           m_part0(std::uint32_t(job.domain) << 16),
-          m_jitterMax(int(job.engagement[ParameterId::JitterMax]))
+          m_jitterMax(int(job.engagement.values[ParameterId::JitterMax]))
     {
     }
 

@@ -82,20 +82,20 @@ template<typename V>
 Model<V> modelOf(const EngagementParams &params)
 {
     Model<V> model;
-    model.targetStep = V::set1(params[ParameterId::TargetSpeed]);
-    model.speed = V::set1(params[ParameterId::InterceptorSpeed]);
-    model.boostRange = V::set1(params[ParameterId::BoostRange]);
-    model.captureRadius = V::set1(params[ParameterId::CaptureRadius]);
-    model.jitterMax = int(params[ParameterId::JitterMax]);
-    const double noise = params[ParameterId::Noise];
-    const double bias = params[ParameterId::Bias];
-    model.delay = int(params[ParameterId::Delay]);
+    model.targetStep = V::set1(params.values[ParameterId::TargetSpeed]);
+    model.speed = V::set1(params.values[ParameterId::InterceptorSpeed]);
+    model.boostRange = V::set1(params.values[ParameterId::BoostRange]);
+    model.captureRadius = V::set1(params.values[ParameterId::CaptureRadius]);
+    model.jitterMax = int(params.values[ParameterId::JitterMax]);
+    const double noise = params.values[ParameterId::Noise];
+    const double bias = params.values[ParameterId::Bias];
+    model.delay = int(params.values[ParameterId::Delay]);
     model.noisy = noise != 0;
     model.noise = V::set1(noise);
     model.biased = bias != 0;
     V::sincos(V::set1(bias * RadiansPerDegree), model.biasSin, model.biasCos);
     model.seeker = model.noisy || model.biased || model.delay != 0;
-    const double lag = params[ParameterId::Lag];
+    const double lag = params.values[ParameterId::Lag];
     model.lagged = lag != 0;
     model.lagDivisor = V::set1(1.0 + lag);
     return model;
@@ -306,9 +306,9 @@ Steer<V> trueSteer(const Points<V> &s, typename Law::template State<V> &shadow, 
 template<typename V>
 Gains<V> gainsOf(const GuidanceParams &params, const EngagementParams &engagement)
 {
-    const double speed = engagement[ParameterId::InterceptorSpeed];
+    const double speed = engagement.values[ParameterId::InterceptorSpeed];
     const double divisor = speed > MinSpeedDivisor ? speed : MinSpeedDivisor;
-    const double filter = engagement[ParameterId::Filter];
+    const double filter = engagement.values[ParameterId::Filter];
     return {V::set1(params.gain), V::set1(params.turnSpeed), V::set1(divisor),
             V::set1(1.0 + filter), filter != 0};
 }

@@ -30,7 +30,9 @@ struct EngagementParameterInfo
 
 constexpr int MaxEngagementParameters = 16;
 
-// The values of every engagement parameter, by id.
+// The values of every engagement parameter, by id. The kernel, compiled
+// once per instruction set, reads `values` directly: a function of this
+// header it called could be emitted by each engine and linked from any.
 struct EngagementParams
 {
     double values[MaxEngagementParameters] = {};
