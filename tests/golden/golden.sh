@@ -104,20 +104,33 @@ MESSAGE
                 continue
             fi
             read -r -a command <<<"$want"
-            for engine in "${engines[@]}"; do
-                start=$SECONDS
-                got=$("$@" "${command[@]:1}" --engine "$engine" "${extras[@]}" 2>"$errors") || true
-                if [[ $got == "$(golden_value "$name")" ]]; then
-                    echo "same: $name $where --engine $engine ${extras[*]} ($((SECONDS - start)) s)"
-                else
-                    cat "$errors" >&2
-                    golden_mismatch "$name" "${command[*]} $where --engine $engine ${extras[*]}" "$got"
-                    status=1
-                fi
-            done
+            golden_on_engines "$name" "$where" "$errors" -- "$@" "${command[@]:1}" || status=1
         done
     done
     rm -f "$errors"
+    return $status
+}
+
+# golden_on_engines NAME WHERE ERRORS -- RUN...
+# Runs RUN... --engine E EXTRA... for every engine E of the caller's
+# `engines`, EXTRA its `extras`, and compares each output with the table's
+# line NAME; standard error goes to the file ERRORS. Prints one line per
+# engine; returns 1 when any differs.
+golden_on_engines() {
+    local name=$1 where=$2 errors=$3
+    shift 4
+    local engine got start status=0
+    for engine in "${engines[@]}"; do
+        start=$SECONDS
+        got=$("$@" --engine "$engine" "${extras[@]}" 2>"$errors") || true
+        if [[ $got == "$(golden_value "$name")" ]]; then
+            echo "same: $name $where --engine $engine ${extras[*]} ($((SECONDS - start)) s)"
+        else
+            cat "$errors" >&2
+            golden_mismatch "$name" "pursuit-digest ${*:2} $where --engine $engine ${extras[*]}" "$got"
+            status=1
+        fi
+    done
     return $status
 }
 
@@ -152,17 +165,7 @@ golden_digest_models() {
             status=1
             continue
         fi
-        for engine in "${engines[@]}"; do
-            start=$SECONDS
-            got=$("$@" "${command[@]:1}" --engine "$engine" "${extras[@]}" 2>"$errors") || true
-            if [[ $got == "$(golden_value "$name")" ]]; then
-                echo "same: $name $where --engine $engine ${extras[*]} ($((SECONDS - start)) s)"
-            else
-                cat "$errors" >&2
-                golden_mismatch "$name" "${command[*]} $where --engine $engine ${extras[*]}" "$got"
-                status=1
-            fi
-        done
+        golden_on_engines "$name" "$where" "$errors" -- "$@" "${command[@]:1}" || status=1
     done
     rm -f "$errors"
     return $status
