@@ -28,6 +28,8 @@ PACKAGES=(
     nettle-dev                           # SHA-256 of the sweep's part files
     qt6-svg-dev                          # the window's SVG icon and picture
     libcairo2-dev                        # the headless programs' PNG and SVG pictures
+    pybind11-dev python3-dev             # the Python module, for Debian's python3
+    python3-numpy                        # the module's arrays
 )
 # What the tests, the screenshot and the package need besides
 # (BENCH_TEST_TOOLS=1, as scripts/test.sh and scripts/screenshot.sh set it).
@@ -38,6 +40,8 @@ TEST_PACKAGES=(
     debootstrap                          # a clean Debian 12 to install the packages in
     qemu-user                            # the sweep on other x86-64 CPUs and on AArch64, emulated
     slurm-wlm munge                      # the sweep on Slurm: a private test cluster
+    python3-pytest python3-pandas        # the Python module's tests, its frames
+    python3-matplotlib                   # the Python example's figure
 )
 # The AArch64 cross build of the core and pursuit-digest (tests/tst_crossarch.sh):
 # Debian's cross compiler and arm64 SLEEF from multiarch (Random123 is headers

@@ -1,0 +1,164 @@
+"""Keyword arguments as the programs' long options.
+
+Every run of the package goes through the programs' own option parser: a
+keyword argument ``turn_speeds=`` is the option ``--turn-speeds``, and its value
+is written as the option's text. The parser then checks it and says what is
+wrong in the programs' words. Here only the Python types are checked: a value
+of a type no option takes raises TypeError before anything runs.
+"""
+
+from __future__ import annotations
+
+import numbers
+import os
+from collections.abc import Iterable, Mapping
+
+__all__ = ["OptionList", "option_name"]
+
+# Digits a number keeps when written as an option's text: enough for any
+# slider step, few enough that 0.1 + 0.2 is written 0.3.
+_SIGNIFICANT_DIGITS = 12
+
+
+def option_name(keyword: str) -> str:
+    """The long option of a keyword argument: turn_speeds -> --turn-speeds."""
+    return "--" + keyword.replace("_", "-")
+
+
+def _is_number(value: object) -> bool:
+    return isinstance(value, numbers.Real) and not isinstance(value, bool)
+
+
+def _number_text(value: numbers.Real) -> str:
+    if isinstance(value, numbers.Integral):
+        return str(int(value))
+    return format(float(value), f".{_SIGNIFICANT_DIGITS}g")
+
+
+def _type_error(keyword: str, expected: str, value: object) -> TypeError:
+    return TypeError(f"{keyword}: expected {expected}, got {type(value).__name__}")
+
+
+def _sequence(value: object) -> list | None:
+    """The items of a list, tuple or NumPy array; None for anything else."""
+    if isinstance(value, (str, bytes, Mapping)):
+        return None
+    if isinstance(value, Iterable):
+        return list(value)
+    return None
+
+
+class OptionList:
+    """The arguments of one program's command line, built option by option."""
+
+    def __init__(self, program: str):
+        self._arguments = [program]
+
+    @property
+    def arguments(self) -> list[str]:
+        return list(self._arguments)
+
+    def add(self, keyword: str, text: str) -> None:
+        self._arguments += [option_name(keyword), text]
+
+    def flag(self, keyword: str) -> None:
+        self._arguments.append(option_name(keyword))
+
+    def text(self, keyword: str, value: object) -> None:
+        """A name or spec: a string, as it is."""
+        if value is None:
+            return
+        if not isinstance(value, str):
+            raise _type_error(keyword, "a string", value)
+        self.add(keyword, value)
+
+    def number(self, keyword: str, value: object, integral: bool = False) -> None:
+        """A count, a seed or a single value: a number, or its text."""
+        if value is None:
+            return
+        if isinstance(value, str):
+            self.add(keyword, value)
+            return
+        if integral and not isinstance(value, numbers.Integral) or not _is_number(value):
+            raise _type_error(keyword, "an integer" if integral else "a number", value)
+        self.add(keyword, _number_text(value))
+
+    def range(self, keyword: str, value: object) -> None:
+        """Values of an axis: "from:to:step", one number, or a sequence of
+        evenly spaced numbers."""
+        if value is None:
+            return
+        self.add(keyword, range_text(keyword, value))
+
+    def names(self, keyword: str, value: object) -> None:
+        """Names separated by commas: a string, or a sequence of strings."""
+        if value is None:
+            return
+        if isinstance(value, str):
+            self.add(keyword, value)
+            return
+        items = _sequence(value)
+        if items is None or not all(isinstance(item, str) for item in items):
+            raise _type_error(keyword, "a name or a sequence of names", value)
+        self.add(keyword, ",".join(items))
+
+    def repeated(self, keyword: str, value: object, option: str | None = None,
+                 paths: bool = False) -> None:
+        """The option once per item: a string (or path), or a sequence of them;
+        `option` names the option where it is not the keyword (plugins= is
+        --plugin)."""
+        if value is None:
+            return
+        kinds = (str, os.PathLike) if paths else (str,)
+        items = [value] if isinstance(value, kinds) else _sequence(value)
+        if items is None or not all(isinstance(item, kinds) for item in items):
+            expected = "a path or a sequence of paths" if paths else \
+                "a string or a sequence of strings"
+            raise _type_error(keyword, expected, value)
+        for item in items:
+            self.add(option or keyword, os.fspath(item))
+
+    def assignments(self, keyword: str, value: object, option: str | None = None,
+                    ranges: bool = True) -> None:
+        """NAME=RANGE (or NAME=VALUE) once per entry of a mapping, e.g.
+        axes={"noise": "0:2:1"} as --axis noise=0:2:1."""
+        if value is None:
+            return
+        if not isinstance(value, Mapping):
+            raise _type_error(keyword, "a mapping of names to values", value)
+        for name, values in value.items():
+            if not isinstance(name, str):
+                raise _type_error(keyword, "names (strings) as keys", name)
+            text = range_text(f"{keyword}[{name!r}]", values) if ranges else \
+                _single_text(f"{keyword}[{name!r}]", values)
+            self.add(option or keyword, f"{name}={text}")
+
+
+def _single_text(keyword: str, value: object) -> str:
+    if isinstance(value, str):
+        return value
+    if _is_number(value):
+        return _number_text(value)
+    raise _type_error(keyword, "a number or its text", value)
+
+
+def range_text(keyword: str, value: object) -> str:
+    """An axis's values as the options take them: "from:to:step"."""
+    if isinstance(value, str):
+        return value
+    if _is_number(value):
+        return _number_text(value)
+    items = _sequence(value)
+    if items is None or not items or not all(_is_number(item) for item in items):
+        raise _type_error(keyword, '"from:to:step", a number or a sequence of numbers', value)
+    values = [float(item) for item in items]
+    if len(values) == 1:
+        return _number_text(values[0])
+    step = float(_number_text(values[1] - values[0]))
+    tolerance = 1e-9 * max(1.0, abs(step))
+    evenly = step > 0 and all(abs((b - a) - step) <= tolerance
+                              for a, b in zip(values, values[1:]))
+    if not evenly:
+        raise ValueError(f"{keyword}: the values must rise in even steps, as from:to:step "
+                         f"gives them")
+    return ":".join(_number_text(v) for v in (values[0], values[-1], step))

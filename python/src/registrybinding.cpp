@@ -1,0 +1,9 @@
+#include "bindings.h"
+
+namespace Binding {
+
+void addRegistry(pybind11::module_ &)
+{
+}
+
+} // namespace Binding
