@@ -14,6 +14,7 @@ any other column is text (object in a DataFrame, str in a structured array).
 from __future__ import annotations
 
 import csv
+import decimal
 import io
 import math
 import os
@@ -30,6 +31,9 @@ __all__ = ["parse_csv", "to_csv", "table_metadata"]
 
 _INTEGER = re.compile(r"-?[0-9]+\Z")
 _DECIMAL = re.compile(r"-?[0-9]+\.([0-9]+)\Z")
+# A number in the shortest form that reads back to the same double, with an
+# exponent where that is shorter (interception-trace's columns).
+_SHORTEST = re.compile(r"-?[0-9]+(\.[0-9]+)?e[+-][0-9]+\Z")
 _COMMENT = "#"
 
 
@@ -55,7 +59,9 @@ def _decimals(text: str) -> int | None:
     if _INTEGER.match(text):
         return 0
     match = _DECIMAL.match(text)
-    return len(match.group(1)) if match else None
+    if match:
+        return len(match.group(1))
+    return -1 if _SHORTEST.match(text) else None
 
 
 def _column(texts: list[str]) -> tuple[np.ndarray, int | None]:
@@ -68,7 +74,10 @@ def _column(texts: list[str]) -> tuple[np.ndarray, int | None]:
     if filled and all(kind == 0 for kind in kinds) and len(filled) == len(texts):
         return np.array([int(t) for t in texts], dtype=np.int64), None
     values = np.array([float(t) if t else math.nan for t in texts], dtype=np.float64)
-    return values, kinds[0] if kinds else None
+    # Decimals only where every number has as many: a column of numbers in
+    # their shortest form, whose decimals vary, is written back so.
+    fixed = kinds and kinds[0] >= 0 and all(kind == kinds[0] for kind in kinds)
+    return values, kinds[0] if fixed else None
 
 
 def parse_csv(text: str, metadata: dict):
@@ -144,8 +153,32 @@ def _field(value, places: int | None) -> str:
     if math.isnan(number):
         return ""
     if places is None:
-        return repr(number)
+        return _shortest(number)
     return f"{number:.{places}f}"
+
+
+def _shortest(number: float) -> str:
+    """The shortest text that reads back to the same double, as the programs
+    write it: an exponent of at least two digits where that is shorter than
+    the plain form (1e-04, but 0.001 and 120000), and 0 for -0."""
+    if number == 0:
+        return "0"
+    if not math.isfinite(number):
+        return repr(number)
+    sign, digits, exponent = decimal.Decimal(repr(number)).normalize().as_tuple()
+    text = "".join(str(d) for d in digits)
+    point = len(text) + exponent  # where the point goes in the digits
+    if point <= 0:
+        plain = "0." + "0" * -point + text
+    elif point >= len(text):
+        plain = text + "0" * (point - len(text))
+    else:
+        plain = text[:point] + "." + text[point:]
+    power = point - 1
+    scientific = (text[0] + ("." + text[1:] if len(text) > 1 else "")
+                  + ("e-" if power < 0 else "e+") + f"{abs(power):02d}")
+    chosen = plain if len(plain) <= len(scientific) else scientific
+    return ("-" if sign else "") + chosen
 
 
 def _columns(table) -> list[tuple[str, list]]:
