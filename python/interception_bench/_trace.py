@@ -173,10 +173,28 @@ def trace(*, law=None, target=None, gain=None, coefficient=None, turn_speed=None
                              estimate=estimate, seed=seed, engagement=engagement,
                              plugins=plugins)
     result = _core.trace_csv(options.arguments)
-    return parse_csv(result["csv"], {"seed": int(result["seed"]),
-                                     "arguments": options.arguments,
-                                     "summary": result["summary"],
-                                     "title": result["title"]})
+    table = parse_csv(result["csv"], {"seed": int(result["seed"]),
+                                      "arguments": options.arguments,
+                                      "summary": result["summary"],
+                                      "title": result["title"]})
+    return _positions_as_floats(table)
+
+
+def _positions_as_floats(table):
+    """Every number column but the tick as float64, also where a column's
+    values happen to be whole (P's x moves in whole steps)."""
+    if _pandas is not None and isinstance(table, _pandas.DataFrame):
+        for name in table.columns:
+            if name != "tick" and table[name].dtype == np.int64:
+                table[name] = table[name].astype(np.float64)
+        return table
+    fields = [(name, np.float64 if name != "tick" and table.dtype[name] == np.int64
+               else table.dtype[name]) for name in table.dtype.names]
+    metadata = dict(table.dtype.metadata or {})
+    converted = np.empty(len(table), dtype=np.dtype(fields, metadata=metadata))
+    for name in table.dtype.names:
+        converted[name] = table[name]
+    return converted
 
 
 class Engagement:

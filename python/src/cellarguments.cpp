@@ -5,9 +5,9 @@
 #include "sweepoptionparser.h"
 #include "traceoptionparser.h"
 
-#include <pybind11/pybind11.h>
-
 #include <QStringList>
+
+#include <stdexcept>
 
 namespace Binding::CellArguments {
 
@@ -23,7 +23,7 @@ QStringList textOf(const std::vector<std::string> &arguments)
 
 [[noreturn]] void refuse(const QString &message)
 {
-    throw pybind11::value_error(message.toStdString());
+    throw std::invalid_argument(message.toStdString());
 }
 
 // Help and version have no place here: the keyword arguments never ask for them.

@@ -20,12 +20,14 @@ struct RunSettings
 
 // interception-trace's command line (`arguments` starts with the program's
 // name) read by the program's parser, after the plugins it names loaded.
-// Throws pybind11::value_error with the program's message.
+// Throws std::invalid_argument (ValueError in Python) with the program's
+// message.
 Trace::TraceOptions traceOptions(const std::vector<std::string> &arguments);
 
 // --engagements, --engine and --threads as interception-sweep reads them,
 // with its limits and messages (`arguments` starts with the program's name).
-// Throws pybind11::value_error with the program's message.
+// Throws std::invalid_argument (ValueError in Python) with the program's
+// message.
 RunSettings runSettings(const std::vector<std::string> &arguments);
 
 } // namespace Binding::CellArguments
