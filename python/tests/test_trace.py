@@ -2,7 +2,7 @@
 against what interception-sweep and interception-trace write."""
 
 import csv
-import io
+import json
 import math
 import os
 import signal
@@ -66,8 +66,8 @@ def fixed(value, decimals: int) -> str:
 
 def aggregate(table) -> dict:
     """A cell's outcomes as the sweep's row writes them."""
-    cell = columns(table)
-    captured = cell["captured"]
+    cell = table if isinstance(table, dict) else columns(table)
+    captured = cell["captured"].astype(bool)
     ticks = [int(t) for t in cell["ticks"][captured]]
     misses = [float(m) for m in cell["miss_distance"][~captured]]
     escapes = cell["engagement"][~captured]
@@ -297,6 +297,36 @@ def test_bad_run_options_raise_the_sweeps_message(keywords, arguments):
     with pytest.raises(ValueError) as raised:
         bench.outcomes(seed=1, **keywords)
     assert str(raised.value) == message
+
+
+# Plugins load only before the first cell runs: an interpreter of its own.
+PLUGIN_SCRIPT = """
+import json, sys
+import numpy as np
+import interception_bench as bench
+path = sys.argv[1]
+keywords = dict(plugins=path, law="deviated", target="step", turn_speed=2, seed=7)
+table = bench.outcomes(**keywords, engagements=200)
+laws = {law["name"]: law for law in bench.laws()}
+gain = laws["deviated"]["gains"][0]["default"]
+cell = {name: [None if isinstance(v, float) and np.isnan(v) else v for v in table[name].tolist()]
+        for name in ("engagement", "captured", "ticks", "miss_distance")}
+trace = bench.to_csv(bench.trace(**keywords, engagement=3))
+print(json.dumps({"gain": gain, "cell": cell, "trace": trace}))
+"""
+
+
+def test_a_plugins_law_and_target(example_plugin, run_sweep, run_trace):
+    result = subprocess.run([sys.executable, "-c", PLUGIN_SCRIPT, example_plugin],
+                            capture_output=True, text=True, check=True)
+    report = json.loads(result.stdout)
+    cell = {name: np.array([math.nan if v is None else v for v in values])
+            for name, values in report["cell"].items()}
+    gain = format(report["gain"], "g")
+    common = ["--plugin", example_plugin, "--law", "deviated", "--target", "step", "--seed", "7"]
+    (row,) = sweep_rows(run_sweep(*common, "-g", f"{gain}:{gain}:1", "-t", "2:2:1", "-n", "200"))
+    assert aggregate(cell) == {key: row[key] for key in aggregate(cell)}
+    assert report["trace"] == run_trace(*common, "-t", "2", "--engagement", "3").decode()
 
 
 def test_a_bad_plugin_raises_the_programs_message(tmp_path):
