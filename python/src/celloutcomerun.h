@@ -24,7 +24,7 @@ class CellOutcomeRun
 public:
     // Engagements a worker runs between two looks at the stop request:
     // short enough that a stop takes well under a second on the scalar engine.
-    static constexpr int ChunkEngagements = 1 << 11;
+    static constexpr int ChunkEngagements = 1 << 8;
     // Called from the workers after each chunk: engagements done, of all.
     using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
