@@ -9,6 +9,8 @@ program's bytes again.
 Column types: a column whose values are all integers is int64; one of
 decimals (or of integers with empty fields) is float64, an empty field NaN;
 any other column is text (object in a DataFrame, str in a structured array).
+A column's decimals are one number, or a list by row where its rows are
+written with different decimals.
 """
 
 from __future__ import annotations
@@ -58,9 +60,11 @@ def _decimals(text: str) -> int | None:
     return len(match.group(1)) if match else None
 
 
-def _column(texts: list[str]) -> tuple[np.ndarray, int | None]:
-    """A column's values and the decimals its numbers are written with
-    (None for integers and text)."""
+def _column(texts: list[str]) -> tuple[np.ndarray, int | list | None]:
+    """A column's values and the decimals its numbers are written with:
+    one number for the column, or per row where the rows differ (a
+    comparison's best gain has the decimals of each row's law); None for
+    integers and text."""
     filled = [t for t in texts if t != ""]
     kinds = [_decimals(t) for t in filled]
     if any(kind is None for kind in kinds):
@@ -68,6 +72,8 @@ def _column(texts: list[str]) -> tuple[np.ndarray, int | None]:
     if filled and all(kind == 0 for kind in kinds) and len(filled) == len(texts):
         return np.array([int(t) for t in texts], dtype=np.int64), None
     values = np.array([float(t) if t else math.nan for t in texts], dtype=np.float64)
+    if len(set(kinds)) > 1:
+        return values, [_decimals(t) if t else kinds[0] for t in texts]
     return values, kinds[0] if kinds else None
 
 
@@ -148,10 +154,28 @@ def _field(value, places: int | None) -> str:
     return f"{number:.{places}f}"
 
 
+def _rows(table) -> list:
+    """Each row's place in the table parse_csv made: a DataFrame's index
+    labels where they are (a selection of its rows keeps them), else the
+    positions."""
+    if _pandas is not None and isinstance(table, _pandas.DataFrame):
+        labels = table.index.tolist()
+        if all(isinstance(label, (int, np.integer)) for label in labels):
+            return [int(label) for label in labels]
+    return list(range(len(table)))
+
+
 def _columns(table) -> list[tuple[str, list]]:
     if _pandas is not None and isinstance(table, _pandas.DataFrame):
         return [(str(name), table[name].tolist()) for name in table.columns]
     return [(name, table[name].tolist()) for name in table.dtype.names]
+
+
+def _places(decimals, row: int) -> int | None:
+    """The decimals of one row of a column."""
+    if isinstance(decimals, list):
+        return decimals[row] if 0 <= row < len(decimals) else None
+    return decimals
 
 
 def to_csv(table, path: str | os.PathLike | None = None) -> str:
@@ -180,8 +204,8 @@ def to_csv(table, path: str | os.PathLike | None = None) -> str:
     lines = [f"{line}\n" for line in metadata.get("comments", [])]
     if columns:
         lines.append(",".join(_field(name, None) for name, _ in columns) + "\n")
-        for row in zip(*(values for _, values in columns)):
-            lines.append(",".join(_field(value, decimals.get(name))
+        for place, row in zip(_rows(table), zip(*(values for _, values in columns))):
+            lines.append(",".join(_field(value, _places(decimals.get(name), place))
                                   for (name, _), value in zip(columns, row)) + "\n")
     text = "".join(lines)
     if path is not None:
