@@ -201,14 +201,17 @@ def test_load_plugin_refuses_a_missing_file(tmp_path):
 
 # Values the program refuses: the module says what the program says.
 @pytest.mark.parametrize("keywords, arguments", [
-    (dict(law="nosuch"), ["--law", "nosuch"]),
-    (dict(gains="4:2:0.5"), ["-g", "4:2:0.5"]),
-    (dict(turn_speeds="1:99:1"), ["-t", "1:99:1"]),
-    (dict(threads=0), ["--threads", "0"]),
-    (dict(engagements=0), ["-n", "0"]),
-    (dict(engine="nosuch"), ["--engine", "nosuch"]),
-    (dict(axes={"nosuch": "0:1:1"}), ["--axis", "nosuch=0:1:1"]),
-    (dict(target="weave:period=-1"), ["--target", "weave:period=-1"]),
+    pytest.param(dict(law="nosuch"), ["--law", "nosuch"], id="law"),
+    pytest.param(dict(gains="4:2:0.5"), ["-g", "4:2:0.5"], id="falling range"),
+    pytest.param(dict(turn_speeds="1:99:1"), ["-t", "1:99:1"], id="off the slider"),
+    pytest.param(dict(threads=0), ["--threads", "0"], id="no threads"),
+    pytest.param(dict(engagements=0), ["-n", "0"], id="no engagements"),
+    pytest.param(dict(engine="nosuch"), ["--engine", "nosuch"], id="engine"),
+    pytest.param(dict(axes={"nosuch": "0:1:1"}), ["--axis", "nosuch=0:1:1"], id="axis"),
+    pytest.param(dict(target="weave:period=-1"), ["--target", "weave:period=-1"],
+                 id="target parameter"),
+    pytest.param(dict(law="--output=x.csv"), ["--law", "--output=x.csv"],
+                 id="option as a value"),
 ])
 def test_program_refuses_with_its_message(keywords, arguments):
     with pytest.raises(ValueError) as raised:
