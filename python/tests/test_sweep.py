@@ -253,26 +253,32 @@ def test_progress_rises_to_the_total():
 LONG_SWEEP = dict(engagements=200000, seed=1, engine="scalar", threads=1)
 
 
-def interrupt_from_progress():
+def interrupt_from_progress(interrupted):
     def progress(done, total):
+        interrupted.append(time.monotonic())
         raise KeyboardInterrupt
 
     return progress
 
 
-def interrupt_from_timer():
-    threading.Timer(0.3, _thread.interrupt_main).start()
+def interrupt_from_timer(interrupted):
+    def interrupt():
+        interrupted.append(time.monotonic())
+        _thread.interrupt_main()
+
+    threading.Timer(0.3, interrupt).start()
     return None
 
 
 @pytest.mark.parametrize("interrupt", [interrupt_from_progress, interrupt_from_timer],
                          ids=["progress raises", "Ctrl+C"])
 def test_interrupt_stops_a_long_sweep(interrupt):
-    started = time.monotonic()
+    interrupted = []
     with pytest.raises(KeyboardInterrupt):
-        bench.sweep(progress=interrupt(), **LONG_SWEEP)
-    # The whole sweep takes minutes; stopping, well under a second.
-    assert time.monotonic() - started < 10
+        bench.sweep(progress=interrupt(interrupted), **LONG_SWEEP)
+    # The whole sweep takes minutes; stopping, a fraction of a second (a
+    # loaded machine gets a generous margin).
+    assert time.monotonic() - interrupted[0] < 5
     table = bench.sweep(gains=1, turn_speeds=2, engagements=20, seed=1)
     assert int(table["engagements"][0]) == 20
 
