@@ -201,14 +201,17 @@ def test_load_plugin_refuses_a_missing_file(tmp_path):
 
 # Values the program refuses: the module says what the program says.
 @pytest.mark.parametrize("keywords, arguments", [
-    (dict(law="nosuch"), ["--law", "nosuch"]),
-    (dict(gains="4:2:0.5"), ["-g", "4:2:0.5"]),
-    (dict(turn_speeds="1:99:1"), ["-t", "1:99:1"]),
-    (dict(threads=0), ["--threads", "0"]),
-    (dict(engagements=0), ["-n", "0"]),
-    (dict(engine="nosuch"), ["--engine", "nosuch"]),
-    (dict(axes={"nosuch": "0:1:1"}), ["--axis", "nosuch=0:1:1"]),
-    (dict(target="weave:period=-1"), ["--target", "weave:period=-1"]),
+    pytest.param(dict(law="nosuch"), ["--law", "nosuch"], id="law"),
+    pytest.param(dict(gains="4:2:0.5"), ["-g", "4:2:0.5"], id="falling range"),
+    pytest.param(dict(turn_speeds="1:99:1"), ["-t", "1:99:1"], id="off the slider"),
+    pytest.param(dict(threads=0), ["--threads", "0"], id="no threads"),
+    pytest.param(dict(engagements=0), ["-n", "0"], id="no engagements"),
+    pytest.param(dict(engine="nosuch"), ["--engine", "nosuch"], id="engine"),
+    pytest.param(dict(axes={"nosuch": "0:1:1"}), ["--axis", "nosuch=0:1:1"], id="axis"),
+    pytest.param(dict(target="weave:period=-1"), ["--target", "weave:period=-1"],
+                 id="target parameter"),
+    pytest.param(dict(law="--output=x.csv"), ["--law", "--output=x.csv"],
+                 id="option as a value"),
 ])
 def test_program_refuses_with_its_message(keywords, arguments):
     with pytest.raises(ValueError) as raised:
@@ -250,26 +253,32 @@ def test_progress_rises_to_the_total():
 LONG_SWEEP = dict(engagements=200000, seed=1, engine="scalar", threads=1)
 
 
-def interrupt_from_progress():
+def interrupt_from_progress(interrupted):
     def progress(done, total):
+        interrupted.append(time.monotonic())
         raise KeyboardInterrupt
 
     return progress
 
 
-def interrupt_from_timer():
-    threading.Timer(0.3, _thread.interrupt_main).start()
+def interrupt_from_timer(interrupted):
+    def interrupt():
+        interrupted.append(time.monotonic())
+        _thread.interrupt_main()
+
+    threading.Timer(0.3, interrupt).start()
     return None
 
 
 @pytest.mark.parametrize("interrupt", [interrupt_from_progress, interrupt_from_timer],
                          ids=["progress raises", "Ctrl+C"])
 def test_interrupt_stops_a_long_sweep(interrupt):
-    started = time.monotonic()
+    interrupted = []
     with pytest.raises(KeyboardInterrupt):
-        bench.sweep(progress=interrupt(), **LONG_SWEEP)
-    # The whole sweep takes minutes; stopping, well under a second.
-    assert time.monotonic() - started < 10
+        bench.sweep(progress=interrupt(interrupted), **LONG_SWEEP)
+    # The whole sweep takes minutes; stopping, a fraction of a second (a
+    # loaded machine gets a generous margin).
+    assert time.monotonic() - interrupted[0] < 5
     table = bench.sweep(gains=1, turn_speeds=2, engagements=20, seed=1)
     assert int(table["engagements"][0]) == 20
 
