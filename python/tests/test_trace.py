@@ -14,7 +14,7 @@ import numpy as np
 import pytest
 
 import interception_bench as bench
-from interception_bench._table import table_metadata
+from interception_bench._table import parse_csv, table_metadata
 
 try:
     import pandas
@@ -207,6 +207,20 @@ def test_without_pandas_tables_are_structured_arrays(run_trace):
     run = subprocess.run([sys.executable, "-c", WITHOUT_PANDAS], capture_output=True, text=True)
     assert run.returncode == 0, run.stderr
     assert run.stdout == run_trace("--seed", "42", "--engagement", "7").decode()
+
+
+# Numbers as the trace writes them, the shortest text that reads back the
+# same double, with an exponent only where that is shorter (as Qt writes
+# them): such a column reads as float64 and writes back unchanged.
+SHORTEST = "p_x,rate\n50,1000\n52.5,1e+05\n0.001,1e-04\n120000,0.00012345\n-2,1.5e-05\n"
+
+
+def test_numbers_in_their_shortest_form_write_back_unchanged():
+    table = parse_csv(SHORTEST, {})
+    cell = columns(table)
+    assert cell["p_x"].dtype == np.float64 and cell["rate"].dtype == np.float64
+    assert cell["rate"][2] == 1e-4
+    assert bench.to_csv(table) == SHORTEST
 
 
 def test_trace_has_the_seekers_columns_with_noise():
