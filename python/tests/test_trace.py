@@ -142,15 +142,26 @@ def test_outcomes_columns_and_start_heights():
     assert (fixed_start["interceptor_start_y"] == 400).all()
 
 
-def test_engine_threads_and_chunks_do_not_change_outcomes():
-    # More engagements than one chunk of work, so that threads share the cell.
-    keywords = dict(law="pn", gain=3, params={"noise": 1}, engagements=5000, seed=3)
-    reference = columns(bench.outcomes(**keywords, engine="scalar", threads=1))
+# More engagements than one chunk of work, so that threads share the cell.
+ENGINE_CELL = dict(law="pn", gain=3, params={"noise": 1}, engagements=5000, seed=3)
+
+
+@pytest.fixture(scope="module")
+def scalar_cell():
+    return columns(bench.outcomes(**ENGINE_CELL, engine="scalar", threads=1))
+
+
+@pytest.mark.parametrize("engine", ["sse2", "avx2", "avx512", None])
+def test_engines_and_threads_do_not_change_outcomes(engine, scalar_cell):
     calls = []
-    wide = columns(bench.outcomes(**keywords, threads=3,
-                                  progress=lambda done, total: calls.append((done, total))))
-    for name, values in reference.items():
-        np.testing.assert_array_equal(values, wide[name], err_msg=name)
+    try:
+        table = bench.outcomes(**ENGINE_CELL, engine=engine, threads=3,
+                               progress=lambda done, total: calls.append((done, total)))
+    except ValueError as error:
+        assert "which this one lacks" in str(error)
+        pytest.skip(str(error))
+    for name, values in scalar_cell.items():
+        np.testing.assert_array_equal(values, columns(table)[name], err_msg=name)
     assert calls and calls[-1] == (5000, 5000)
     assert all(total == 5000 for _, total in calls)
 
