@@ -354,6 +354,14 @@ void TestWindowLabels::statusFieldsKeepTheWindowsWidth()
         QCOMPARE(field->toolTip(), field->text());
         QVERIFY(field->geometry().right() <= w.statusBar()->width());
     }
+
+    // Random runs again, with every figure and a long count of ticks.
+    w.reset_btn->click();
+    bench.steps(20000);
+    QCoreApplication::processEvents();
+    QVERIFY(!bench.status("capture-rate")->isHidden());
+    QCOMPARE(w.size(), QSize(1600, 900));
+    QVERIFY(w.statusBar()->minimumSizeHint().width() <= 1600);
 }
 
 void TestWindowLabels::pictureCarriesTheCaption_data()

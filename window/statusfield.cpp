@@ -4,15 +4,8 @@
 
 #include <algorithm>
 
-namespace {
-
-// The fewest characters a field keeps when the bar is short of room.
-constexpr int ShortestShown = 6;
-
-} // namespace
-
-StatusField::StatusField(const QString &objectName, QWidget *parent)
-    : QLabel(parent)
+StatusField::StatusField(const QString &objectName, int kept, QWidget *parent)
+    : QLabel(parent), m_kept(kept)
 {
     setObjectName(objectName);
     setTextFormat(Qt::PlainText);
@@ -29,7 +22,7 @@ void StatusField::setField(const QString &text)
 QSize StatusField::minimumSizeHint() const
 {
     QSize size = QLabel::minimumSizeHint();
-    const int shortest = RuleMargin + fontMetrics().horizontalAdvance(QLatin1Char('x')) * ShortestShown;
+    const int shortest = RuleMargin + fontMetrics().averageCharWidth() * m_kept;
     size.setWidth(std::min(size.width(), shortest));
     return size;
 }

@@ -426,27 +426,30 @@ void Workbench::buildStatusBar()
     // The run's figures on the left, where a passing message covers them;
     // what is shown and at what pace on the right, always in view.
     QStatusBar *bar = m_window.statusBar();
-    const auto addField = [bar](const char *name) {
-        auto *field = new StatusField(QLatin1String(name));
+    // Short of room, the replay's line and the engagement parameters give
+    // way first, then the capture rate's interval and the median's seconds
+    // (each whole in its tooltip).
+    const auto addField = [bar](const char *name, int kept) {
+        auto *field = new StatusField(QLatin1String(name), kept);
         bar->addWidget(field);
         return field;
     };
-    const auto addPermanentField = [bar](const char *name) {
-        auto *field = new StatusField(QLatin1String(name));
+    const auto addPermanentField = [bar](const char *name, int kept) {
+        auto *field = new StatusField(QLatin1String(name), kept);
         bar->addPermanentWidget(field);
         return field;
     };
-    m_outcomesLabel = addField("outcomes");
-    m_rateLabel = addField("capture-rate");
-    m_medianLabel = addField("median-time");
-    m_distanceLabel = addField("distance");
-    m_tickLabel = addField("tick");
-    m_replayLabel = addField("replay");
-    m_lawLabel = addPermanentField("law");
-    m_targetLabel = addPermanentField("target");
-    m_gainsLabel = addPermanentField("gains");
-    m_engagementLabel = addPermanentField("engagement");
-    m_speedLabel = addPermanentField("speed");
+    m_outcomesLabel = addField("outcomes", StatusField::Readable);
+    m_rateLabel = addField("capture-rate", StatusField::Figure);
+    m_medianLabel = addField("median-time", StatusField::Figure);
+    m_distanceLabel = addField("distance", StatusField::Readable);
+    m_tickLabel = addField("tick", StatusField::Readable);
+    m_replayLabel = addField("replay", StatusField::Brief);
+    m_lawLabel = addPermanentField("law", StatusField::Readable);
+    m_targetLabel = addPermanentField("target", StatusField::Readable);
+    m_gainsLabel = addPermanentField("gains", StatusField::Readable);
+    m_engagementLabel = addPermanentField("engagement", StatusField::Brief);
+    m_speedLabel = addPermanentField("speed", StatusField::Readable);
 }
 
 void Workbench::setWindowIcon()
@@ -596,6 +599,10 @@ void Workbench::updateStatus()
     m_outcomesLabel->setField(outcomesText());
     m_rateLabel->setField(rateText());
     m_medianLabel->setField(medianText());
+    // A replay is one engagement: its line says how it ended, which these
+    // figures of one outcome would only repeat, in room the line needs.
+    for (StatusField *figure : {m_outcomesLabel, m_rateLabel, m_medianLabel})
+        figure->setVisible(!m_window.isReplaying());
     m_distanceLabel->setField(distanceText());
     m_tickLabel->setField(tickText());
     m_speedLabel->setField(speedText());
