@@ -22,6 +22,8 @@ void MovingPointWindow::intercept_point_p()
     m_lastTick.intercepted = advance.intercepted;
     m_lastTick.distance = advance.distance;
     m_lastTick.aim = QPointF(advance.aim.x, advance.aim.y);
+    m_lastTick.aimFrom = QPointF(advance.from.x, advance.from.y);
+    m_lastTick.commandedHeading = advance.idealAngle;
 
     drawInterceptorStep(advance.from, advance.to);
     if (advance.intercepted) {

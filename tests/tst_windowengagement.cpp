@@ -361,7 +361,7 @@ void TestWindowEngagement::defaultsAsBefore()
     compareParams(w.replayJob(42, 0).engagement, Pursuit::defaultEngagementParams());
     QCOMPARE(bench.action("engagement-parameters")->text(), QStringLiteral("&Parameters…"));
 
-    ReplayDialog dialog(w.engagementParams());
+    ReplayDialog dialog(ReplayDialog::Settings(), w.engagementParams());
     const QString named = dialog.findChild<QLabel *>(QStringLiteral("engagement-parameters"))->text();
     QVERIFY2(named.contains(QStringLiteral("every one at its default")), qPrintable(named));
 }

@@ -17,6 +17,7 @@
 #include "pursuit/registry.h"
 
 #include <QAction>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QGraphicsLineItem>
 #include <QGroupBox>
@@ -647,9 +648,17 @@ void TestWindowReplay::replayDialogKeepsFieldsUsable()
     for (const int width : {dialog.width(), dialog.minimumWidth()}) {
         dialog.resize(width, dialog.minimumHeight());
         QCoreApplication::processEvents();
-        const QList<QLineEdit *> edits = dialog.findChildren<QLineEdit *>();
-        QCOMPARE(edits.size(), 4);
-        for (const QLineEdit *edit : edits) {
+        // Seed, engagement, both heights and the target; the gains' boxes
+        // (a box's own line edit sits inside its frame).
+        QList<QWidget *> edits;
+        for (QLineEdit *edit : dialog.findChildren<QLineEdit *>()) {
+            if (!qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+                edits.append(edit);
+        }
+        for (QAbstractSpinBox *box : dialog.findChildren<QAbstractSpinBox *>())
+            edits.append(box);
+        QCOMPARE(edits.size(), 7);
+        for (const QWidget *edit : std::as_const(edits)) {
             QVERIFY2(edit->height() >= edit->minimumSizeHint().height(),
                      qPrintable(QStringLiteral("%1: %2 px high at width %3")
                                         .arg(edit->objectName())

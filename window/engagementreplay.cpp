@@ -81,6 +81,8 @@ std::optional<Pursuit::EngagementOutcome> MovingPointWindow::replayFrame()
     const Pursuit::InterceptorAdvance step = run.advanceInterceptor();
     m_lastTick.distance = step.distance;
     m_lastTick.aim = QPointF(step.aim.x, step.aim.y);
+    m_lastTick.aimFrom = QPointF(step.from.x, step.from.y);
+    m_lastTick.commandedHeading = step.idealAngle;
     replay.closest = std::min(replay.closest, step.distance);
     if (step.intercepted) {
         // Captured: the points stay as the capturing tick left them, X's
@@ -104,6 +106,11 @@ std::optional<Pursuit::EngagementOutcome> MovingPointWindow::replayFrame()
 std::uint32_t MovingPointWindow::replayedEngagement() const
 {
     return m_replay ? m_replay->engagement : 0;
+}
+
+std::uint32_t MovingPointWindow::replayedTicks() const
+{
+    return m_replay ? m_replay->ticks : 0;
 }
 
 const Pursuit::CellJob *MovingPointWindow::replayedJob() const

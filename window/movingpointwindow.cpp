@@ -220,6 +220,12 @@ void MovingPointWindow::setTarget(int target, const Pursuit::TargetParams &param
     m_engagement->setTarget(target, params);
 }
 
+void MovingPointWindow::placeMarkers()
+{
+    placeTargetMarker();
+    placeInterceptorMarker();
+}
+
 Pursuit::CellJob MovingPointWindow::replayJob(std::uint64_t seed, std::uint32_t engagement,
                                               const std::optional<StartHeights> &start) const
 {

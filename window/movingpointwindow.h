@@ -119,12 +119,18 @@ public:
     bool isReplaying() const { return m_replay.has_value(); }
     // The replay's engagement and job, while one is shown.
     std::uint32_t replayedEngagement() const;
+    // Ticks the replay has run, its ending tick included; 0 when none is shown.
+    std::uint32_t replayedTicks() const;
     const Pursuit::CellJob *replayedJob() const;
     // How the replayed engagement ended; none while it runs.
     std::optional<Pursuit::EngagementOutcome> replayOutcome() const;
     // Draws from the program's source again; the points stay where they
     // are. The reset button ends a replay first.
     void endReplay();
+
+    // Centres both markers on their points now instead of at the next tick:
+    // for a display that must not wait for one (paused, after a reset).
+    void placeMarkers();
 
     // What the latest tick did; all defaults before the first.
     const TickReport &lastTick() const { return m_lastTick; }

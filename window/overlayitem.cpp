@@ -46,10 +46,25 @@ QRectF OverlayItem::boundingRect() const
     return m_bounds;
 }
 
+QPointF OverlayItem::tipFromX(double degrees, double length) const
+{
+    const double rad = qDegreesToRadians(degrees);
+    return m_geometry.interceptor + QPointF(std::cos(rad), std::sin(rad)) * length;
+}
+
 QPointF OverlayItem::headingTip() const
 {
-    const double rad = qDegreesToRadians(m_geometry.heading);
-    return m_geometry.interceptor + QPointF(std::cos(rad), std::sin(rad)) * HeadingLength;
+    return tipFromX(m_geometry.heading, HeadingLength);
+}
+
+bool OverlayItem::showsAim() const
+{
+    return m_parts & AimPoint && m_geometry.aim && !m_geometry.commandedHeading;
+}
+
+bool OverlayItem::showsCommand() const
+{
+    return m_parts & AimPoint && m_geometry.commandedHeading;
 }
 
 QRectF OverlayItem::computeBounds() const
@@ -60,7 +75,9 @@ QRectF OverlayItem::computeBounds() const
     };
     const QPointF &p = m_geometry.target;
     const QPointF &x = m_geometry.interceptor;
-    if (m_parts & AimPoint && m_geometry.aim) {
+    if (showsCommand())
+        unite(QRectF(x, tipFromX(*m_geometry.commandedHeading, CommandLength)).normalized());
+    if (showsAim()) {
         const QPointF corner(AimMarkRadius, AimMarkRadius);
         unite(QRectF(*m_geometry.aim - corner, *m_geometry.aim + corner));
         unite(QRectF(x, *m_geometry.aim).normalized());
@@ -91,19 +108,14 @@ void OverlayItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
         painter->drawEllipse(p, m_geometry.captureRadius, m_geometry.captureRadius);
     }
     if (m_parts & Heading) {
-        const QPointF tip = headingTip();
-        const QLineF shaft(x, tip);
-        QLineF barb(tip, x);
-        barb.setLength(8);
         painter->setPen(QPen(HeadingColour, 1.5));
-        painter->drawLine(shaft);
-        for (double turn : {25.0, -25.0}) {
-            QLineF side = barb;
-            side.setAngle(barb.angle() + turn);
-            painter->drawLine(side);
-        }
+        paintArrow(painter, headingTip());
     }
-    if (m_parts & AimPoint && m_geometry.aim) {
+    if (showsCommand()) {
+        painter->setPen(QPen(AimColour, 1.5, Qt::DashLine));
+        paintArrow(painter, tipFromX(*m_geometry.commandedHeading, CommandLength));
+    }
+    if (showsAim()) {
         const QPointF aim = *m_geometry.aim;
         painter->setPen(QPen(AimColour, 1, Qt::DotLine));
         painter->drawLine(x, aim);
@@ -112,5 +124,20 @@ void OverlayItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
                           aim + QPointF(AimMarkRadius, AimMarkRadius));
         painter->drawLine(aim - QPointF(AimMarkRadius, -AimMarkRadius),
                           aim + QPointF(AimMarkRadius, -AimMarkRadius));
+    }
+}
+
+void OverlayItem::paintArrow(QPainter *painter, const QPointF &tip) const
+{
+    painter->drawLine(QLineF(m_geometry.interceptor, tip));
+    QLineF barb(tip, m_geometry.interceptor);
+    barb.setLength(8);
+    QPen solid = painter->pen();
+    solid.setStyle(Qt::SolidLine);
+    painter->setPen(solid);
+    for (double turn : {25.0, -25.0}) {
+        QLineF side = barb;
+        side.setAngle(barb.angle() + turn);
+        painter->drawLine(side);
     }
 }

@@ -1,10 +1,12 @@
 #include "replaydialog.h"
 
 #include "engagementdialog.h"
+#include "matchup.h"
 
 #include "pursuit/benchsettings.h"
 
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -36,16 +40,27 @@ std::optional<std::uint64_t> wholeNumber(const QLineEdit *edit, std::uint64_t ma
     return value;
 }
 
+// "Tracking coefficient" from "tracking coefficient", as the slider's caption.
+QString capitalised(const char *text)
+{
+    QString title = QString::fromUtf8(text);
+    if (!title.isEmpty())
+        title[0] = title[0].toUpper();
+    return title;
+}
+
 } // namespace
 
-ReplayDialog::ReplayDialog(const Pursuit::EngagementParams &engagement, QWidget *parent)
-    : QDialog(parent)
+ReplayDialog::ReplayDialog(const Settings &settings, const Pursuit::EngagementParams &engagement,
+                           QWidget *parent)
+    : QDialog(parent), m_settings(settings)
 {
     setWindowTitle(tr("Replay engagement"));
     auto *layout = new QVBoxLayout(this);
     auto *intro = new QLabel(
             tr("Runs one engagement of a sweep's cell (or an envelope's) as the sweep ran it, "
-               "with the present law, target and slider positions, and pauses when it ends."),
+               "with the law, target and gains below, and pauses when it ends. The window "
+               "keeps the target and the gains afterwards."),
             this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
@@ -60,6 +75,7 @@ ReplayDialog::ReplayDialog(const Pursuit::EngagementParams &engagement, QWidget 
     model->setObjectName(QStringLiteral("engagement-parameters"));
     model->setWordWrap(true);
     model->setTextFormat(Qt::PlainText);
+    addSettingsFields(layout, settings);
     layout->addWidget(model);
 
     auto *form = new QFormLayout;
@@ -98,6 +114,52 @@ ReplayDialog::ReplayDialog(const Pursuit::EngagementParams &engagement, QWidget 
     connect(buttons, &QDialogButtonBox::accepted, this, &ReplayDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ReplayDialog::reject);
     layout->addWidget(buttons);
+}
+
+void ReplayDialog::addSettingsFields(QVBoxLayout *layout, const Settings &settings)
+{
+    const Pursuit::LawInfo &law = *Pursuit::lawInfo(settings.law);
+    const Pursuit::TargetInfo &target = *Pursuit::targetInfo(settings.target);
+    auto *form = new QFormLayout;
+
+    auto *lawLabel = new QLabel(QString::fromUtf8(law.title), this);
+    lawLabel->setObjectName(QStringLiteral("law"));
+    lawLabel->setTextFormat(Qt::PlainText);
+    lawLabel->setToolTip(tr("The Law menu chooses another."));
+    form->addRow(tr("Law:"), lawLabel);
+
+    Tool::Matchup matchup;
+    matchup.law = &law;
+    matchup.target = &target;
+    matchup.params = settings.targetParams;
+    m_targetEdit = new QLineEdit(matchup.targetName(), this);
+    m_targetEdit->setObjectName(QStringLiteral("target"));
+    m_targetEdit->setPlaceholderText(tr("e.g. weave:period=90"));
+    m_targetEdit->setToolTip(tr("%1, then any of its parameters as NAME=VALUE after a colon, "
+                                "separated by commas, as interception-sweep's --target takes it")
+                                     .arg(Tool::TargetSpec::names()));
+    form->addRow(tr("&Target:"), m_targetEdit);
+
+    QString gainTitle = capitalised(law.gainTitle);
+    if (*law.gainUnit)
+        gainTitle += QStringLiteral(" (%1)").arg(QString::fromUtf8(law.gainUnit));
+    m_gainBox = gainBox("gain", law.gainScale, settings.gainPosition);
+    form->addRow(gainTitle + QLatin1Char(':'), m_gainBox);
+    m_turnBox = gainBox("turn-speed", Pursuit::TurnSpeedSlider, settings.turnPosition);
+    form->addRow(tr("T&urn speed (degrees a tick):"), m_turnBox);
+    layout->addLayout(form);
+}
+
+QDoubleSpinBox *ReplayDialog::gainBox(const char *name, const Pursuit::SliderScale &scale,
+                                      int position)
+{
+    auto *box = new QDoubleSpinBox(this);
+    box->setObjectName(QLatin1String(name));
+    box->setDecimals(scale.decimals);
+    box->setRange(scale.value(scale.minimum), scale.value(scale.maximum));
+    box->setSingleStep(1.0 / scale.divisor);
+    box->setValue(scale.value(position));
+    return box;
 }
 
 void ReplayDialog::setAnswer(std::uint64_t seed, std::uint32_t engagement,
@@ -146,9 +208,35 @@ QString ReplayDialog::problem()
                                                            .arg(Pursuit::SceneHeight));
         start = MovingPointWindow::StartHeights{int(*target), int(*interceptor)};
     }
+    const QString settings = settingsProblem();
+    if (!settings.isEmpty())
+        return settings;
     m_seed = *seed;
     m_engagement = std::uint32_t(*engagement);
     m_start = start;
+    return QString();
+}
+
+QString ReplayDialog::settingsProblem()
+{
+    const auto parsed = Tool::TargetSpec::parse(m_targetEdit->text().trimmed());
+    const Pursuit::LawInfo &law = *Pursuit::lawInfo(m_settings.law);
+    QString problem = parsed ? Tool::Matchup::pairProblem(law, *parsed->target) : parsed.problem();
+    if (!problem.isEmpty()) {
+        m_targetEdit->setFocus();
+        m_targetEdit->selectAll();
+        return tr("The target: %1.").arg(problem);
+    }
+    // A box holds its slider's values; a value between two steps (a scale
+    // whose step is no power of ten) takes the nearest.
+    const auto position = [](const QDoubleSpinBox *box, const Pursuit::SliderScale &scale) {
+        const int nearest = int(std::lround(box->value() * scale.divisor));
+        return std::clamp(nearest, scale.minimum, scale.maximum);
+    };
+    m_settings.target = parsed->target->id;
+    m_settings.targetParams = parsed->params;
+    m_settings.gainPosition = position(m_gainBox, law.gainScale);
+    m_settings.turnPosition = position(m_turnBox, Pursuit::TurnSpeedSlider);
     return QString();
 }
 

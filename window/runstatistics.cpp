@@ -25,6 +25,8 @@ void RunStatistics::record(const TickReport &tick)
 void RunStatistics::restartAfterReset()
 {
     forgetOutcomes();
+    // The points stand elsewhere now: no tick has measured them yet.
+    m_distance.reset();
     m_approachTicks = 0;
     m_approachCounts = true;
 }

@@ -1,11 +1,13 @@
 #include "workbench.h"
 
+#include "engagementcaption.h"
 #include "engagementdialog.h"
 #include "movingpointwindow.h"
 #include "overlayitem.h"
 #include "replaydialog.h"
 #include "runcontrol.h"
 #include "scenepicture.h"
+#include "statusfield.h"
 
 #include "pursuit/benchsettings.h"
 #include "pursuit/plugins.h"
@@ -337,7 +339,8 @@ void Workbench::approachRestarted()
     m_window.coeff_slider->setEnabled(true);
     m_window.turn_slider->setEnabled(true);
     m_statistics.restartAfterReset();
-    updateStatus();
+    m_aimSinceRestart = false;
+    showAtOnce();
 }
 
 void Workbench::chooseEngagementParams()
@@ -354,12 +357,13 @@ void Workbench::chooseEngagementParams()
 
 void Workbench::replayEngagement()
 {
-    ReplayDialog dialog(m_window.engagementParams(), &m_window);
+    ReplayDialog dialog(replaySettings(), m_window.engagementParams(), &m_window);
     if (m_lastReplay)
         dialog.setAnswer(m_lastReplay->seed, m_lastReplay->engagement, m_lastReplay->start);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_lastReplay = ReplayRequest{dialog.seed(), dialog.engagement(), dialog.start()};
+    applyReplaySettings(dialog.settings());
 
     m_window.startReplay(m_window.replayJob(dialog.seed(), dialog.engagement(), dialog.start()),
                          dialog.engagement());
@@ -369,8 +373,31 @@ void Workbench::replayEngagement()
     m_window.turn_slider->setEnabled(false);
     m_run->setTick([this] { replayTick(); });
     m_statistics.restartAfterReset();
+    m_aimSinceRestart = false;
     updateOverlay();
     updateStatus();
+}
+
+ReplayDialog::Settings Workbench::replaySettings() const
+{
+    ReplayDialog::Settings settings;
+    settings.law = m_window.law();
+    settings.target = m_window.target();
+    settings.targetParams = m_window.targetParams();
+    settings.gainPosition = m_window.coeff_slider->value();
+    settings.turnPosition = m_window.turn_slider->value();
+    return settings;
+}
+
+void Workbench::applyReplaySettings(const ReplayDialog::Settings &settings)
+{
+    m_window.setTarget(settings.target, settings.targetParams);
+    const QString name = QStringLiteral("target-%1").arg(
+            QLatin1String(Pursuit::targetInfo(settings.target)->name));
+    for (QAction *action : m_targetGroup->actions())
+        action->setChecked(action->objectName() == name);
+    m_window.coeff_slider->setValue(settings.gainPosition);
+    m_window.turn_slider->setValue(settings.turnPosition);
 }
 
 void Workbench::replayTick()
@@ -382,6 +409,7 @@ void Workbench::replayTick()
     }
     const bool ended = m_window.replayFrame().has_value();
     m_statistics.record(m_window.lastTick());
+    m_aimSinceRestart = true;
     if (ended)
         m_run->setPaused(true);
 }
@@ -395,26 +423,33 @@ void Workbench::buildHelpMenu()
 
 void Workbench::buildStatusBar()
 {
+    // The run's figures on the left, where a passing message covers them;
+    // what is shown and at what pace on the right, always in view.
     QStatusBar *bar = m_window.statusBar();
-    const auto addLabel = [bar](const char *name) {
-        auto *label = new QLabel;
-        label->setObjectName(QLatin1String(name));
-        label->setTextFormat(Qt::PlainText);
-        bar->addWidget(label);
-        return label;
+    // Short of room, the replay's line and the engagement parameters give
+    // way first, then the capture rate's interval and the median's seconds
+    // (each whole in its tooltip).
+    const auto addField = [bar](const char *name, int kept) {
+        auto *field = new StatusField(QLatin1String(name), kept);
+        bar->addWidget(field);
+        return field;
     };
-    m_outcomesLabel = addLabel("outcomes");
-    m_rateLabel = addLabel("capture-rate");
-    m_medianLabel = addLabel("median-time");
-    m_distanceLabel = addLabel("distance");
-    m_tickLabel = addLabel("tick");
-    m_replayLabel = addLabel("replay");
-    m_replayLabel->hide();
-    m_engagementLabel = addLabel("engagement");
-    m_engagementLabel->hide();
-    m_speedLabel = new QLabel;
-    m_speedLabel->setObjectName(QStringLiteral("speed"));
-    bar->addPermanentWidget(m_speedLabel);
+    const auto addPermanentField = [bar](const char *name, int kept) {
+        auto *field = new StatusField(QLatin1String(name), kept);
+        bar->addPermanentWidget(field);
+        return field;
+    };
+    m_outcomesLabel = addField("outcomes", StatusField::Readable);
+    m_rateLabel = addField("capture-rate", StatusField::Figure);
+    m_medianLabel = addField("median-time", StatusField::Figure);
+    m_distanceLabel = addField("distance", StatusField::Readable);
+    m_tickLabel = addField("tick", StatusField::Readable);
+    m_replayLabel = addField("replay", StatusField::Brief);
+    m_lawLabel = addPermanentField("law", StatusField::Readable);
+    m_targetLabel = addPermanentField("target", StatusField::Readable);
+    m_gainsLabel = addPermanentField("gains", StatusField::Readable);
+    m_engagementLabel = addPermanentField("engagement", StatusField::Brief);
+    m_speedLabel = addPermanentField("speed", StatusField::Readable);
 }
 
 void Workbench::setWindowIcon()
@@ -436,6 +471,7 @@ void Workbench::tick()
 {
     m_window.update_frame();
     m_statistics.record(m_window.lastTick());
+    m_aimSinceRestart = true;
 }
 
 void Workbench::updateOverlayParts()
@@ -468,12 +504,16 @@ void Workbench::updateOverlay()
     geometry.captureRadius = m_window.engagementParams()[Pursuit::ParameterId::CaptureRadius];
     // After a capture both points restart; the aim of the capturing tick
     // belongs to the approach that ended. A replay restarts nothing: its
-    // aim shows from its first tick to its last.
-    const bool aimShown = m_window.isReplaying()
-            ? m_statistics.ticksRun() > 0
-            : m_run->ticksRun() > 0 && !m_window.lastTick().intercepted;
-    if (aimShown)
-        geometry.aim = m_window.lastTick().aim;
+    // aim shows from its first tick to its last. A reset, another law or
+    // target, or a replay's start leaves no aim until the next tick.
+    const TickReport &tick = m_window.lastTick();
+    const bool aimShown = m_window.isReplaying() ? m_aimSinceRestart
+                                                 : m_aimSinceRestart && !tick.intercepted;
+    if (aimShown) {
+        geometry.aim = tick.aim;
+        if (!tick.steeredForAim())
+            geometry.commandedHeading = tick.commandedHeading;
+    }
     m_overlay->setGeometry(geometry);
 }
 
@@ -510,6 +550,9 @@ QString Workbench::distanceText() const
 
 QString Workbench::tickText() const
 {
+    // A replay's tick is the headless engagement's, its last one included.
+    if (m_window.isReplaying())
+        return tr("tick %1 of the replay").arg(m_window.replayedTicks());
     return tr("tick %1 of the approach, %2 in all")
             .arg(m_statistics.approachTicks())
             .arg(m_statistics.ticksRun());
@@ -553,19 +596,39 @@ QString Workbench::engagementText() const
 
 void Workbench::updateStatus()
 {
-    m_outcomesLabel->setText(outcomesText());
-    m_rateLabel->setText(rateText());
-    m_medianLabel->setText(medianText());
-    m_distanceLabel->setText(distanceText());
-    m_tickLabel->setText(tickText());
-    m_speedLabel->setText(speedText());
-    m_replayLabel->setText(replayText());
-    m_replayLabel->setVisible(m_window.isReplaying());
-    const QString engagement = engagementText();
-    m_engagementLabel->setText(engagement);
-    // Read whole there when the bar is too narrow for every label.
-    m_engagementLabel->setToolTip(engagement);
-    m_engagementLabel->setVisible(!engagement.isEmpty());
+    m_outcomesLabel->setField(outcomesText());
+    m_rateLabel->setField(rateText());
+    m_medianLabel->setField(medianText());
+    // A replay is one engagement: its line says how it ended, which these
+    // figures of one outcome would only repeat, in room the line needs.
+    for (StatusField *figure : {m_outcomesLabel, m_rateLabel, m_medianLabel})
+        figure->setVisible(!m_window.isReplaying());
+    m_distanceLabel->setField(distanceText());
+    m_tickLabel->setField(tickText());
+    m_speedLabel->setField(speedText());
+    m_replayLabel->setField(replayText());
+    const EngagementCaption caption(m_window);
+    m_lawLabel->setField(caption.law());
+    m_targetLabel->setField(caption.target());
+    m_gainsLabel->setField(caption.gains());
+    m_engagementLabel->setField(caption.engagement());
+}
+
+QString Workbench::captionText() const
+{
+    const QString caption = EngagementCaption(m_window).text();
+    return m_window.isReplaying() ? caption + EngagementCaption::separator() + replayText()
+                                  : caption;
+}
+
+void Workbench::showAtOnce()
+{
+    // Running, the next tick comes within a timer interval and places the
+    // markers as the bare window does; paused, it may never come.
+    if (m_run->isPaused())
+        m_window.placeMarkers();
+    updateOverlay();
+    updateStatus();
 }
 
 void Workbench::savePicture()
@@ -582,7 +645,7 @@ void Workbench::savePicture()
     const QString path = pictureName(typed, filter);
     if (!confirmReplacing(path))
         return;
-    const QString error = ScenePicture::save(*m_window.scene, path);
+    const QString error = ScenePicture::save(*m_window.scene, path, captionText());
     if (!error.isEmpty())
         QMessageBox::warning(&m_window, tr("Save picture"),
                              tr("%1 was not saved: %2").arg(path, error));

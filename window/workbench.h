@@ -2,6 +2,7 @@
 #define WORKBENCH_H
 
 #include "movingpointwindow.h"
+#include "replaydialog.h"
 #include "runstatistics.h"
 
 #include <QKeySequence>
@@ -19,6 +20,7 @@ QT_END_NAMESPACE
 
 class OverlayItem;
 class RunControl;
+class StatusField;
 
 // What the program adds around the bench's window for a user who studies the
 // law: a menu bar (File, Run, View, Law, Help), pause, single steps and
@@ -60,6 +62,10 @@ public:
     QString replayText() const;
     // The engagement parameters not at their defaults; empty at the defaults.
     QString engagementText() const;
+    // What a saved picture carries below the scene: the law, the target with
+    // its parameters, the gains, the engagement parameters not at their
+    // defaults and the replay, as the status bar names them.
+    QString captionText() const;
 
     // Loads the plugin at `path` and lists its laws and targets in the Law
     // menu, as "Load plugin…" does with the file chosen; false, after a
@@ -99,11 +105,19 @@ private:
     // start again and a replay is over.
     void approachRestarted();
     void replayEngagement();
+    // What the replay dialog offers: the window's law, target and gains.
+    ReplayDialog::Settings replaySettings() const;
+    // The target and the gains the dialog was answered with, taken by the
+    // window (and its menu and sliders) for the replay and after it.
+    void applyReplaySettings(const ReplayDialog::Settings &settings);
     // Engagement ▸ Parameters…: the dialog, and on OK a new approach with them.
     void chooseEngagementParams();
     void updateOverlay();
     void updateOverlayParts();
     void updateStatus();
+    // Markers (when paused), overlays and status bar redrawn now, for a
+    // change that no tick follows at once: a reset, another law or target.
+    void showAtOnce();
     void savePicture();
     // The name a picture is written to: as typed when it ends in a picture's
     // suffix, otherwise with the suffix of the chosen filter.
@@ -116,6 +130,8 @@ private:
     RunControl *m_run = nullptr;
     RunStatistics m_statistics;
     OverlayItem *m_overlay = nullptr;
+    // Whether a tick has aimed since the approach (or the replay) started.
+    bool m_aimSinceRestart = false;
 
     QAction *m_stepAction = nullptr;
     QActionGroup *m_speedGroup = nullptr;
@@ -136,14 +152,17 @@ private:
     };
     std::optional<ReplayRequest> m_lastReplay;
 
-    QLabel *m_outcomesLabel = nullptr;
-    QLabel *m_rateLabel = nullptr;
-    QLabel *m_medianLabel = nullptr;
-    QLabel *m_distanceLabel = nullptr;
-    QLabel *m_tickLabel = nullptr;
-    QLabel *m_speedLabel = nullptr;
-    QLabel *m_replayLabel = nullptr;
-    QLabel *m_engagementLabel = nullptr;
+    StatusField *m_outcomesLabel = nullptr;
+    StatusField *m_rateLabel = nullptr;
+    StatusField *m_medianLabel = nullptr;
+    StatusField *m_distanceLabel = nullptr;
+    StatusField *m_tickLabel = nullptr;
+    StatusField *m_replayLabel = nullptr;
+    StatusField *m_lawLabel = nullptr;
+    StatusField *m_targetLabel = nullptr;
+    StatusField *m_gainsLabel = nullptr;
+    StatusField *m_engagementLabel = nullptr;
+    StatusField *m_speedLabel = nullptr;
 };
 
 #endif // WORKBENCH_H
