@@ -37,11 +37,16 @@ def compare_over_noise(seed: int, engagements: int):
 
 
 def sweep_findings(grid) -> list[str]:
-    """At each turn speed the best coefficient; the slowest turn that captures all."""
+    """At each turn speed the best coefficient (the smallest of any tied with it);
+    the slowest turn at which it captures every engagement."""
     best = grid.loc[grid.groupby("turn_speed")["capture_rate"].idxmax()]
-    lines = [f"lead law, turn speed {row.turn_speed:.1f}: best coefficient "
-             f"{row.coefficient:.2f} captures {row.capture_rate:.3f}"
-             for row in best.itertuples()]
+    lines = []
+    for row in best.itertuples():
+        at = grid[grid["turn_speed"] == row.turn_speed]
+        tied = int((at["capture_rate"] == row.capture_rate).sum()) - 1
+        lines.append(f"lead law, turn speed {row.turn_speed:.1f}: best coefficient "
+                     f"{row.coefficient:.2f} captures {row.capture_rate:.3f}"
+                     + (f" (tied with {tied} more)" if tied else ""))
     everything = best[best["capture_rate"] == 1.0]
     lines.append("lead law: no turn speed of the grid captures every engagement" if everything.empty
                  else f"lead law: from turn speed {everything['turn_speed'].min():.1f} its best "
@@ -74,10 +79,12 @@ def plot(grid, comparison, path: str) -> None:
     left.set_title("Lead law: capture rate")
     figure.colorbar(image, ax=left, label="capture rate")
 
+    # A colour per target, a line style per law.
     styles = {"lead": "-", "pn": "--"}
+    colours = {target: f"C{i}" for i, target in enumerate(comparison["target"].unique())}
     for (law, target), rows in comparison.groupby(["law", "target"], sort=False):
         right.plot(rows["noise"], rows["capture_rate"], styles.get(law, ":"), marker="o",
-                   label=f"{law} vs {target}")
+                   color=colours[target], label=f"{law} vs {target}")
     right.set_xlabel("seeker noise σ (units)")
     right.set_ylabel("best gain's capture rate")
     right.set_ylim(0, 1.02)
