@@ -1,6 +1,7 @@
 """The Python example study (examples/python/study.py) runs as its README
 section shows: it writes a PNG figure and prints findings that name every
-turn speed of its grid and every built-in target, with rates between 0 and 1.
+turn speed of its grid and every built-in target, with rates between 0 and 1;
+and the README's excerpt of it is the script's own lines.
 
 Run by CTest with pytest, the build's package on PYTHONPATH and STUDY_SCRIPT
 naming the script."""
@@ -10,6 +11,7 @@ import re
 import struct
 import subprocess
 import sys
+from pathlib import Path
 
 import pytest
 
@@ -66,3 +68,14 @@ def test_a_finding_for_every_target_with_both_laws(study):
         assert len(found) == 1, f"{name}: {lines}"
         assert re.fullmatch(rf"{name}: noise 0: lead {RATE}, pn {RATE}; "
                             rf"noise 4: lead {RATE}, pn {RATE}", found[0]), found[0]
+
+
+def test_readme_shows_the_script_as_it_is():
+    script = Path(os.environ["STUDY_SCRIPT"])
+    readme = (script.parents[2] / "README.md").read_text()
+    section = readme.split("\n## From Python\n", 1)[1].split("\n## ", 1)[0]
+    blocks = re.findall(r"(?:^    .*\n|^\n)+", section, flags=re.MULTILINE)
+    excerpt = next(block for block in blocks if "bench.sweep(" in block)
+    lines = {line.strip() for line in script.read_text().splitlines()}
+    shown = [line.strip() for line in excerpt.splitlines() if line.strip()]
+    assert shown and [line for line in shown if line not in lines] == []

@@ -16,24 +16,11 @@ import argparse
 import matplotlib
 
 matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
+import matplotlib.pyplot as plt
 
-import interception_bench as bench  # noqa: E402
+import interception_bench as bench
 
-NOISE = "0:4:1"
 TURN_SPEED = 2.0
-
-
-def sweep_lead(seed: int, engagements: int):
-    """The lead law's capture rate over its coefficient and the turn speed."""
-    return bench.sweep(law="lead", coefficients="0:2:0.25", turn_speeds="0.5:3:0.5",
-                       engagements=engagements, seed=seed)
-
-
-def compare_over_noise(seed: int, engagements: int):
-    """Each law's best gain and its capture rate at every level of the noise."""
-    return bench.compare(law=["lead", "pn"], over={"noise": NOISE}, turn_speeds=TURN_SPEED,
-                         engagements=engagements, seed=seed)
 
 
 def sweep_findings(grid) -> list[str]:
@@ -102,11 +89,18 @@ def main() -> None:
                         help="engagements per cell (default 200)")
     arguments = parser.parse_args()
 
-    grid = sweep_lead(arguments.seed, arguments.engagements)
-    comparison = compare_over_noise(arguments.seed, arguments.engagements)
+    seed, engagements = arguments.seed, arguments.engagements
+
+    # The lead law's capture rate over its coefficient and the turn speed.
+    grid = bench.sweep(law="lead", coefficients="0:2:0.25", turn_speeds="0.5:3:0.5",
+                       engagements=engagements, seed=seed)
+    # Each law's best gain and its capture rate at every level of the seeker's
+    # noise, against every target.
+    comparison = bench.compare(law=["lead", "pn"], over={"noise": "0:4:1"},
+                               turn_speeds=TURN_SPEED, engagements=engagements, seed=seed)
     plot(grid, comparison, arguments.figure)
 
-    print(f"seed {grid.attrs['seed']}, {arguments.engagements} engagements per cell")
+    print(f"seed {grid.attrs['seed']}, {engagements} engagements per cell")
     for line in sweep_findings(grid) + comparison_findings(comparison):
         print(line)
     print(f"figure written to {arguments.figure}")
