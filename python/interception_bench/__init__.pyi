@@ -84,7 +84,7 @@ def outcomes(
     coefficient: Optional[_Value] = None,
     turn_speed: Optional[_Value] = None,
     params: Optional[Mapping[str, _Value]] = None,
-    start: Optional[tuple[float, float]] = None,
+    start: Optional[Union[tuple[float, float], str]] = None,
     estimate: bool = False,
     engagements: int = 1000,
     seed: Optional[int] = None,
@@ -101,7 +101,7 @@ def trace(
     coefficient: Optional[_Value] = None,
     turn_speed: Optional[_Value] = None,
     params: Optional[Mapping[str, _Value]] = None,
-    start: Optional[tuple[float, float]] = None,
+    start: Optional[Union[tuple[float, float], str]] = None,
     estimate: bool = False,
     seed: Optional[int] = None,
     engagement: int = 0,
@@ -118,13 +118,13 @@ class Engagement:
         coefficient: Optional[_Value] = None,
         turn_speed: Optional[_Value] = None,
         params: Optional[Mapping[str, _Value]] = None,
-        start: Optional[tuple[float, float]] = None,
+        start: Optional[Union[tuple[float, float], str]] = None,
+        estimate: bool = False,
         seed: Optional[int] = None,
         engagement: int = 0,
         plugins: Optional[_Paths] = None,
     ) -> None: ...
     def step(self, n: int = 1) -> bool: ...
-    def record(self) -> dict[str, Any]: ...
     @property
     def tick(self) -> int: ...
     @property
@@ -134,7 +134,7 @@ class Engagement:
     @property
     def heading(self) -> float: ...
     @property
-    def aim(self) -> tuple[float, float]: ...
+    def aim(self) -> Optional[tuple[float, float]]: ...
     @property
     def distance(self) -> float: ...
     @property
@@ -143,6 +143,14 @@ class Engagement:
     def escaped(self) -> bool: ...
     @property
     def ended(self) -> bool: ...
+    @property
+    def seed(self) -> int: ...
+    @property
+    def engagement(self) -> int: ...
+    @property
+    def summary(self) -> str: ...
+    @property
+    def state(self) -> dict[str, Any]: ...
 
 __all__ = [
     "__version__",
