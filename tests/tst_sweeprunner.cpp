@@ -58,6 +58,8 @@ private slots:
     void oneCellSplitIntoChunks();
     void workerFailureThrown_data();
     void workerFailureThrown();
+    void stopRequestEndsRun_data();
+    void stopRequestEndsRun();
 };
 
 void TestSweepRunner::sameCsvForAnyThreadCountAndEngine()
@@ -297,6 +299,49 @@ void TestSweepRunner::workerFailureThrown()
         runner.setProgressCallback([&reports](qint64, qint64) { ++reports; });
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, runner.run());
     QCOMPARE(reports > 0, progress);
+}
+
+// A stop request, set before the run or while it runs, makes the threads
+// take no more chunks: run() throws Stopped long before the grid is done,
+// and nothing of it stays behind: a run afterwards gives the usual bits.
+void TestSweepRunner::stopRequestEndsRun_data()
+{
+    QTest::addColumn<bool>("beforeRun");
+    QTest::newRow("before the run") << true;
+    QTest::newRow("while it runs") << false;
+}
+
+void TestSweepRunner::stopRequestEndsRun()
+{
+    QFETCH(bool, beforeRun);
+
+    SweepResult result(Coefficients, Turns, 100000, 5);
+    SweepRunner runner(result.cellCount(), [&result](int index) { return result.cellJob(index); });
+    runner.setThreadCount(2);
+    runner.setEngine(Pursuit::Engine::Scalar);
+    runner.setChunkEngagements(64);
+    std::atomic<bool> stop{beforeRun};
+    runner.setStopRequest(&stop);
+    qint64 lastDone = 0;
+    qint64 total = 0;
+    runner.setProgressCallback([&](qint64 done, qint64 engagementsTotal) {
+        stop = true;
+        lastDone = done;
+        total = engagementsTotal;
+    });
+    QVERIFY_THROWS_EXCEPTION(SweepRunner::Stopped, runner.run());
+    QCOMPARE(total, qint64(result.cellCount()) * 100000);
+    QVERIFY(lastDone < total / 2);
+    if (beforeRun)
+        QCOMPARE(lastDone, qint64(0));
+
+    // Run again, unstopped, on a grid small enough to finish.
+    SweepResult small(Coefficients, Turns, Engagements, 77);
+    SweepRunner again(small.cellCount(), [&small](int index) { return small.cellJob(index); });
+    stop = false;
+    again.setStopRequest(&stop);
+    small.setCells(again.run());
+    QCOMPARE(CsvWriter::format(small), sweepCsv(Coefficients, Turns, 77, 1));
 }
 
 QTEST_MAIN(TestSweepRunner)

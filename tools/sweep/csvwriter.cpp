@@ -177,4 +177,9 @@ QByteArray format(const SweepResult &result)
     return csv;
 }
 
+QByteArray formatRun(const Comparison &run)
+{
+    return run.isComparison() ? format(run) : format(run.sections().front());
+}
+
 } // namespace Sweep::CsvWriter

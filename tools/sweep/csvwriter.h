@@ -33,6 +33,9 @@ QByteArray format(const SweepResult &result);
 QByteArray comparisonHeader(const Comparison &run);
 QByteArray comparisonProvenance(const Comparison &run);
 QByteArray format(const Comparison &run);
+// What the program writes for a run: a comparison's CSV, or that of the
+// one section of a sweep or an envelope.
+QByteArray formatRun(const Comparison &run);
 
 } // namespace Sweep::CsvWriter
 

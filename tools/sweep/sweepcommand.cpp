@@ -130,8 +130,7 @@ int SweepCommand::run(const QStringList &arguments)
 
     const quint64 seed = m_options.seed ? *m_options.seed : m_systemSeed();
     CommandOutputs::print(stderr, QStringLiteral("%1: seed %2\n").arg(ProgramName).arg(seed));
-    Comparison run = m_options.compare ? m_options.comparison(seed)
-                                       : Comparison(m_options.grid(seed));
+    Comparison run = m_options.run(seed);
     if (!runCells(run))
         return Failure;
     if (m_options.shard)
@@ -141,9 +140,11 @@ int SweepCommand::run(const QStringList &arguments)
 
 bool SweepCommand::writeOutputs(const Comparison &run)
 {
+    if (!m_outputs.writeText(CsvWriter::formatRun(run), QStringLiteral("the CSV")))
+        return false;
     if (run.isComparison())
         return writeComparison(run);
-    return writeCsv(run.sections().front()) && writeHeatmap(run.sections().front());
+    return writeHeatmap(run.sections().front());
 }
 
 // The parts are read and checked whole before any output is opened: a
@@ -304,11 +305,6 @@ bool SweepCommand::runCells(Comparison &run) const
     return true;
 }
 
-bool SweepCommand::writeCsv(const SweepResult &result)
-{
-    return m_outputs.writeText(CsvWriter::format(result), QStringLiteral("the CSV"));
-}
-
 bool SweepCommand::writeHeatmap(const SweepResult &result)
 {
     if (!m_outputs.hasPicture())
@@ -336,12 +332,10 @@ bool SweepCommand::planeFits(const Comparison &run) const
     return false;
 }
 
-// The CSV, the picture, and last on standard error where each law reaches
-// a capture rate of 0.99 against each target, and how that is judged.
+// After the CSV: the picture, and last on standard error where each law
+// reaches a capture rate of 0.99 against each target, and how that is judged.
 bool SweepCommand::writeComparison(const Comparison &run)
 {
-    if (!m_outputs.writeText(CsvWriter::format(run), QStringLiteral("the CSV")))
-        return false;
     if (m_outputs.hasPicture()
         && !writePng(ComparisonPainter().png(run, pictureSubtitle(run))))
         return false;

@@ -48,7 +48,6 @@ private:
     std::optional<Comparison> mergedParts() const;
     bool writeOutputs(const Comparison &run);
     bool writePart(const Comparison &run);
-    bool writeCsv(const SweepResult &result);
     bool writeHeatmap(const SweepResult &result);
     bool writeComparison(const Comparison &run);
     // Whether a comparison of this many targets fits in one picture, if

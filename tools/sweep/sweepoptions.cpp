@@ -90,4 +90,9 @@ Comparison SweepOptions::comparison(quint64 seed) const
     return Comparison(std::move(grids), engagements, seed);
 }
 
+Comparison SweepOptions::run(quint64 seed) const
+{
+    return compare ? comparison(seed) : Comparison(grid(seed));
+}
+
 } // namespace Sweep

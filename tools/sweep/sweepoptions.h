@@ -95,6 +95,9 @@ struct SweepOptions
     SweepResult grid(quint64 seed) const;
     // With --compare: the comparison they ask for, with empty cells.
     Comparison comparison(quint64 seed) const;
+    // The run they ask for, with empty cells: the comparison, or the sweep
+    // or envelope as a run of one section.
+    Comparison run(quint64 seed) const;
     // With --compare: the grid of one law's `gains` against one target.
     Tool::Grid compareGrid(const GridAxis &gains, const Matchup &matchup) const;
 };

@@ -98,6 +98,8 @@ void SweepRunner::work(Shared &shared) const
             const qint64 chunk = shared.nextChunk.value.fetch_add(1, std::memory_order_relaxed);
             if (chunk >= shared.chunkCount)
                 break;
+            if (stopRequested())
+                throw Stopped();
             // The last cell whose first chunk is at or before this one.
             const Cell *cells = shared.cells.get();
             const Cell *cell = std::upper_bound(cells, cells + m_cellCount, chunk,
@@ -143,6 +145,11 @@ void SweepRunner::runChunk(Shared &shared, int cellIndex, qint64 chunk,
     }
     if (last)
         cell.statistics.finish();
+}
+
+bool SweepRunner::stopRequested() const
+{
+    return m_stopRequest && m_stopRequest->load(std::memory_order_relaxed);
 }
 
 void SweepRunner::waitReportingProgress(Shared &shared) const

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace Sweep {
@@ -33,6 +34,12 @@ public:
     // Called on the thread that runs the sweep, a few times a second.
     using ProgressCallback = std::function<void(qint64 engagementsDone, qint64 engagementsTotal)>;
 
+    // What run() throws when a stop request ended it early.
+    struct Stopped : std::runtime_error
+    {
+        Stopped() : std::runtime_error("the sweep was stopped") {}
+    };
+
     SweepRunner(int cellCount, CellJobs jobs);
 
     // 0 (the default) runs one thread per core.
@@ -43,10 +50,14 @@ public:
     // Engagements run and reduced at a time (at least 1); DefaultChunkEngagements by default.
     void setChunkEngagements(int engagements) { m_chunkEngagements = std::max(1, engagements); }
     static constexpr int DefaultChunkEngagements = 1 << 16;
+    // Once `*request` is true (set from any thread), the threads take no
+    // more chunks and run() throws Stopped after the chunks they are on.
+    void setStopRequest(const std::atomic<bool> *request) { m_stopRequest = request; }
 
     // Every cell's statistics, by cell index. What a worker thread throws
     // (an engine or a law that does not exist, memory running out) stops
-    // the others and is thrown again here once all have ended.
+    // the others and is thrown again here once all have ended; so does
+    // Stopped, on a stop request.
     std::vector<CaptureStatistics> run();
 
     static int defaultThreadCount();
@@ -63,6 +74,7 @@ private:
     void runChunk(Shared &shared, int cellIndex, qint64 chunk,
                   std::vector<Pursuit::EngagementOutcome> &outcomes) const;
     void waitReportingProgress(Shared &shared) const;
+    bool stopRequested() const;
 
     int m_cellCount;
     CellJobs m_jobs;
@@ -70,6 +82,7 @@ private:
     Pursuit::Engine m_engine = Pursuit::bestEngine();
     int m_chunkEngagements = DefaultChunkEngagements;
     ProgressCallback m_progress;
+    const std::atomic<bool> *m_stopRequest = nullptr;
 };
 
 } // namespace Sweep

@@ -1,0 +1,214 @@
+"""The programs' CSV as tables, and back.
+
+A table is a pandas DataFrame when pandas can be imported, a NumPy
+structured array otherwise. Its metadata (DataFrame.attrs, or the structured
+dtype's .metadata) keeps what writing it back needs: the CSV's comment lines
+and each decimal column's number of decimals, so that to_csv() gives the
+program's bytes again.
+
+Column types: a column whose values are all integers is int64; one of
+decimals (or of integers with empty fields) is float64, an empty field NaN;
+any other column is text (object in a DataFrame, str in a structured array).
+A column's decimals are one number, or a list by row where its rows are
+written with different decimals.
+"""
+
+from __future__ import annotations
+
+import csv
+import io
+import math
+import os
+import re
+
+import numpy as np
+
+try:
+    import pandas as _pandas
+except ImportError:  # the structured arrays then
+    _pandas = None
+
+__all__ = ["parse_csv", "to_csv", "table_metadata"]
+
+_INTEGER = re.compile(r"-?[0-9]+\Z")
+_DECIMAL = re.compile(r"-?[0-9]+\.([0-9]+)\Z")
+_COMMENT = "#"
+
+
+def _split(text: str) -> tuple[list[str], list[str], list[list[str]]]:
+    """The comment lines, the header's names and the rows' fields."""
+    lines = text.splitlines()
+    comments = []
+    while lines and lines[0].startswith(_COMMENT):
+        comments.append(lines.pop(0))
+    rows = list(csv.reader(lines))
+    if not rows:
+        return comments, [], []
+    names, rows = rows[0], rows[1:]
+    for number, row in enumerate(rows, start=2 + len(comments)):
+        if len(row) != len(names):
+            raise ValueError(f"CSV line {number}: {len(row)} fields where the header has "
+                             f"{len(names)}")
+    return comments, names, rows
+
+
+def _decimals(text: str) -> int | None:
+    """The decimals a number is written with; None for text."""
+    if _INTEGER.match(text):
+        return 0
+    match = _DECIMAL.match(text)
+    return len(match.group(1)) if match else None
+
+
+def _column(texts: list[str]) -> tuple[np.ndarray, int | list | None]:
+    """A column's values and the decimals its numbers are written with:
+    one number for the column, or per row where the rows differ (a
+    comparison's best gain has the decimals of each row's law); None for
+    integers and text."""
+    filled = [t for t in texts if t != ""]
+    kinds = [_decimals(t) for t in filled]
+    if any(kind is None for kind in kinds):
+        return np.array(texts, dtype=object), None
+    if filled and all(kind == 0 for kind in kinds) and len(filled) == len(texts):
+        return np.array([int(t) for t in texts], dtype=np.int64), None
+    values = np.array([float(t) if t else math.nan for t in texts], dtype=np.float64)
+    if len(set(kinds)) > 1:
+        return values, [_decimals(t) if t else kinds[0] for t in texts]
+    return values, kinds[0] if kinds else None
+
+
+def parse_csv(text: str, metadata: dict):
+    """A program's CSV text as a table.
+
+    Parameters
+    ----------
+    text : str
+        The CSV as the program writes it: "# " comment lines, the header,
+        the rows; fields holding commas or quotes in double quotes.
+    metadata : dict
+        What the table carries besides its columns (the seed, the program's
+        arguments); "comments" and "decimals" are added to a copy of it.
+
+    Returns
+    -------
+    pandas.DataFrame or numpy.ndarray
+        A DataFrame (metadata in .attrs) when pandas imports, else a
+        structured array (metadata in .dtype.metadata).
+    """
+    comments, names, rows = _split(text)
+    columns = {}
+    decimals = {}
+    for index, name in enumerate(names):
+        values, places = _column([row[index] for row in rows])
+        columns[name] = values
+        if places is not None:
+            decimals[name] = places
+    attributes = dict(metadata)
+    attributes["comments"] = comments
+    attributes["decimals"] = decimals
+    if _pandas is not None:
+        frame = _pandas.DataFrame(columns, columns=names)
+        frame.attrs.update(attributes)
+        return frame
+    return _structured(names, columns, len(rows), attributes)
+
+
+def _structured(names, columns, count, attributes) -> np.ndarray:
+    fields = []
+    for name in names:
+        values = columns[name]
+        if values.dtype == object:
+            width = max((len(v) for v in values), default=1)
+            fields.append((name, f"U{max(1, width)}"))
+        else:
+            fields.append((name, values.dtype))
+    table = np.zeros(count, dtype=np.dtype(fields, metadata=attributes))
+    for name in names:
+        table[name] = columns[name]
+    return table
+
+
+def table_metadata(table) -> dict:
+    """The metadata of a table from parse_csv (empty for any other)."""
+    if _pandas is not None and isinstance(table, _pandas.DataFrame):
+        return dict(table.attrs)
+    metadata = getattr(getattr(table, "dtype", None), "metadata", None)
+    return dict(metadata) if metadata else {}
+
+
+def _field(value, places: int | None) -> str:
+    """One value as the programs write it."""
+    if isinstance(value, (str, np.str_)):
+        if "," in value or '"' in value:
+            return '"' + value.replace('"', '""') + '"'
+        return value
+    if isinstance(value, (bool, np.bool_)):
+        return "yes" if value else "no"
+    if isinstance(value, (int, np.integer)):
+        return str(int(value))
+    number = float(value)
+    if math.isnan(number):
+        return ""
+    if places is None:
+        return repr(number)
+    return f"{number:.{places}f}"
+
+
+def _rows(table) -> list:
+    """Each row's place in the table parse_csv made: a DataFrame's index
+    labels where they are (a selection of its rows keeps them), else the
+    positions."""
+    if _pandas is not None and isinstance(table, _pandas.DataFrame):
+        labels = table.index.tolist()
+        if all(isinstance(label, (int, np.integer)) for label in labels):
+            return [int(label) for label in labels]
+    return list(range(len(table)))
+
+
+def _columns(table) -> list[tuple[str, list]]:
+    if _pandas is not None and isinstance(table, _pandas.DataFrame):
+        return [(str(name), table[name].tolist()) for name in table.columns]
+    return [(name, table[name].tolist()) for name in table.dtype.names]
+
+
+def _places(decimals, row: int) -> int | None:
+    """The decimals of one row of a column."""
+    if isinstance(decimals, list):
+        return decimals[row] if 0 <= row < len(decimals) else None
+    return decimals
+
+
+def to_csv(table, path: str | os.PathLike | None = None) -> str:
+    """A table in the program's CSV format.
+
+    Writes the comment lines, the header and the rows, each number with the
+    decimals the program wrote it with: for a table of sweep(), envelope(),
+    compare() or trace(), byte for byte what the program writes for the
+    same options (interception-sweep --output FILE).
+
+    Parameters
+    ----------
+    table : pandas.DataFrame or numpy.ndarray
+        A table from this package (its metadata tells the format).
+    path : str or os.PathLike, optional
+        Where to write the text as well.
+
+    Returns
+    -------
+    str
+        The CSV text.
+    """
+    metadata = table_metadata(table)
+    decimals = metadata.get("decimals", {})
+    columns = _columns(table)
+    lines = [f"{line}\n" for line in metadata.get("comments", [])]
+    if columns:
+        lines.append(",".join(_field(name, None) for name, _ in columns) + "\n")
+        for place, row in zip(_rows(table), zip(*(values for _, values in columns))):
+            lines.append(",".join(_field(value, _places(decimals.get(name), place))
+                                  for (name, _), value in zip(columns, row)) + "\n")
+    text = "".join(lines)
+    if path is not None:
+        with open(path, "w", encoding="utf-8", newline="") as file:
+            file.write(text)
+    return text

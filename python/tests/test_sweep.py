@@ -1,0 +1,291 @@
+"""Runs over a grid from Python: the program's CSV from the module's table,
+the table's types, the registries, errors in the program's words, progress
+and Ctrl+C."""
+
+import _thread
+import json
+import os
+import subprocess
+import sys
+import threading
+import time
+
+import numpy as np
+import pytest
+
+import interception_bench as bench
+from interception_bench import _table
+
+
+@pytest.fixture(params=["pandas", "numpy"])
+def backend(request, monkeypatch):
+    """Both kinds of table: the DataFrame, and the structured array a Python
+    without pandas gets."""
+    if request.param == "numpy":
+        monkeypatch.setattr(_table, "_pandas", None)
+    return request.param
+
+
+def program_error(*arguments: str) -> str:
+    """interception-sweep's one-line complaint about its arguments, without
+    the program's name and the pointer to the help."""
+    result = subprocess.run([os.environ["INTERCEPTION_SWEEP"], *arguments],
+                            capture_output=True, text=True)
+    assert result.returncode != 0
+    line = result.stderr.strip().splitlines()[-1]
+    prefix, suffix = "interception-sweep: ", " (see --help)"
+    assert line.startswith(prefix)
+    return line[len(prefix):].removesuffix(suffix)
+
+
+# What the module is asked, and the same run on the program's command line.
+RUNS = [
+    pytest.param(bench.sweep, dict(engagements=200, seed=7),
+                 ["-n", "200", "--seed", "7"], id="default sweep"),
+    pytest.param(bench.sweep,
+                 dict(law="pn", target="weave:amplitude=3,period=90", gains=[2, 3, 4],
+                      turn_speeds="1:3:1", axes={"noise": "0:2:1"}, engagements=100, seed=11,
+                      engine="scalar", threads=2),
+                 ["--law", "pn", "--target", "weave:amplitude=3,period=90", "-g", "2:4:1",
+                  "-t", "1:3:1", "--axis", "noise=0:2:1", "-n", "100", "--seed", "11"],
+                 id="sweep over a parameter"),
+    pytest.param(bench.envelope,
+                 dict(heights="100:700:150", turn_speeds=2, engagements=50, seed=3),
+                 ["--envelope", "--heights", "100:700:150", "-t", "2", "-n", "50",
+                  "--seed", "3"], id="envelope"),
+    pytest.param(bench.compare,
+                 dict(law=["lead", "pn"], target=["drift", "weave:period=90,amplitude=2"],
+                      turn_speeds="1:4:1.5", engagements=60, seed=5),
+                 ["--compare", "--law", "lead,pn", "--target", "drift",
+                  "--target", "weave:period=90,amplitude=2", "-t", "1:4:1.5", "-n", "60",
+                  "--seed", "5"], id="compare"),
+    pytest.param(bench.compare,
+                 dict(law="lead,pn", target="drift", over={"noise": "0:4:2"},
+                      axes={"filter": 3}, engagements=60, seed=5),
+                 ["--compare", "--law", "lead,pn", "--target", "drift", "--over",
+                  "noise=0:4:2", "--axis", "filter=3", "-n", "60", "--seed", "5"],
+                 id="compare over noise"),
+]
+
+
+@pytest.mark.parametrize("function, keywords, arguments", RUNS)
+def test_table_writes_the_programs_csv(function, keywords, arguments, backend, run_sweep,
+                                       tmp_path):
+    table = function(**keywords)
+    expected = run_sweep(*arguments)
+    assert bench.to_csv(table).encode() == expected
+    path = tmp_path / "run.csv"
+    bench.to_csv(table, path)
+    assert path.read_bytes() == expected
+
+
+def test_sweep_table_types(backend):
+    table = bench.sweep(gains="0.5:1.0:0.25", turn_speeds="0.5:10:9.5", engagements=100, seed=7)
+    metadata = _table.table_metadata(table)
+    assert metadata["seed"] == 7
+    assert metadata["arguments"][0] == "interception-sweep"
+    assert metadata["comments"] == []
+    assert metadata["decimals"]["capture_rate"] == 4
+    assert metadata["decimals"]["turn_speed"] == 1
+    names = list(table.columns) if backend == "pandas" else list(table.dtype.names)
+    assert names[:4] == ["coefficient", "turn_speed", "engagements", "captured"]
+    assert names[-1] == "first_escape"
+    assert len(table) == 3 * 2
+    assert table["engagements"].dtype == np.int64
+    assert table["capture_rate"].dtype == np.float64
+    # Empty fields are NaN: no miss distance without an escape, no time
+    # without a capture; both kinds of cell are in this grid.
+    captured = np.asarray(table["captured"])
+    assert 0 < captured.min() and captured.max() == 100
+    no_miss = np.isnan(np.asarray(table["miss_mean"], dtype=float))
+    assert np.array_equal(no_miss, captured == 100)
+    assert np.isnan(np.asarray(table["first_escape"], dtype=float)).any()
+
+
+def test_compare_table_types(backend):
+    table = bench.compare(law="lead,pn", target="drift", turn_speeds="2:4:2", engagements=40,
+                          seed=1)
+    metadata = _table.table_metadata(table)
+    assert len(metadata["comments"]) == 2
+    assert all(line.startswith("# ") for line in metadata["comments"])
+    assert list(table["law"]) == ["lead", "lead", "pn", "pn"]
+    assert set(table["reaches_99"]) <= {"yes", "no"}
+    assert table["tied_gains"].dtype == np.int64
+    assert table["best_gain"].dtype == np.float64
+
+
+def test_seed_drawn_when_absent():
+    first = bench.sweep(gains=1, turn_speeds=2, engagements=50)
+    seed = _table.table_metadata(first)["seed"]
+    assert isinstance(seed, int)
+    again = bench.sweep(gains=1, turn_speeds=2, engagements=50, seed=seed)
+    assert bench.to_csv(again) == bench.to_csv(first)
+
+
+def test_registries_list_built_ins():
+    laws = {law["name"]: law for law in bench.laws()}
+    assert {"lead", "pn"} <= laws.keys()
+    assert laws["lead"]["plugin"] is None
+    (gain,) = laws["lead"]["gains"]
+    assert gain["name"] == "coefficient"
+    assert gain["minimum"] <= gain["default"] <= gain["maximum"]
+    targets = {target["name"]: target for target in bench.targets()}
+    assert {"drift", "weave", "jink"} <= targets.keys()
+    assert "period" in [p["name"] for p in targets["weave"]["parameters"]]
+    parameters = {p["name"]: p for p in bench.parameters()}
+    assert {"noise", "filter", "lag"} <= parameters.keys()
+    noise = parameters["noise"]
+    assert noise["minimum"] <= noise["default"] <= noise["maximum"] and noise["step"] > 0
+
+
+# Plugins load only before the first run of a process: each check runs in an
+# interpreter of its own.
+PLUGIN_SCRIPT = """
+import json, sys
+import interception_bench as bench
+path, how = sys.argv[1], sys.argv[2]
+before = {law["name"] for law in bench.laws()}
+if how == "load_plugin":
+    bench.load_plugin(path)
+    table = None
+else:
+    table = bench.sweep(plugins=[path], law="lead", gains=1, turn_speeds=2, engagements=10,
+                        seed=1)
+added = [law for law in bench.laws() if law["name"] not in before]
+targets = [t for t in bench.targets() if t["plugin"]]
+ran = None
+if added:
+    table = bench.sweep(plugins=path, law=added[0]["name"], gains=added[0]["gains"][0]["default"],
+                        turn_speeds=2, engagements=10, seed=1)
+    ran = int(table["engagements"][0])
+print(json.dumps({"added": added, "targets": targets, "ran": ran}))
+"""
+
+
+@pytest.mark.parametrize("how", ["load_plugin", "plugins="])
+def test_plugin_law_listed_and_runs(how, example_plugin):
+    result = subprocess.run([sys.executable, "-c", PLUGIN_SCRIPT, example_plugin, how],
+                            capture_output=True, text=True, check=True)
+    report = json.loads(result.stdout)
+    assert len(report["added"]) >= 1
+    assert report["added"][0]["plugin"] == os.path.realpath(example_plugin)
+    assert report["targets"] and report["targets"][0]["plugin"] == os.path.realpath(example_plugin)
+    assert report["ran"] == 10
+
+
+LATE_LOAD_SCRIPT = """
+import sys
+import interception_bench as bench
+bench.sweep(gains=1, turn_speeds=2, engagements=10, seed=1)
+try:
+    bench.load_plugin(sys.argv[1])
+except ValueError as error:
+    print(error)
+"""
+
+
+def test_plugin_after_a_run_refused(example_plugin):
+    result = subprocess.run([sys.executable, "-c", LATE_LOAD_SCRIPT, example_plugin],
+                            capture_output=True, text=True, check=True)
+    assert result.stdout.startswith("--plugin: ")
+    assert "before the first cell runs" in result.stdout
+
+
+def test_load_plugin_refuses_a_missing_file(tmp_path):
+    missing = tmp_path / "nothing.so"
+    with pytest.raises(ValueError, match=r"^--plugin: .*nothing\.so"):
+        bench.load_plugin(missing)
+    with pytest.raises(TypeError):
+        bench.load_plugin(3)
+
+
+# Values the program refuses: the module says what the program says.
+@pytest.mark.parametrize("keywords, arguments", [
+    pytest.param(dict(law="nosuch"), ["--law", "nosuch"], id="law"),
+    pytest.param(dict(gains="4:2:0.5"), ["-g", "4:2:0.5"], id="falling range"),
+    pytest.param(dict(turn_speeds="1:99:1"), ["-t", "1:99:1"], id="off the slider"),
+    pytest.param(dict(threads=0), ["--threads", "0"], id="no threads"),
+    pytest.param(dict(engagements=0), ["-n", "0"], id="no engagements"),
+    pytest.param(dict(engine="nosuch"), ["--engine", "nosuch"], id="engine"),
+    pytest.param(dict(axes={"nosuch": "0:1:1"}), ["--axis", "nosuch=0:1:1"], id="axis"),
+    pytest.param(dict(target="weave:period=-1"), ["--target", "weave:period=-1"],
+                 id="target parameter"),
+    pytest.param(dict(law="--output=x.csv"), ["--law", "--output=x.csv"],
+                 id="option as a value"),
+])
+def test_program_refuses_with_its_message(keywords, arguments):
+    with pytest.raises(ValueError) as raised:
+        bench.sweep(**keywords)
+    assert str(raised.value) == program_error(*arguments)
+
+
+@pytest.mark.parametrize("function, keywords", [
+    (bench.sweep, dict(engagements=1.5)),
+    (bench.sweep, dict(law=3)),
+    (bench.sweep, dict(axes="noise=1")),
+    (bench.sweep, dict(seed="7", threads=True)),
+    (bench.sweep, dict(progress=5)),
+    (bench.compare, dict(law=["lead", 2])),
+    (bench.envelope, dict(plugins=[1])),
+])
+def test_wrong_types_refused(function, keywords):
+    with pytest.raises(TypeError):
+        function(**keywords)
+
+
+def test_unknown_keyword_refused():
+    with pytest.raises(TypeError):
+        bench.sweep(output="x.csv")
+
+
+def test_progress_rises_to_the_total():
+    calls = []
+    bench.sweep(turn_speeds="1:10:1", engagements=300, seed=2,
+                progress=lambda done, total: calls.append((done, total)))
+    total = 21 * 10 * 300
+    done = [d for d, _ in calls]
+    assert done == sorted(done)
+    assert {t for _, t in calls} == {total}
+    assert calls[-1] == (total, total)
+
+
+# A sweep that would take minutes on one scalar thread.
+LONG_SWEEP = dict(engagements=200000, seed=1, engine="scalar", threads=1)
+
+
+def interrupt_from_progress(interrupted):
+    def progress(done, total):
+        interrupted.append(time.monotonic())
+        raise KeyboardInterrupt
+
+    return progress
+
+
+def interrupt_from_timer(interrupted):
+    def interrupt():
+        interrupted.append(time.monotonic())
+        _thread.interrupt_main()
+
+    threading.Timer(0.3, interrupt).start()
+    return None
+
+
+@pytest.mark.parametrize("interrupt", [interrupt_from_progress, interrupt_from_timer],
+                         ids=["progress raises", "Ctrl+C"])
+def test_interrupt_stops_a_long_sweep(interrupt):
+    interrupted = []
+    with pytest.raises(KeyboardInterrupt):
+        bench.sweep(progress=interrupt(interrupted), **LONG_SWEEP)
+    # The whole sweep takes minutes; stopping, a fraction of a second (a
+    # loaded machine gets a generous margin).
+    assert time.monotonic() - interrupted[0] < 5
+    table = bench.sweep(gains=1, turn_speeds=2, engagements=20, seed=1)
+    assert int(table["engagements"][0]) == 20
+
+
+def test_progress_exception_propagates():
+    def progress(done, total):
+        raise RuntimeError("enough")
+
+    with pytest.raises(RuntimeError, match="enough"):
+        bench.sweep(progress=progress, **LONG_SWEEP)
