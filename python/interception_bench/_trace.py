@@ -1,1 +1,341 @@
-"""(in progress)"""
+"""One cell's engagements, one engagement tick by tick.
+
+``outcomes()`` runs a cell's engagements as interception-sweep's cell (or
+interception-sweep --envelope's) runs them and keeps every engagement's
+outcome, which the programs only aggregate. ``trace()`` and ``Engagement``
+replay one of those engagements as interception-trace does: the same options,
+the same bits.
+"""
+
+from __future__ import annotations
+
+import math
+import numbers
+
+import numpy as np
+
+from . import _core
+from ._options import OptionList, _number_text
+from ._table import parse_csv
+
+try:
+    import pandas as _pandas
+except ImportError:  # structured arrays then
+    _pandas = None
+
+__all__ = ["outcomes", "trace", "Engagement"]
+
+_TRACE = "interception-trace"
+_SWEEP = "interception-sweep"
+
+
+def _start_text(start: object) -> str:
+    """--start's "P,X": from a pair of heights, or the text itself."""
+    if isinstance(start, str):
+        return start
+    if isinstance(start, (tuple, list)) and len(start) == 2 and all(
+            isinstance(h, numbers.Real) and not isinstance(h, bool) for h in start):
+        return ",".join(_number_text(h) for h in start)
+    raise TypeError(f"start: expected a pair of heights (P, X), got {type(start).__name__}")
+
+
+def _trace_options(*, law, target, gain, coefficient, turn_speed, params, start, estimate,
+                   seed, engagement, plugins) -> OptionList:
+    """The keyword arguments as interception-trace's command line."""
+    options = OptionList(_TRACE)
+    options.repeated("plugins", plugins, option="plugin", paths=True)
+    options.text("law", law)
+    options.text("target", target)
+    options.number("gain", gain)
+    options.number("coefficient", coefficient)
+    options.number("turn_speed", turn_speed)
+    options.assignments("params", params, option="param", ranges=False)
+    if start is not None:
+        options.add("start", _start_text(start))
+    if not isinstance(estimate, bool):
+        raise TypeError(f"estimate: expected a bool, got {type(estimate).__name__}")
+    if estimate:
+        options.flag("estimate")
+    options.number("seed", seed, integral=True)
+    options.number("engagement", engagement, integral=True)
+    return options
+
+
+def _table(columns: dict, metadata: dict):
+    """Columns of equal length as a DataFrame (metadata in .attrs), or as a
+    structured array (metadata in .dtype.metadata) without pandas."""
+    if _pandas is not None:
+        frame = _pandas.DataFrame(columns)
+        frame.attrs.update(metadata)
+        return frame
+    names = list(columns)
+    count = len(columns[names[0]]) if names else 0
+    dtype = np.dtype([(name, columns[name].dtype) for name in names], metadata=metadata)
+    table = np.empty(count, dtype=dtype)
+    for name in names:
+        table[name] = columns[name]
+    return table
+
+
+def outcomes(*, law=None, target=None, gain=None, coefficient=None, turn_speed=None,
+             params=None, start=None, estimate=False, engagements=1000, seed=None,
+             engine=None, threads=None, plugins=None, progress=None):
+    """Every engagement of one cell, as the sweep's cell runs them.
+
+    The cell is named as interception-trace names it; its engagements 0 to
+    ``engagements - 1`` draw what they draw in interception-sweep's cell with
+    the same seed, so aggregating them gives the sweep's row for the cell.
+
+    Parameters
+    ----------
+    law, target : str, optional
+        --law and --target, e.g. ``"pn"``, ``"weave:period=90"``.
+    gain, coefficient, turn_speed : float or str, optional
+        The cell's gain (-g, or the lead law's -c) and turn speed (-t).
+    params : mapping, optional
+        Engagement parameters, as --param: ``{"noise": 2}``.
+    start : (float, float) or str, optional
+        An envelope's cell: P's and X's starting heights (--start P,X).
+    estimate : bool
+        The cell as a comparison's second set of engagements runs it (--estimate).
+    engagements : int
+        The cell's engagements, 1 to 1000000000 (the sweep's -n).
+    seed : int, optional
+        --seed; drawn from the system when None (see the table's metadata).
+    engine : str, optional
+        --engine: scalar, sse2, avx2 or avx512 (default the CPU's best).
+    threads : int, optional
+        --threads (default one per core).
+    plugins : path or sequence of paths, optional
+        --plugin, once per file.
+    progress : callable, optional
+        ``progress(done, total)``, called a few times a second.
+
+    Returns
+    -------
+    pandas.DataFrame or numpy.ndarray
+        One row per engagement: engagement (int64), captured (bool), ticks
+        (int64), miss_distance (float64, the closest approach of an escape,
+        NaN for a capture), target_start_y and interceptor_start_y (float64).
+        Metadata: ``{"seed": int, "arguments": [...]}``.
+
+    Raises
+    ------
+    ValueError
+        A bad option, with the programs' message.
+    TypeError
+        A value of a type no option takes.
+    KeyboardInterrupt
+        Ctrl+C: the run stops at once.
+    """
+    if seed is None:
+        seed = _core.system_seed()
+    options = _trace_options(law=law, target=target, gain=gain, coefficient=coefficient,
+                             turn_speed=turn_speed, params=params, start=start,
+                             estimate=estimate, seed=seed, engagement=None, plugins=plugins)
+    run = OptionList(_SWEEP)
+    if engagements is None:
+        raise TypeError("engagements: expected an integer, got NoneType")
+    run.number("engagements", engagements, integral=True)
+    run.text("engine", engine)
+    run.number("threads", threads, integral=True)
+    if progress is not None and not callable(progress):
+        raise TypeError(f"progress: expected a callable, got {type(progress).__name__}")
+    columns = _core.cell_outcomes(options.arguments, run.arguments, progress)
+    return _table(dict(columns), {"seed": int(seed), "arguments": options.arguments})
+
+
+def trace(*, law=None, target=None, gain=None, coefficient=None, turn_speed=None, params=None,
+          start=None, estimate=False, seed=None, engagement=0, plugins=None):
+    """One engagement tick by tick, as interception-trace writes it.
+
+    The same options as ``interception-trace`` (see :func:`outcomes` for
+    them); ``seed`` is required, as the program requires --seed, and
+    ``engagement`` is the 0-based index within the cell (--engagement).
+
+    Returns
+    -------
+    pandas.DataFrame or numpy.ndarray
+        The program's CSV columns: tick, p_x, p_y, x_x, x_y, heading, aim_x,
+        aim_y, distance, the seeker's columns when the seeker is not ideal,
+        and event ("captured" or "escaped" on the last row). ``to_csv()``
+        writes it back byte for byte as the program writes it. Metadata:
+        ``{"seed", "arguments", "summary", "title"}``: the program's line on
+        standard error and its picture's title.
+
+    Raises
+    ------
+    ValueError, TypeError
+        As for :func:`outcomes`.
+    """
+    options = _trace_options(law=law, target=target, gain=gain, coefficient=coefficient,
+                             turn_speed=turn_speed, params=params, start=start,
+                             estimate=estimate, seed=seed, engagement=engagement,
+                             plugins=plugins)
+    result = _core.trace_csv(options.arguments)
+    table = parse_csv(result["csv"], {"seed": int(result["seed"]),
+                                      "arguments": options.arguments,
+                                      "summary": result["summary"],
+                                      "title": result["title"]})
+    return _positions_as_floats(table)
+
+
+def _positions_as_floats(table):
+    """Every number column but the tick as float64, also where a column's
+    values happen to be whole (P's x moves in whole steps)."""
+    if _pandas is not None and isinstance(table, _pandas.DataFrame):
+        for name in table.columns:
+            if name != "tick" and table[name].dtype == np.int64:
+                table[name] = table[name].astype(np.float64)
+        return table
+    fields = [(name, np.float64 if name != "tick" and table.dtype[name] == np.int64
+               else table.dtype[name]) for name in table.dtype.names]
+    metadata = dict(table.dtype.metadata or {})
+    converted = np.empty(len(table), dtype=np.dtype(fields, metadata=metadata))
+    for name in table.dtype.names:
+        converted[name] = table[name]
+    return converted
+
+
+class Engagement:
+    """One engagement to step through tick by tick, as in a notebook.
+
+    The engagement interception-trace replays for the same options (see
+    :func:`trace`), computed on the core's one-lane path when it is made;
+    stepping it gives trace()'s rows one by one. Before the first step it
+    stands at the start: tick 0, both points where they start, no aim.
+
+    Examples
+    --------
+    >>> run = Engagement(law="pn", seed=42)
+    >>> while not run.step(10):
+    ...     print(run.tick, run.distance)
+    """
+
+    def __init__(self, *, law=None, target=None, gain=None, coefficient=None, turn_speed=None,
+                 params=None, start=None, estimate=False, seed=None, engagement=0,
+                 plugins=None):
+        options = _trace_options(law=law, target=target, gain=gain, coefficient=coefficient,
+                                 turn_speed=turn_speed, params=params, start=start,
+                                 estimate=estimate, seed=seed, engagement=engagement,
+                                 plugins=plugins)
+        record = _core.engagement_record(options.arguments)
+        self._rows = {name: np.asarray(values) for name, values in record["columns"].items()}
+        self._count = len(self._rows["tick"])
+        self._target_start = tuple(record["target_start"])
+        self._interceptor_start = tuple(record["interceptor_start"])
+        self._start_heading = float(record["start_heading"])
+        self._captured = bool(record["captured"])
+        self._summary = str(record["summary"])
+        self._seed = int(record["seed"])
+        self._engagement = int(record["engagement"])
+        self._arguments = options.arguments
+        self._tick = 0
+
+    def step(self, n: int = 1) -> bool:
+        """Runs `n` ticks (fewer when the engagement ends first).
+
+        Returns
+        -------
+        bool
+            Whether the engagement has ended.
+        """
+        if not isinstance(n, numbers.Integral) or isinstance(n, bool):
+            raise TypeError(f"n: expected an integer, got {type(n).__name__}")
+        if n < 1:
+            raise ValueError(f"n: {n} is below 1")
+        self._tick = min(self._count, self._tick + int(n))
+        return self.ended
+
+    def _value(self, name: str) -> float:
+        return float(self._rows[name][self._tick - 1])
+
+    def _point(self, x: str, y: str) -> tuple[float, float]:
+        return (self._value(x), self._value(y))
+
+    @property
+    def tick(self) -> int:
+        """Ticks run: 0 at the start, the tick count once it ended."""
+        return self._tick
+
+    @property
+    def target(self) -> tuple[float, float]:
+        """P (x, y) after its step (at the start: where it starts)."""
+        return self._point("p_x", "p_y") if self._tick else self._target_start
+
+    @property
+    def interceptor(self) -> tuple[float, float]:
+        """X (x, y) after its step (at the start: where it starts)."""
+        return self._point("x_x", "x_y") if self._tick else self._interceptor_start
+
+    @property
+    def heading(self) -> float:
+        """X's heading after the turn, degrees."""
+        return self._value("heading") if self._tick else self._start_heading
+
+    @property
+    def aim(self) -> tuple[float, float] | None:
+        """Where the law predicted P this tick; None at the start."""
+        return self._point("aim_x", "aim_y") if self._tick else None
+
+    @property
+    def distance(self) -> float:
+        """The true distance from X before its step to P after its own (at
+        the start: between the two starting points)."""
+        if self._tick:
+            return self._value("distance")
+        return math.dist(self._target_start, self._interceptor_start)
+
+    @property
+    def ended(self) -> bool:
+        """Whether X captured P or P escaped."""
+        return self._tick == self._count
+
+    @property
+    def captured(self) -> bool:
+        """Whether it ended in a capture."""
+        return self.ended and self._captured
+
+    @property
+    def escaped(self) -> bool:
+        """Whether it ended with P escaping past the right edge."""
+        return self.ended and not self._captured
+
+    @property
+    def seed(self) -> int:
+        return self._seed
+
+    @property
+    def engagement(self) -> int:
+        """The engagement's 0-based index within its cell."""
+        return self._engagement
+
+    @property
+    def summary(self) -> str:
+        """How it ends, as interception-trace prints it."""
+        return self._summary
+
+    @property
+    def state(self) -> dict:
+        """The present tick as trace()'s row: tick, p_x, p_y, x_x, x_y,
+        heading, aim_x, aim_y, distance, event."""
+        (p_x, p_y), (x_x, x_y) = self.target, self.interceptor
+        aim = self.aim or (math.nan, math.nan)
+        event = ""
+        if self.ended:
+            event = "captured" if self._captured else "escaped"
+        return {"tick": self._tick, "p_x": p_x, "p_y": p_y, "x_x": x_x, "x_y": x_y,
+                "heading": self.heading, "aim_x": aim[0], "aim_y": aim[1],
+                "distance": self.distance, "event": event}
+
+    def __repr__(self) -> str:
+        if self.captured:
+            status = "captured"
+        elif self.escaped:
+            status = "escaped"
+        else:
+            status = "running"
+        (p_x, p_y), (x_x, x_y) = self.target, self.interceptor
+        return (f"<Engagement seed={self._seed} engagement={self._engagement} "
+                f"tick={self._tick} {status}: P ({p_x:.2f}, {p_y:.2f}), "
+                f"X ({x_x:.2f}, {x_y:.2f}), distance {self.distance:.2f}>")

@@ -1,0 +1,66 @@
+#include "cellarguments.h"
+
+#include "argumenttext.h"
+#include "pluginoption.h"
+#include "sweepoptionparser.h"
+#include "traceoptionparser.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace Binding::CellArguments {
+
+namespace {
+
+QStringList textOf(const std::vector<std::string> &arguments)
+{
+    QStringList text;
+    for (const std::string &argument : arguments)
+        text.append(Tool::ArgumentText::decode(QByteArray::fromStdString(argument)));
+    return text;
+}
+
+[[noreturn]] void refuse(const QString &message)
+{
+    throw std::invalid_argument(message.toStdString());
+}
+
+// Help and version have no place here: the keyword arguments never ask for them.
+template<typename Parser>
+void parseOrRefuse(Parser &parser, const QStringList &arguments)
+{
+    switch (parser.parse(arguments)) {
+    case Parser::Result::Run:
+        return;
+    case Parser::Result::Error:
+        refuse(parser.errorMessage());
+    case Parser::Result::Help:
+    case Parser::Result::Version:
+        break;
+    }
+    refuse(QStringLiteral("asks for the help or the version, which the module does not print"));
+}
+
+} // namespace
+
+Trace::TraceOptions traceOptions(const std::vector<std::string> &arguments)
+{
+    const QStringList text = textOf(arguments);
+    const QString pluginProblem = Tool::PluginOption::load(text);
+    if (!pluginProblem.isEmpty())
+        refuse(pluginProblem);
+    Trace::TraceOptionParser parser;
+    parseOrRefuse(parser, text);
+    return parser.options();
+}
+
+RunSettings runSettings(const std::vector<std::string> &arguments)
+{
+    Sweep::SweepOptionParser parser;
+    parseOrRefuse(parser, textOf(arguments));
+    const Sweep::SweepOptions &options = parser.options();
+    return {options.engagements, options.engine, options.threads};
+}
+
+} // namespace Binding::CellArguments

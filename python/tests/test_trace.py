@@ -1,0 +1,365 @@
+"""One cell's outcomes, one engagement's trace and the stepping engagement,
+against what interception-sweep and interception-trace write."""
+
+import csv
+import io
+import math
+import os
+import signal
+import subprocess
+import sys
+import threading
+
+import numpy as np
+import pytest
+
+import interception_bench as bench
+from interception_bench._table import table_metadata
+
+try:
+    import pandas
+except ImportError:
+    pandas = None
+
+
+def columns(table) -> dict:
+    """A table's columns as NumPy arrays, DataFrame or structured array."""
+    if pandas is not None and isinstance(table, pandas.DataFrame):
+        return {name: table[name].to_numpy() for name in table.columns}
+    return {name: table[name] for name in table.dtype.names}
+
+
+def sweep_rows(text: bytes) -> list:
+    lines = [line for line in text.decode().splitlines() if not line.startswith("#")]
+    return list(csv.DictReader(lines))
+
+
+def program_error(program: str, *arguments: str) -> str:
+    """A program's message for bad arguments, as the module words it."""
+    path = os.environ["INTERCEPTION_TRACE" if program == "interception-trace"
+                      else "INTERCEPTION_SWEEP"]
+    run = subprocess.run([path, *arguments], capture_output=True, text=True)
+    assert run.returncode == 2, run.stderr
+    message = run.stderr.strip()
+    prefix, suffix = f"{program}: ", " (see --help)"
+    assert message.startswith(prefix), message
+    message = message[len(prefix):]
+    return message[:-len(suffix)] if message.endswith(suffix) else message
+
+
+def nearest_rank(values, percent: int) -> float:
+    ordered = sorted(values)
+    return ordered[(percent * len(ordered) + 99) // 100 - 1]
+
+
+def median(values) -> float:
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    if len(ordered) % 2:
+        return ordered[middle]
+    return (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def fixed(value, decimals: int) -> str:
+    return "" if value is None else f"{value:.{decimals}f}"
+
+
+def aggregate(table) -> dict:
+    """A cell's outcomes as the sweep's row writes them."""
+    cell = columns(table)
+    captured = cell["captured"]
+    ticks = [int(t) for t in cell["ticks"][captured]]
+    misses = [float(m) for m in cell["miss_distance"][~captured]]
+    escapes = cell["engagement"][~captured]
+    return {
+        "engagements": str(len(captured)),
+        "captured": str(len(ticks)),
+        "capture_rate": fixed(len(ticks) / len(captured), 4),
+        "mean_ticks": fixed(sum(ticks) / len(ticks) if ticks else None, 2),
+        "median_ticks": fixed(median(ticks) if ticks else None, 2),
+        "p90_ticks": fixed(nearest_rank(ticks, 90) if ticks else None, 2),
+        "miss_mean": fixed(math.fsum(misses) / len(misses) if misses else None, 3),
+        "miss_median": fixed(median(misses) if misses else None, 3),
+        "miss_p90": fixed(nearest_rank(misses, 90) if misses else None, 3),
+        "first_escape": str(int(escapes[0])) if len(escapes) else "",
+    }
+
+
+# A cell of a sweep, of an envelope: the sweep's arguments for one cell and
+# the same cell as outcomes() names it.
+CELLS = {
+    "lead": (["-c", "0.75:0.75:1", "-t", "2:2:1"],
+             dict(coefficient=0.75, turn_speed=2)),
+    "pn against weave, noisy": (
+        ["--law", "pn", "--target", "weave:period=90", "-g", "3:3:1", "-t", "3:3:1",
+         "--axis", "noise=2:2:1"],
+        dict(law="pn", target="weave:period=90", gain=3, turn_speed=3, params={"noise": 2})),
+    "envelope": (["--envelope", "--heights", "120:400:280"],
+                 dict(start=(120, 400))),
+}
+
+
+def cell_row(rows: list, name: str) -> dict:
+    if name != "envelope":
+        assert len(rows) == 1
+        return rows[0]
+    (row,) = [r for r in rows if (r["p_start_y"], r["x_start_y"]) == ("120", "400")]
+    return row
+
+
+@pytest.mark.parametrize("name", CELLS)
+def test_outcomes_aggregate_to_the_sweeps_row(name, run_sweep):
+    arguments, keywords = CELLS[name]
+    row = cell_row(sweep_rows(run_sweep(*arguments, "-n", "300", "--seed", "11")), name)
+    table = bench.outcomes(**keywords, engagements=300, seed=11)
+    expected = {key: row[key] for key in aggregate(table)}
+    assert aggregate(table) == expected
+    assert 0 < int(row["captured"]) < 300  # both outcomes present
+    assert table_metadata(table)["seed"] == 11
+
+
+def test_outcomes_columns_and_start_heights():
+    table = bench.outcomes(engagements=40, seed=5)
+    cell = columns(table)
+    assert list(cell) == ["engagement", "captured", "ticks", "miss_distance",
+                          "target_start_y", "interceptor_start_y"]
+    assert [cell[n].dtype for n in cell] == [np.int64, np.bool_, np.int64, np.float64,
+                                             np.float64, np.float64]
+    assert list(cell["engagement"]) == list(range(40))
+    assert np.isnan(cell["miss_distance"][cell["captured"]]).all()
+    assert not np.isnan(cell["miss_distance"][~cell["captured"]]).any()
+    # Where the engines start each engagement: the traced engagement's start.
+    for engagement in (0, 1, 17, 39):
+        run = bench.Engagement(seed=5, engagement=engagement)
+        assert run.target[1] == cell["target_start_y"][engagement]
+        assert run.interceptor[1] == cell["interceptor_start_y"][engagement]
+        assert run.tick == 0 and run.aim is None
+        run.step(10_000)
+        assert run.tick == cell["ticks"][engagement]
+        assert run.captured == cell["captured"][engagement]
+    fixed_start = columns(bench.outcomes(start=(120, 400), engagements=10, seed=5))
+    assert (fixed_start["target_start_y"] == 120).all()
+    assert (fixed_start["interceptor_start_y"] == 400).all()
+
+
+def test_engine_threads_and_chunks_do_not_change_outcomes():
+    # More engagements than one chunk of work, so that threads share the cell.
+    keywords = dict(law="pn", gain=3, params={"noise": 1}, engagements=5000, seed=3)
+    reference = columns(bench.outcomes(**keywords, engine="scalar", threads=1))
+    calls = []
+    wide = columns(bench.outcomes(**keywords, threads=3,
+                                  progress=lambda done, total: calls.append((done, total))))
+    for name, values in reference.items():
+        np.testing.assert_array_equal(values, wide[name], err_msg=name)
+    assert calls and calls[-1] == (5000, 5000)
+    assert all(total == 5000 for _, total in calls)
+
+
+def test_seed_drawn_when_none_is_given():
+    table = bench.outcomes(engagements=5)
+    seed = table_metadata(table)["seed"]
+    again = bench.outcomes(engagements=5, seed=seed)
+    for name, values in columns(table).items():
+        np.testing.assert_array_equal(values, columns(again)[name])
+
+
+TRACES = {
+    "default": ["--seed", "42", "--engagement", "7"],
+    "pn, weave, noise and delay": ["--law", "pn", "--target", "weave:period=90", "-g", "3.5",
+                                   "--param", "noise=2", "--param", "delay=2", "--seed", "9"],
+    "envelope's cell": ["--start", "120,400", "-t", "3", "--seed", "4", "--engagement", "2"],
+    "comparison's estimate": ["--estimate", "--seed", "4"],
+}
+TRACE_KEYWORDS = {
+    "default": dict(seed=42, engagement=7),
+    "pn, weave, noise and delay": dict(law="pn", target="weave:period=90", gain=3.5,
+                                       params={"noise": 2, "delay": 2}, seed=9),
+    "envelope's cell": dict(start=(120, 400), turn_speed=3, seed=4, engagement=2),
+    "comparison's estimate": dict(estimate=True, seed=4),
+}
+
+
+@pytest.mark.parametrize("name", TRACES)
+def test_trace_is_the_programs_csv(name, run_trace):
+    table = bench.trace(**TRACE_KEYWORDS[name])
+    assert bench.to_csv(table) == run_trace(*TRACES[name]).decode()
+    cell = columns(table)
+    assert cell["tick"].dtype == np.int64
+    assert all(cell[n].dtype == np.float64 for n in ("p_x", "p_y", "x_x", "heading", "distance"))
+    assert cell["event"][-1] in ("captured", "escaped")
+
+
+WITHOUT_PANDAS = """
+import sys
+sys.modules["pandas"] = None  # as if it were not installed
+import numpy as np
+import interception_bench as bench
+table = bench.trace(seed=42, engagement=7)
+assert isinstance(table, np.ndarray) and table.dtype["p_x"] == np.float64, table.dtype
+cell = bench.outcomes(engagements=20, seed=5)
+assert isinstance(cell, np.ndarray) and cell.dtype.metadata["seed"] == 5
+assert cell.dtype["captured"] == np.bool_
+sys.stdout.write(bench.to_csv(table))
+"""
+
+
+def test_without_pandas_tables_are_structured_arrays(run_trace):
+    run = subprocess.run([sys.executable, "-c", WITHOUT_PANDAS], capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout == run_trace("--seed", "42", "--engagement", "7").decode()
+
+
+def test_trace_has_the_seekers_columns_with_noise():
+    names = list(columns(bench.trace(**TRACE_KEYWORDS["pn, weave, noise and delay"])))
+    assert names[9:] == ["p_measured_x", "p_measured_y", "los_rate", "los_rate_filtered",
+                         "event"]
+
+
+@pytest.mark.parametrize("name", TRACES)
+def test_stepping_gives_the_traces_rows(name):
+    keywords = TRACE_KEYWORDS[name]
+    rows = columns(bench.trace(**keywords))
+    run = bench.Engagement(**keywords)
+    count = len(rows["tick"])
+    for index in range(count):
+        assert not run.ended
+        ended = run.step()
+        state = run.state
+        for column in ("tick", "p_x", "p_y", "x_x", "x_y", "heading", "aim_x", "aim_y",
+                       "distance", "event"):
+            assert state[column] == rows[column][index], (index, column)
+        assert ended == (index + 1 == count)
+    assert run.captured == (rows["event"][-1] == "captured")
+    assert run.escaped != run.captured
+    # An ended engagement stays as it ended.
+    assert run.step(5) and run.tick == count
+    assert f"tick={count}" in repr(run)
+
+
+def test_engagement_steps_several_ticks_and_starts_at_the_start():
+    run = bench.Engagement(seed=42, engagement=7)
+    assert "running" in repr(run)
+    assert (run.tick, run.heading, run.ended, run.captured) == (0, 180.0, False, False)
+    assert run.distance == math.dist(run.target, run.interceptor)
+    rows = columns(bench.trace(seed=42, engagement=7))
+    run.step(3)
+    assert run.tick == 3
+    assert run.target == (rows["p_x"][2], rows["p_y"][2])
+    assert run.aim == (rows["aim_x"][2], rows["aim_y"][2])
+
+
+# Bad values: the programs' own messages.
+TRACE_ERRORS = [
+    (dict(law="nosuch", seed=1), ["--law", "nosuch", "--seed", "1"]),
+    (dict(target="weave:period=-5", seed=1), ["--target", "weave:period=-5", "--seed", "1"]),
+    (dict(turn_speed="fast", seed=1), ["-t", "fast", "--seed", "1"]),
+    (dict(gain="1:2:0.5", seed=1), ["-g", "1:2:0.5", "--seed", "1"]),
+    (dict(law="pn", coefficient=0.5, seed=1), ["--law", "pn", "-c", "0.5", "--seed", "1"]),
+    (dict(params={"noise": 99}, seed=1), ["--param", "noise=99", "--seed", "1"]),
+    (dict(params={"nothing": 1}, seed=1), ["--param", "nothing=1", "--seed", "1"]),
+    (dict(start=(120, 9999), seed=1), ["--start", "120,9999", "--seed", "1"]),
+    (dict(start=(120, 400), estimate=True, seed=1), ["--start", "120,400", "--estimate",
+                                                     "--seed", "1"]),
+    (dict(seed=-1), ["--seed", "-1"]),
+    (dict(), []),
+]
+
+
+@pytest.mark.parametrize("keywords,arguments", TRACE_ERRORS)
+@pytest.mark.parametrize("function", ["trace", "Engagement"])
+def test_bad_trace_options_raise_the_programs_message(function, keywords, arguments):
+    message = program_error("interception-trace", *arguments)
+    with pytest.raises(ValueError) as raised:
+        getattr(bench, function)(**keywords)
+    assert str(raised.value) == message
+
+
+def test_bad_trace_options_name_the_engagement():
+    message = program_error("interception-trace", "--seed", "1", "--engagement", "1000000000")
+    with pytest.raises(ValueError, match="^--engagement: "):
+        bench.trace(seed=1, engagement=1_000_000_000)
+    with pytest.raises(ValueError) as raised:
+        bench.trace(seed=1, engagement=1_000_000_000)
+    assert str(raised.value) == message
+
+
+RUN_ERRORS = [
+    (dict(engagements=0), ["-n", "0"]),
+    (dict(engagements=1_000_000_001), ["-n", "1000000001"]),
+    (dict(engine="mmx"), ["--engine", "mmx"]),
+    (dict(threads=0), ["--threads", "0"]),
+]
+
+
+@pytest.mark.parametrize("keywords,arguments", RUN_ERRORS)
+def test_bad_run_options_raise_the_sweeps_message(keywords, arguments):
+    message = program_error("interception-sweep", *arguments)
+    with pytest.raises(ValueError) as raised:
+        bench.outcomes(seed=1, **keywords)
+    assert str(raised.value) == message
+
+
+def test_a_bad_plugin_raises_the_programs_message(tmp_path):
+    missing = str(tmp_path / "missing.so")
+    message = program_error("interception-trace", "--plugin", missing, "--seed", "1")
+    with pytest.raises(ValueError) as raised:
+        bench.trace(seed=1, plugins=missing)
+    assert str(raised.value) == message
+
+
+@pytest.mark.parametrize("keywords", [
+    dict(gain=[1, 2]),
+    dict(turn_speed=object()),
+    dict(law=3),
+    dict(params=[("noise", 1)]),
+    dict(params={"noise": [1, 2]}),
+    dict(start=120),
+    dict(start=(120, "x")),
+    dict(estimate="yes"),
+    dict(engagements=2.5),
+    dict(engagements=None),
+    dict(threads=1.5),
+    dict(plugins=3),
+    dict(progress="often"),
+])
+def test_wrong_types_raise_type_error(keywords):
+    with pytest.raises(TypeError):
+        bench.outcomes(seed=1, **{"engagements": 3, **keywords})
+
+
+@pytest.mark.parametrize("n,error", [("2", TypeError), (1.0, TypeError), (True, TypeError),
+                                     (0, ValueError), (-3, ValueError)])
+def test_step_takes_a_positive_count(n, error):
+    run = bench.Engagement(seed=1)
+    with pytest.raises(error):
+        run.step(n)
+    assert run.tick == 0
+
+
+def test_ctrl_c_stops_a_large_run_and_the_next_one_works():
+    calls = []
+    timer = None
+
+    def progress(done, total):
+        nonlocal timer
+        calls.append((done, total))
+        if timer is None:  # interrupt while the run is under way
+            timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
+            timer.start()
+
+    total = 5_000_000
+    with pytest.raises(KeyboardInterrupt):
+        bench.outcomes(engagements=total, seed=1, engine="scalar", threads=1, progress=progress)
+    timer.join()
+    assert calls and calls[-1][0] < total
+    table = bench.outcomes(engagements=10, seed=1)
+    assert len(columns(table)["ticks"]) == 10
+
+
+def test_an_exception_from_progress_stops_the_run():
+    def progress(done, total):
+        raise RuntimeError("enough")
+
+    with pytest.raises(RuntimeError, match="enough"):
+        bench.outcomes(engagements=5_000_000, seed=1, engine="scalar", threads=2,
+                       progress=progress)
