@@ -11,6 +11,7 @@ import re
 import struct
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 import pytest
@@ -22,15 +23,18 @@ RATE = r"([01]\.\d{3})"
 
 
 @pytest.fixture(scope="module")
-def study(tmp_path_factory):
-    """The study's standard output and figure file, run once."""
-    folder = tmp_path_factory.mktemp("study")
-    figure = folder / "study.png"
-    environment = dict(os.environ, MPLCONFIGDIR=str(folder / "matplotlib"))
-    run = subprocess.run([sys.executable, os.environ["STUDY_SCRIPT"], str(figure), "--seed", "7"],
-                         capture_output=True, text=True, env=environment, timeout=300)
-    assert run.returncode == 0, run.stderr
-    return run.stdout.splitlines(), figure
+def study():
+    """The study's standard output and figure file, run once (in a folder
+    under TMPDIR that goes when the tests end)."""
+    with tempfile.TemporaryDirectory() as name:
+        folder = Path(name)
+        figure = folder / "study.png"
+        environment = dict(os.environ, MPLCONFIGDIR=str(folder / "matplotlib"))
+        run = subprocess.run([sys.executable, os.environ["STUDY_SCRIPT"], str(figure),
+                              "--seed", "7"],
+                             capture_output=True, text=True, env=environment, timeout=300)
+        assert run.returncode == 0, run.stderr
+        yield run.stdout.splitlines(), figure
 
 
 def _rates(text: str) -> list[float]:
