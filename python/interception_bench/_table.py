@@ -16,6 +16,7 @@ written with different decimals.
 from __future__ import annotations
 
 import csv
+import decimal
 import io
 import math
 import os
@@ -32,6 +33,9 @@ __all__ = ["parse_csv", "to_csv", "table_metadata"]
 
 _INTEGER = re.compile(r"-?[0-9]+\Z")
 _DECIMAL = re.compile(r"-?[0-9]+\.([0-9]+)\Z")
+# A number in the shortest form that reads back to the same double, with an
+# exponent where that is shorter (interception-trace's columns).
+_SHORTEST = re.compile(r"-?[0-9]+(\.[0-9]+)?e[+-][0-9]+\Z")
 _COMMENT = "#"
 
 
@@ -57,7 +61,9 @@ def _decimals(text: str) -> int | None:
     if _INTEGER.match(text):
         return 0
     match = _DECIMAL.match(text)
-    return len(match.group(1)) if match else None
+    if match:
+        return len(match.group(1))
+    return -1 if _SHORTEST.match(text) else None  # -1: in its shortest form
 
 
 def _column(texts: list[str]) -> tuple[np.ndarray, int | list | None]:
@@ -149,9 +155,33 @@ def _field(value, places: int | None) -> str:
     number = float(value)
     if math.isnan(number):
         return ""
-    if places is None:
-        return repr(number)
+    if places is None or places < 0:
+        return _shortest(number)
     return f"{number:.{places}f}"
+
+
+def _shortest(number: float) -> str:
+    """The shortest text that reads back to the same double, as the programs
+    write it: an exponent of at least two digits where that is shorter than
+    the plain form (1e-04, but 0.001 and 120000), and 0 for -0."""
+    if number == 0:
+        return "0"
+    if not math.isfinite(number):
+        return repr(number)
+    sign, digits, exponent = decimal.Decimal(repr(number)).normalize().as_tuple()
+    text = "".join(str(d) for d in digits)
+    point = len(text) + exponent  # where the point goes in the digits
+    if point <= 0:
+        plain = "0." + "0" * -point + text
+    elif point >= len(text):
+        plain = text + "0" * (point - len(text))
+    else:
+        plain = text[:point] + "." + text[point:]
+    power = point - 1
+    scientific = (text[0] + ("." + text[1:] if len(text) > 1 else "")
+                  + ("e-" if power < 0 else "e+") + f"{abs(power):02d}")
+    chosen = plain if len(plain) <= len(scientific) else scientific
+    return ("-" if sign else "") + chosen
 
 
 def _rows(table) -> list:

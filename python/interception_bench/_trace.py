@@ -303,11 +303,12 @@ class Engagement:
 
     @property
     def seed(self) -> int:
+        """The seed it runs with (--seed)."""
         return self._seed
 
     @property
     def engagement(self) -> int:
-        """The engagement's 0-based index within its cell."""
+        """The engagement's 0-based index within its cell (--engagement)."""
         return self._engagement
 
     @property

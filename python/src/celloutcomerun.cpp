@@ -5,8 +5,26 @@
 #include "pursuit/plugins.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace Binding {
+
+// What the workers of one run share.
+struct CellOutcomeRun::Shared
+{
+    Shared(const std::atomic<bool> &stop, const Progress &progress)
+        : stop(stop), progress(progress)
+    {
+    }
+
+    const std::atomic<bool> &stop;
+    const Progress &progress;
+    std::atomic<std::int64_t> nextChunk{0};
+    std::atomic<std::int64_t> done{0};
+    std::atomic<bool> failed{false};
+    std::mutex errorMutex;
+    std::exception_ptr error;
+};
 
 CellOutcomeRun::CellOutcomeRun(const Pursuit::CellJob &job, Pursuit::Engine engine, int threads)
     : m_job(job),
@@ -18,55 +36,50 @@ CellOutcomeRun::CellOutcomeRun(const Pursuit::CellJob &job, Pursuit::Engine engi
 {
     const std::int64_t wanted =
             threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-    m_threadCount = int(std::clamp<std::int64_t>(wanted, 1, std::max<std::int64_t>(m_chunkCount, 1)));
+    m_threadCount =
+            int(std::clamp<std::int64_t>(wanted, 1, std::max<std::int64_t>(m_chunkCount, 1)));
 }
 
-CellOutcomeRun::~CellOutcomeRun()
-{
-    requestStop();
-    for (std::thread &thread : m_threads) {
-        if (thread.joinable())
-            thread.join();
-    }
-}
-
-void CellOutcomeRun::start()
+void CellOutcomeRun::run(const std::atomic<bool> &stop, const Progress &progress)
 {
     // The workers read the registry: no plugin may load while they run.
     Pursuit::freezePlugins();
-    m_running.store(m_threadCount);
+    Shared shared(stop, progress);
+    std::vector<std::thread> threads;
     for (int i = 0; i < m_threadCount; ++i)
-        m_threads.emplace_back([this] { work(); });
-}
-
-void CellOutcomeRun::join()
-{
-    for (std::thread &thread : m_threads)
+        threads.emplace_back([this, &shared] { work(shared); });
+    for (std::thread &thread : threads)
         thread.join();
-    m_threads.clear();
-    if (m_error)
-        std::rethrow_exception(m_error);
+    if (shared.error)
+        std::rethrow_exception(shared.error);
+    // The workers' reports may cross; this one comes last.
+    if (progress)
+        progress(shared.done.load(), m_job.engagements);
 }
 
-void CellOutcomeRun::work()
+void CellOutcomeRun::work(Shared &shared)
 {
     try {
         for (;;) {
-            const std::int64_t chunk = m_nextChunk.fetch_add(1);
-            if (chunk >= m_chunkCount || m_stop.load())
+            if (shared.stop.load() || shared.failed.load())
                 break;
-            runChunk(chunk);
+            const std::int64_t chunk = shared.nextChunk.fetch_add(1);
+            if (chunk >= m_chunkCount)
+                break;
+            const std::int64_t count = runChunk(chunk);
+            const std::int64_t done = shared.done.fetch_add(count) + count;
+            if (shared.progress)
+                shared.progress(done, m_job.engagements);
         }
     } catch (...) {
-        const std::lock_guard<std::mutex> lock(m_errorMutex);
-        if (!m_error)
-            m_error = std::current_exception();
-        m_stop.store(true);
+        const std::lock_guard<std::mutex> lock(shared.errorMutex);
+        if (!shared.error)
+            shared.error = std::current_exception();
+        shared.failed.store(true);
     }
-    m_running.fetch_sub(1);
 }
 
-void CellOutcomeRun::runChunk(std::int64_t chunk)
+int CellOutcomeRun::runChunk(std::int64_t chunk)
 {
     const int first = int(chunk * ChunkEngagements);
     const int count = std::min(ChunkEngagements, m_job.engagements - first);
@@ -75,7 +88,7 @@ void CellOutcomeRun::runChunk(std::int64_t chunk)
     part.engagements = count;
     Pursuit::runCell(part, m_engine, m_outcomes.data() + first);
     placeStarts(first, count);
-    m_done.fetch_add(count);
+    return count;
 }
 
 void CellOutcomeRun::placeStarts(int first, int count)

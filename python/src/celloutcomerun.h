@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace Binding {
@@ -24,31 +24,27 @@ class CellOutcomeRun
 public:
     // Engagements a worker runs between two looks at the stop request:
     // short enough that a stop takes well under a second on the scalar engine.
-    static constexpr int ChunkEngagements = 1 << 11;
+    static constexpr int ChunkEngagements = 1 << 8;
+    // Called from the workers after each chunk: engagements done, of all.
+    using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
     // `threads` 0 runs one thread per core.
     CellOutcomeRun(const Pursuit::CellJob &job, Pursuit::Engine engine, int threads);
-    ~CellOutcomeRun();
-    CellOutcomeRun(const CellOutcomeRun &) = delete;
-    CellOutcomeRun &operator=(const CellOutcomeRun &) = delete;
 
-    void start();
-    void requestStop() { m_stop.store(true); }
-    bool finished() const { return m_running.load() == 0; }
-    // Waits for the workers; throws again what one of them threw.
-    void join();
-
-    std::int64_t done() const { return m_done.load(); }
-    std::int64_t total() const { return m_job.engagements; }
-    bool stopped() const { return m_stop.load(); }
+    // Runs the cell to its end, or until `stop` is set; throws again what a
+    // worker threw (which stops the others).
+    void run(const std::atomic<bool> &stop, const Progress &progress);
 
     const std::vector<Pursuit::EngagementOutcome> &outcomes() const { return m_outcomes; }
     const std::vector<double> &targetStarts() const { return m_targetStarts; }
     const std::vector<double> &interceptorStarts() const { return m_interceptorStarts; }
 
 private:
-    void work();
-    void runChunk(std::int64_t chunk);
+    struct Shared;
+
+    void work(Shared &shared);
+    // Runs chunk `chunk`; returns its engagements.
+    int runChunk(std::int64_t chunk);
     void placeStarts(int first, int count);
 
     Pursuit::CellJob m_job;
@@ -58,13 +54,6 @@ private:
     std::vector<Pursuit::EngagementOutcome> m_outcomes;
     std::vector<double> m_targetStarts;
     std::vector<double> m_interceptorStarts;
-    std::vector<std::thread> m_threads;
-    std::atomic<std::int64_t> m_nextChunk{0};
-    std::atomic<std::int64_t> m_done{0};
-    std::atomic<int> m_running{0};
-    std::atomic<bool> m_stop{false};
-    std::mutex m_errorMutex;
-    std::exception_ptr m_error;
 };
 
 } // namespace Binding

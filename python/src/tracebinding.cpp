@@ -3,6 +3,7 @@
 #include "cellarguments.h"
 #include "celloutcomerun.h"
 #include "engagementtrace.h"
+#include "pythonwait.h"
 #include "tracecsv.h"
 
 #include "pursuit/randomsource.h"
@@ -10,10 +11,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
-#include <chrono>
-#include <cmath>
 #include <limits>
-#include <thread>
 
 namespace py = pybind11;
 
@@ -22,49 +20,6 @@ namespace Binding {
 namespace {
 
 using Arguments = std::vector<std::string>;
-
-// How often the waiting thread looks at Ctrl+C and reports progress.
-constexpr auto WaitSlice = std::chrono::milliseconds(50);
-constexpr auto ProgressInterval = std::chrono::milliseconds(250);
-
-// Waits for the run with the GIL released, reporting progress(done, total)
-// on this thread a few times a second. Ctrl+C, or an exception from
-// progress, stops the workers; once they have ended it is raised here.
-void waitFor(CellOutcomeRun &run, const py::object &progress)
-{
-    auto reported = std::chrono::steady_clock::now();
-    for (;;) {
-        {
-            py::gil_scoped_release release;
-            const auto until = std::chrono::steady_clock::now() + WaitSlice;
-            while (!run.finished() && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        try {
-            if (PyErr_CheckSignals() != 0)
-                throw py::error_already_set();
-            const bool finished = run.finished();
-            const auto now = std::chrono::steady_clock::now();
-            if (!progress.is_none() && (finished || now - reported >= ProgressInterval)) {
-                reported = now;
-                progress(run.done(), run.total());
-            }
-            if (finished)
-                break;
-        } catch (...) {
-            run.requestStop();
-            py::gil_scoped_release release;
-            try {
-                run.join();
-            } catch (...) {
-                // The interruption is what the caller hears of.
-            }
-            throw;
-        }
-    }
-    py::gil_scoped_release release;
-    run.join();
-}
 
 template<typename T>
 py::array_t<T> arrayOf(std::size_t size)
@@ -111,8 +66,12 @@ py::dict cellOutcomes(const Arguments &traceArguments, const Arguments &runArgum
     Trace::TraceOptions options = CellArguments::traceOptions(traceArguments);
     options.engagement = quint32(settings.engagements - 1);
     CellOutcomeRun run(options.cellJob(), settings.engine, settings.threads);
-    run.start();
-    waitFor(run, progress);
+    PythonWait wait(progress);
+    wait.run([&run, &wait] {
+        run.run(wait.stopRequest(), [&wait](std::int64_t done, std::int64_t total) {
+            wait.report(done, total);
+        });
+    });
     return outcomeColumns(run);
 }
 

@@ -2,7 +2,7 @@
 against what interception-sweep and interception-trace write."""
 
 import csv
-import io
+import json
 import math
 import os
 import signal
@@ -14,7 +14,7 @@ import numpy as np
 import pytest
 
 import interception_bench as bench
-from interception_bench._table import table_metadata
+from interception_bench._table import parse_csv, table_metadata
 
 try:
     import pandas
@@ -66,8 +66,8 @@ def fixed(value, decimals: int) -> str:
 
 def aggregate(table) -> dict:
     """A cell's outcomes as the sweep's row writes them."""
-    cell = columns(table)
-    captured = cell["captured"]
+    cell = table if isinstance(table, dict) else columns(table)
+    captured = cell["captured"].astype(bool)
     ticks = [int(t) for t in cell["ticks"][captured]]
     misses = [float(m) for m in cell["miss_distance"][~captured]]
     escapes = cell["engagement"][~captured]
@@ -142,15 +142,26 @@ def test_outcomes_columns_and_start_heights():
     assert (fixed_start["interceptor_start_y"] == 400).all()
 
 
-def test_engine_threads_and_chunks_do_not_change_outcomes():
-    # More engagements than one chunk of work, so that threads share the cell.
-    keywords = dict(law="pn", gain=3, params={"noise": 1}, engagements=5000, seed=3)
-    reference = columns(bench.outcomes(**keywords, engine="scalar", threads=1))
+# More engagements than one chunk of work, so that threads share the cell.
+ENGINE_CELL = dict(law="pn", gain=3, params={"noise": 1}, engagements=5000, seed=3)
+
+
+@pytest.fixture(scope="module")
+def scalar_cell():
+    return columns(bench.outcomes(**ENGINE_CELL, engine="scalar", threads=1))
+
+
+@pytest.mark.parametrize("engine", ["sse2", "avx2", "avx512", None])
+def test_engines_and_threads_do_not_change_outcomes(engine, scalar_cell):
     calls = []
-    wide = columns(bench.outcomes(**keywords, threads=3,
-                                  progress=lambda done, total: calls.append((done, total))))
-    for name, values in reference.items():
-        np.testing.assert_array_equal(values, wide[name], err_msg=name)
+    try:
+        table = bench.outcomes(**ENGINE_CELL, engine=engine, threads=3,
+                               progress=lambda done, total: calls.append((done, total)))
+    except ValueError as error:
+        assert "which this one lacks" in str(error)
+        pytest.skip(str(error))
+    for name, values in scalar_cell.items():
+        np.testing.assert_array_equal(values, columns(table)[name], err_msg=name)
     assert calls and calls[-1] == (5000, 5000)
     assert all(total == 5000 for _, total in calls)
 
@@ -207,6 +218,20 @@ def test_without_pandas_tables_are_structured_arrays(run_trace):
     run = subprocess.run([sys.executable, "-c", WITHOUT_PANDAS], capture_output=True, text=True)
     assert run.returncode == 0, run.stderr
     assert run.stdout == run_trace("--seed", "42", "--engagement", "7").decode()
+
+
+# Numbers as the trace writes them, the shortest text that reads back the
+# same double, with an exponent only where that is shorter (as Qt writes
+# them): such a column reads as float64 and writes back unchanged.
+SHORTEST = "p_x,rate\n50,1000\n52.5,1e+05\n0.001,1e-04\n120000,0.00012345\n-2,1.5e-05\n"
+
+
+def test_numbers_in_their_shortest_form_write_back_unchanged():
+    table = parse_csv(SHORTEST, {})
+    cell = columns(table)
+    assert cell["p_x"].dtype == np.float64 and cell["rate"].dtype == np.float64
+    assert cell["rate"][2] == 1e-4
+    assert bench.to_csv(table) == SHORTEST
 
 
 def test_trace_has_the_seekers_columns_with_noise():
@@ -297,6 +322,36 @@ def test_bad_run_options_raise_the_sweeps_message(keywords, arguments):
     with pytest.raises(ValueError) as raised:
         bench.outcomes(seed=1, **keywords)
     assert str(raised.value) == message
+
+
+# Plugins load only before the first cell runs: an interpreter of its own.
+PLUGIN_SCRIPT = """
+import json, sys
+import numpy as np
+import interception_bench as bench
+path = sys.argv[1]
+keywords = dict(plugins=path, law="deviated", target="step", turn_speed=2, seed=7)
+table = bench.outcomes(**keywords, engagements=200)
+laws = {law["name"]: law for law in bench.laws()}
+gain = laws["deviated"]["gains"][0]["default"]
+cell = {name: [None if isinstance(v, float) and np.isnan(v) else v for v in table[name].tolist()]
+        for name in ("engagement", "captured", "ticks", "miss_distance")}
+trace = bench.to_csv(bench.trace(**keywords, engagement=3))
+print(json.dumps({"gain": gain, "cell": cell, "trace": trace}))
+"""
+
+
+def test_a_plugins_law_and_target(example_plugin, run_sweep, run_trace):
+    result = subprocess.run([sys.executable, "-c", PLUGIN_SCRIPT, example_plugin],
+                            capture_output=True, text=True, check=True)
+    report = json.loads(result.stdout)
+    cell = {name: np.array([math.nan if v is None else v for v in values])
+            for name, values in report["cell"].items()}
+    gain = format(report["gain"], "g")
+    common = ["--plugin", example_plugin, "--law", "deviated", "--target", "step", "--seed", "7"]
+    (row,) = sweep_rows(run_sweep(*common, "-g", f"{gain}:{gain}:1", "-t", "2:2:1", "-n", "200"))
+    assert aggregate(cell) == {key: row[key] for key in aggregate(cell)}
+    assert report["trace"] == run_trace(*common, "-t", "2", "--engagement", "3").decode()
 
 
 def test_a_bad_plugin_raises_the_programs_message(tmp_path):
