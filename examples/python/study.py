@@ -8,7 +8,9 @@ figure of both, and a few findings read off the two tables.
 
     PYTHONPATH=build/python python3 examples/python/study.py study.png
 
-The same seed gives the same tables, bit for bit, on any machine.
+The same seed gives the same tables, bit for bit, on any machine. The study
+reads its tables with pandas (python3-pandas, which the package recommends)
+and draws with matplotlib (python3-matplotlib).
 """
 
 import argparse
