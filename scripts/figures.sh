@@ -2,7 +2,9 @@
 # Regenerates the README's figures of the headless tools from fixed seeds:
 # the default sweep's heatmaps, the envelope at two settings, one traced
 # escape, the default comparison of laws and targets and the comparisons over
-# the seeker's noise and the airframe's lag. Every figure is reproducible bit for bit, on any x86-64 machine.
+# the seeker's noise and the airframe's lag, and the Python example study's
+# figure. Every figure is reproducible bit for bit, on any x86-64 machine (the
+# study's with Debian 12's matplotlib).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -45,4 +47,7 @@ echo "figures.sh: the first escape of cell (1.60, 3.0) is engagement $escape" >&
     -o "$docs/compare-noise-filter.csv"
 "$sweep" --compare --over lag=0:10:2 -t 2.0 --seed "$seed" -o "$docs/compare-lag.csv" \
     --heatmap "$docs/compare-lag.png"
+# The Python example study's figure, from the build's module and Debian's python3.
+PYTHONPATH="$BUILD_DIR/python" MPLCONFIGDIR="$work/matplotlib" /usr/bin/python3 \
+    "$ROOT/examples/python/study.py" --seed "$seed" "$docs/python-study.png" >/dev/null
 echo "figures.sh: figures written to $docs" >&2

@@ -2,13 +2,17 @@
 # Installs a build into a scratch prefix (cmake --install --strip) and checks
 # what a user gets from it, component by component: the window with its
 # desktop entry and SVG icon; the headless programs with the Slurm scripts;
-# the SDK of plugins (headers and a CMake package, nothing else); a
-# gzipped manual page with EXAMPLES and SEE ALSO for every command; each
-# package's copyright file and changelog; stripped binaries; and nothing else.
-# The headless programs link no Qt GUI or Qt SVG. Where dpkg-deb is at hand
-# it then builds both Debian packages from the same build and checks their
-# files, their control fields and lintian's verdict (the window's, the
-# headless programs' and the SDK's -dev package), and prints the headless
+# the SDK of plugins (headers and a CMake package, nothing else); the Python
+# package in Debian's layout (every Python file and stub of its source folder
+# and the extension under Debian's python3's suffix, stripped, without an
+# RPATH, importable from the prefix); a gzipped manual page with EXAMPLES and
+# SEE ALSO for every command; each package's copyright file and changelog;
+# stripped binaries; and nothing else. The headless programs and the Python
+# extension link no Qt GUI or Qt SVG. Where dpkg-deb is at hand it then builds
+# the four Debian packages from the same build and checks their files, their
+# control fields and lintian's verdict (the window's, the headless programs',
+# the SDK's -dev package and the Python module's), imports the module from
+# an unpacked copy of its package, and prints the headless
 # package's footprint in a clean minbase Debian 12 with recommends, worked
 # out from this machine's apt lists without any download (at most
 # MAX_TOOLS_MB; tst_packageinstall.sh measures it in a real one).
@@ -16,8 +20,9 @@
 #   tst_package.sh BUILD_DIR VERSION WINDOW_PROGRAM "COMMAND_PROGRAM..."
 #
 # The window's package is named after it, the headless one WINDOW-tools,
-# the SDK WINDOW-dev.
-# CMAKE and CPACK name the build's own cmake and cpack (default: from PATH).
+# the SDK WINDOW-dev, the Python module python3-WINDOW.
+# CMAKE and CPACK name the build's own cmake and cpack (default: from PATH),
+# PYTHON the interpreter the module is built for (default: Debian's).
 # A tool the checks need that is missing is a failure: scripts/setup.sh's
 # test tools install every one of them.
 set -uo pipefail
@@ -32,6 +37,12 @@ cpack=${CPACK:-cpack}
 bench_package=$window
 tools_package=$window-tools
 dev_package=$window-dev
+python_package=python3-$window
+python=${PYTHON:-/usr/bin/python3}
+# The Python package's folder in Debian's layout, and its source files.
+python_dir=lib/python3/dist-packages/interception_bench
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+python_sources=$source_dir/python/interception_bench
 # apt's megabytes (10^6 bytes) that the headless package may take, with
 # everything it pulls in, in a clean minbase Debian 12.
 max_tools_mb=100
@@ -51,6 +62,10 @@ fail() {
 command -v help2man >/dev/null || missing "help2man is missing, so the build has no manual pages"
 command -v gzip >/dev/null || missing "gzip is missing"
 command -v file >/dev/null || missing "file is missing"
+[[ -x $python ]] || missing "$python is missing"
+# The extension's file name ends in the suffix the interpreter looks for.
+python_suffix=$("$python" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
+python_version=$("$python" -c 'import sys; print("%d.%d" % sys.version_info[:2])')
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -81,6 +96,13 @@ expected_files() {
     fi
     if [[ $1 == all || $1 == dev ]]; then
         cat "$scratch/dev.files"
+    fi
+    if [[ $1 == all || $1 == python ]]; then
+        (cd "$python_sources" && find . -maxdepth 1 -type f \( -name '*.py' -o -name '*.pyi' -o -name py.typed \)) \
+            | sed "s|^\./|$python_dir/|"
+        echo "$python_dir/_core$python_suffix"
+        echo "share/doc/$python_package/copyright"
+        echo "share/doc/$python_package/changelog.gz"
     fi
 }
 installed_files() {
@@ -135,7 +157,7 @@ if ! diff <(expected_files all "$app_id" | sort) <(installed_files "$prefix") >"
     cat "$scratch/files.diff" >&2
 fi
 # Each component alone: what each package holds.
-for component in bench tools; do
+for component in bench tools python; do
     if ! "$cmake" --install "$build" --prefix "$scratch/$component" --component "$component" \
             >"$scratch/install.log" 2>&1; then
         cat "$scratch/install.log" >&2
@@ -190,6 +212,29 @@ for program in "$window" "${commands[@]}" "$slurm_command"; do
     done
 done
 
+# The Python extension: stripped, no RPATH, no Qt GUI, every library
+# resolved; and the package imports from the prefix, with the build's version.
+extension=$prefix/$python_dir/_core$python_suffix
+if [[ -f $extension ]]; then
+    stripped "$extension" || fail "cmake --install --strip left $extension unstripped: $(file -b "$extension")"
+    ! readelf -d "$extension" | grep -E '\((RPATH|RUNPATH)\)' >/dev/null \
+        || fail "$extension keeps an RPATH: $(readelf -d "$extension" | grep -E 'RPATH|RUNPATH')"
+    ! ldd "$extension" | grep 'not found' >/dev/null \
+        || fail "$extension: unresolved libraries: $(ldd "$extension" | grep 'not found' | tr -s ' \n' ' ')"
+    gui=$(readelf -d "$extension" | sed -n 's/.*(NEEDED).*\[\(libQt6\(Gui\|Svg\|Widgets\)[^]]*\)\]/\1/p')
+    [[ -z $gui ]] || fail "the Python extension links $(echo $gui)"
+fi
+# $1: the folder holding interception_bench. Imports it there, from a folder
+# of its own and without writing bytecode, and checks where from and its version.
+imports() {
+    local root=$1 where
+    where=$(cd "$scratch" && env -u PYTHONHOME PYTHONPATH="$root" PYTHONDONTWRITEBYTECODE=1 "$python" -c \
+        'import interception_bench as m; print(m.__file__); print(m.__version__)' 2>&1)
+    [[ $where == "$root/interception_bench/__init__.py"$'\n'"$version" ]] \
+        || fail "import interception_bench from $root: $where"
+}
+imports "$prefix/${python_dir%/*}"
+
 for program in "${commands[@]}" "$slurm_command"; do
     "$prefix/bin/$program" --help >"$scratch/help.txt" 2>&1 || fail "installed $program --help failed: $(cat "$scratch/help.txt")"
 done
@@ -222,7 +267,6 @@ fi
 
 # The README shows the example plugin's commands as its script runs them,
 # which the package install test runs against the -dev package.
-source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 shown=$(sed -n '/^cd "\$(dirname "\$0")"$/,$p' "$source_dir/examples/plugin/run-example.sh" \
     | sed '1d;/^$/d;s/^/    /')
 readme=$(<"$source_dir/README.md")
@@ -247,7 +291,8 @@ arch=$(dpkg --print-architecture)
 bench_deb=$scratch/package/${bench_package}_${version}_$arch.deb
 tools_deb=$scratch/package/${tools_package}_${version}_$arch.deb
 dev_deb=$scratch/package/${dev_package}_${version}_$arch.deb
-for deb in "$bench_deb" "$tools_deb" "$dev_deb"; do
+python_deb=$scratch/package/${python_package}_${version}_$arch.deb
+for deb in "$bench_deb" "$tools_deb" "$dev_deb" "$python_deb"; do
     if [[ ! -f $deb ]]; then
         fail "no $(basename "$deb"); cpack wrote: $(cd "$scratch/package" && echo *.deb)"
         exit 1
@@ -273,6 +318,11 @@ check_package_files() {
 check_package_files "$bench_deb" bench
 check_package_files "$tools_deb" tools
 check_package_files "$dev_deb" dev
+check_package_files "$python_deb" python
+[[ -f $scratch/unpacked/usr/$python_dir/_core$python_suffix ]] \
+    && ! stripped "$scratch/unpacked/usr/$python_dir/_core$python_suffix" \
+    && fail "$(basename "$python_deb"): the extension is not stripped"
+imports "$scratch/unpacked/usr/${python_dir%/*}"
 
 # package, field, and an extended regular expression its value must match
 # (or, after a !, must not match)
@@ -316,6 +366,18 @@ $dev_deb   Depends     (^|, )librandom123-dev( |,|\$)
 $dev_deb   Recommends  ^$tools_package \(= ${version//./\\.}\)\$
 $dev_deb   Maintainer  $maintainer
 $dev_deb   Description ^[^ ].+
+$python_deb Package     ^$python_package\$
+$python_deb Version     ^${version//./\\.}\$
+$python_deb Architecture ^$arch\$
+$python_deb Section     ^python\$
+$python_deb Depends     (^|, )python3 \(>= ${python_version//./\\.}\)(,|\$)
+$python_deb Depends     (^|, )python3 \(<< ${python_version%.*}\\.$((${python_version#*.} + 1))\)(,|\$)
+$python_deb Depends     (^|, )python3-numpy(,|\$)
+$python_deb Depends     (^|, )libqt6core6( |,|\$)
+$python_deb Depends     !(^|, )(libqt6gui6|libqt6svg6|libqt6widgets6|qt6-qpa-plugins|fonts-noto-cjk)( |,|\$)
+$python_deb Recommends  ^python3-pandas\$
+$python_deb Maintainer  $maintainer
+$python_deb Description ^[^ ].+
 EOF
 
 # --- the headless package's footprint, offline -----------------------------------
@@ -407,7 +469,7 @@ fi
 
 
 if command -v lintian >/dev/null; then
-    for deb in "$bench_deb" "$tools_deb" "$dev_deb"; do
+    for deb in "$bench_deb" "$tools_deb" "$dev_deb" "$python_deb"; do
         # lintian leaves temporary files behind: in the scratch folder, they go with it.
         mkdir -p "$scratch/lintian-tmp"
         TMPDIR=$scratch/lintian-tmp lintian "$deb" >"$scratch/lintian.log" 2>&1

@@ -9,6 +9,9 @@
 #  - the SDK's -dev package, installed beside the headless one, builds the
 #    example plugin out of the tree and runs its law beside the built-in ones
 #    (examples/plugin/run-example.sh, the commands the README shows);
+#  - the Python module's package imports in Debian's python3 and runs a small
+#    sweep, a pandas DataFrame with the sweep's columns (pandas is
+#    recommended, so apt installs it);
 #  - the headless package pulls in no Qt GUI, Qt Widgets, platform plugins
 #    or CJK font, and takes at most MAX_TOOLS_MB by apt's figure, recommends
 #    included; X libraries pulled in through cairo are listed;
@@ -31,6 +34,7 @@ cpack=${CPACK:-cpack}
 bench_package=interception-bench
 tools_package=interception-bench-tools
 dev_package=interception-bench-dev
+python_package=python3-interception-bench
 # The example plugin and its script, from the source tree of this test.
 example=$(realpath -- "$(dirname -- "${BASH_SOURCE[0]}")/../examples/plugin")
 # apt's megabytes that the headless package may add to a clean Debian 12, as
@@ -283,6 +287,22 @@ check_dev() {
     fi
 }
 
+# A sweep of 2 x 2 cells from Debian's python3, with the package's files
+# where Debian's layout puts them.
+check_python() {
+    if ! in_chroot python3 -c '
+import interception_bench as bench
+table = bench.sweep(coefficients="0.5:1.0:0.5", turn_speeds="1.0:2.0:1.0", engagements=20, seed=1)
+assert bench.__file__ == "/usr/lib/python3/dist-packages/interception_bench/__init__.py", bench.__file__
+assert type(table).__name__ == "DataFrame", type(table)
+assert len(table) == 4 and list(table.columns[:3]) == ["coefficient", "turn_speed", "engagements"], table
+assert (table["engagements"] == 20).all(), table
+print(bench.to_csv(table), end="")
+' >"$cache/run.log" 2>&1; then
+        fail "$python_package: a sweep from python3 in the clean system: $(tail -n 8 "$cache/run.log")"
+    fi
+}
+
 check_bench() {
     local missing
     missing=$(in_chroot ldd /usr/bin/interception-bench | grep 'not found')
@@ -296,6 +316,7 @@ check_bench() {
 install_and_remove "$tools_package" check_tools
 install_and_remove "$bench_package" check_bench
 install_and_remove "$dev_package" check_dev "$tools_package"
+install_and_remove "$python_package" check_python
 echo "installed footprints in a clean Debian 12 (apt-get install ./PACKAGE.deb):"
 cat "$cache/footprints"
 
