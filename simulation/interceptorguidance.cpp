@@ -22,6 +22,10 @@ void MovingPointWindow::intercept_point_p()
     m_lastTick.intercepted = advance.intercepted;
     m_lastTick.distance = advance.distance;
     m_lastTick.aim = QPointF(advance.aim.x, advance.aim.y);
+    m_lastTick.interceptor = QPointF(advance.to.x, advance.to.y);
+    m_lastTick.heading = advance.heading;
+    m_lastTick.measured = QPointF(advance.measured.x, advance.measured.y);
+    m_lastTick.rate = QPointF(advance.rate.x, advance.rate.y);
 
     drawInterceptorStep(advance.from, advance.to);
     if (advance.intercepted) {

@@ -4,13 +4,18 @@
 #include <QPointF>
 
 // What the window's latest tick did, for whatever watches the run (the live
-// statistics, the overlays) without reaching into the core.
+// statistics, the overlays, the approach's record) without reaching into the core.
 struct TickReport
 {
     bool wrapped = false;     // P passed the right edge: the approach escaped, X restarted
     bool intercepted = false; // X captured P: both points restarted
     double distance = 0;      // from X before its step to P, true
     QPointF aim;              // the point the law steered X for
+    QPointF target;           // P after its step (at the left edge after a wrap), before a capture's restart
+    QPointF interceptor;      // X after its step, before a capture's restart
+    double heading = 0;       // X's heading after the turn, degrees
+    QPointF measured;         // P as the seeker gave it to the law
+    QPointF rate;             // the law's rate as it used it, filtered
 };
 
 #endif // TICKREPORT_H

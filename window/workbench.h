@@ -1,6 +1,7 @@
 #ifndef WORKBENCH_H
 #define WORKBENCH_H
 
+#include "approachlog.h"
 #include "movingpointwindow.h"
 #include "runstatistics.h"
 
@@ -17,6 +18,7 @@ class QLabel;
 class QMenu;
 QT_END_NAMESPACE
 
+class BatchRunner;
 class OverlayItem;
 class RunControl;
 
@@ -46,6 +48,10 @@ public:
 
     RunControl &runControl() const { return *m_run; }
     const RunStatistics &statistics() const { return m_statistics; }
+    // The window's own approach so far, as File ▸ Export approach as CSV… writes it.
+    const ApproachLog &approachLog() const { return m_approachLog; }
+    // Run ▸ Run N approaches…
+    BatchRunner &batchRunner() const { return *m_batchRunner; }
     // The overlays' item; null until an overlay is first turned on.
     OverlayItem *overlay() const { return m_overlay; }
 
@@ -60,6 +66,8 @@ public:
     QString replayText() const;
     // The engagement parameters not at their defaults; empty at the defaults.
     QString engagementText() const;
+    // How the window starts a new approach after one ended.
+    QString restartText() const;
 
     // Loads the plugin at `path` and lists its laws and targets in the Law
     // menu, as "Load plugin…" does with the file chosen; false, after a
@@ -115,6 +123,8 @@ private:
     MovingPointWindow &m_window;
     RunControl *m_run = nullptr;
     RunStatistics m_statistics;
+    ApproachLog m_approachLog;
+    BatchRunner *m_batchRunner = nullptr;
     OverlayItem *m_overlay = nullptr;
 
     QAction *m_stepAction = nullptr;
@@ -144,6 +154,7 @@ private:
     QLabel *m_speedLabel = nullptr;
     QLabel *m_replayLabel = nullptr;
     QLabel *m_engagementLabel = nullptr;
+    QLabel *m_restartLabel = nullptr;
 };
 
 #endif // WORKBENCH_H
