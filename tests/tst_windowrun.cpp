@@ -216,8 +216,11 @@ void TestWindowRun::liveExportIsTheTrace_data()
 {
     QTest::addColumn<quint32>("engagement");
     QTest::addColumn<QByteArray>("event");
-    QTest::newRow("escaped") << quint32(3) << QByteArray("escaped");
-    QTest::newRow("captured") << quint32(0) << QByteArray("captured");
+    QTest::addColumn<double>("noise");
+    QTest::newRow("escaped") << quint32(3) << QByteArray("escaped") << 0.0;
+    QTest::newRow("captured") << quint32(0) << QByteArray("captured") << 0.0;
+    // The seeker's columns: what the law saw, and its rate on the true positions.
+    QTest::newRow("captured, noisy seeker") << quint32(1) << QByteArray("captured") << 2.0;
 }
 
 void TestWindowRun::liveExportIsTheTrace()
@@ -226,10 +229,14 @@ void TestWindowRun::liveExportIsTheTrace()
     // stream, is that headless engagement: its export is the trace's CSV.
     QFETCH(quint32, engagement);
     QFETCH(QByteArray, event);
+    QFETCH(double, noise);
     constexpr quint64 seed = 42;
     const Pursuit::CellJob job = MovingPointWindow().replayJob(seed, engagement);
     Bench bench(std::make_unique<Pursuit::CounterRandomSource>(job.streamOf(engagement)));
     QVERIFY(bench.showActive());
+    Pursuit::EngagementParams params = bench.window->engagementParams();
+    params[Pursuit::ParameterId::Noise] = noise;
+    bench.window->setEngagementParams(params);
     StdoutCapture quiet;
     QTest::mouseClick(bench.window->reset_btn, Qt::LeftButton);
     const RunStatistics &statistics = bench.workbench->statistics();
@@ -239,7 +246,10 @@ void TestWindowRun::liveExportIsTheTrace()
     QTemporaryDir dir;
     const QByteArray exported = bench.exportApproach(dir.filePath(QStringLiteral("live.csv")));
     QVERIFY(exported.endsWith(',' + event + '\n'));
-    QCOMPARE(exported, traceCsv(*bench.window, seed, engagement));
+    QStringList more;
+    if (noise != 0)
+        more << QStringLiteral("--param") << QStringLiteral("noise=%1").arg(noise);
+    QCOMPARE(exported, traceCsv(*bench.window, seed, engagement, more));
 }
 
 void TestWindowRun::liveExportSoFar()

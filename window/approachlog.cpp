@@ -3,8 +3,14 @@
 #include "movingpointwindow.h"
 #include "tracecsv.h"
 
+#include "pursuit/engagement.h"
+#include "pursuit/randomsource.h"
+
 #include <cmath>
-#include <limits>
+
+ApproachLog::ApproachLog() = default;
+
+ApproachLog::~ApproachLog() = default;
 
 void ApproachLog::restart(const MovingPointWindow &window)
 {
@@ -12,6 +18,45 @@ void ApproachLog::restart(const MovingPointWindow &window)
     m_event.clear();
     m_ticks = 0;
     keepFrom(window);
+    startTruth(window);
+}
+
+void ApproachLog::startTruth(const MovingPointWindow &window)
+{
+    Pursuit::EngagementParams ideal = window.engagementParams();
+    if (Trace::EngagementTrace::idealSeeker(ideal)) {
+        m_truth.reset();
+        return;
+    }
+    namespace Id = Pursuit::ParameterId;
+    for (const int id : {Id::Noise, Id::Bias, Id::Delay, Id::Filter})
+        ideal[id] = Pursuit::engagementParameter(id)->defaultValue;
+    ideal[Id::InterceptorSpeed] = window.speed_x;
+    if (!m_truthDraws)
+        m_truthDraws = std::make_unique<Pursuit::EngineRandomSource>(0);
+    Pursuit::GuidanceParams gains;
+    gains.gain = window.p_coeff;
+    gains.turnSpeed = window.turn_speed;
+    m_truth = std::make_unique<Pursuit::Engagement>(
+            Pursuit::SceneSize{window.sw, window.sh}, *m_truthDraws, gains);
+    m_truth->setLaw(window.law());
+    m_truth->setTarget(window.target(), window.targetParams());
+    m_truth->setEngagementParams(ideal);
+}
+
+QPointF ApproachLog::trueRate(const QPointF &target, const QPointF &lastTarget,
+                              const QPointF &interceptor, double heading)
+{
+    if (!m_truth)
+        return QPointF();
+    Pursuit::RunState state;
+    state.currentPosP = {target.x(), target.y()};
+    state.lastPosP = {lastTarget.x(), lastTarget.y()};
+    state.currentPosX = state.lastPosX = {interceptor.x(), interceptor.y()};
+    state.angleX = heading;
+    m_truth->setState(state);
+    const Pursuit::InterceptorAdvance step = m_truth->advanceInterceptor();
+    return QPointF(step.rate.x, step.rate.y);
 }
 
 void ApproachLog::keepFrom(const MovingPointWindow &window)
@@ -31,16 +76,24 @@ void ApproachLog::record(const TickReport &tick, const MovingPointWindow &window
     }
     ++m_ticks;
     if (tick.wrapped) {
-        append(escapeRow(tick, window));
+        Trace::TraceRow row = escapeRow(tick, window);
+        row.rate = trueRate(tick.target, m_target, m_interceptor, m_heading);
+        append(row);
         m_event = "escaped";
         keepFrom(window);
+        // X's step of this tick was the next approach's first, from the right edge.
+        startTruth(window);
+        trueRate(window.current_pos_p, window.last_pos_p, window.last_pos_x,
+                 Pursuit::StartHeading);
         return;
     }
-    const Trace::TraceRow row = tickRow(tick);
+    Trace::TraceRow row = tickRow(tick);
+    row.rate = trueRate(tick.target, m_target, m_interceptor, m_heading);
     append(row);
     if (tick.intercepted) {
         m_event = "captured";
         keepFrom(window);
+        startTruth(window);
         return;
     }
     m_target = row.target;
@@ -62,8 +115,6 @@ Trace::TraceRow ApproachLog::escapeRow(const TickReport &tick,
     const QPointF apart = row.target - row.interceptor;
     row.distance = std::sqrt(apart.x() * apart.x() + apart.y() * apart.y());
     row.measured = tick.measured;
-    const double unknown = std::numeric_limits<double>::quiet_NaN();
-    row.rate = QPointF(unknown, unknown);
     row.filteredRate = tick.rate;
     return row;
 }
@@ -78,8 +129,6 @@ Trace::TraceRow ApproachLog::tickRow(const TickReport &tick) const
     row.aim = tick.aim;
     row.distance = tick.distance;
     row.measured = tick.measured;
-    const double unknown = std::numeric_limits<double>::quiet_NaN();
-    row.rate = QPointF(unknown, unknown);
     row.filteredRate = tick.rate;
     return row;
 }

@@ -8,7 +8,14 @@
 #include <QByteArray>
 #include <QList>
 
+#include <memory>
+
 class MovingPointWindow;
+
+namespace Pursuit {
+class Engagement;
+class RandomSource;
+}
 
 // The window's approach in progress, tick by tick, in the trace's rows: what
 // File ▸ Export approach as CSV writes for an approach that no headless
@@ -18,12 +25,18 @@ class MovingPointWindow;
 //
 // A row is what interception-trace writes for the same tick: P after its
 // step, X after its step before a capture's restart; an escape's row has P
-// just past the right edge and X where it stood. The law's rate on the true
-// positions, unfiltered, is not known to the window's tick: with a seeker
-// that is not ideal its columns are written as nan.
+// just past the right edge and X where it stood. With a seeker that is not
+// ideal, the law's rate on the true positions, unfiltered, comes from a
+// second engagement that steers by the true positions beside the window's,
+// as the trace keeps a second state of the law.
 class ApproachLog
 {
 public:
+    ApproachLog();
+    ~ApproachLog();
+    ApproachLog(const ApproachLog &) = delete;
+    ApproachLog &operator=(const ApproachLog &) = delete;
+
     // More rows than this and the oldest half goes (an approach whose P
     // hardly moves); an approach across the scene takes about 600.
     static constexpr qsizetype MaxRows = qsizetype(1) << 17;
@@ -45,7 +58,16 @@ private:
     Trace::TraceRow escapeRow(const TickReport &tick, const MovingPointWindow &window) const;
     Trace::TraceRow tickRow(const TickReport &tick) const;
     void append(const Trace::TraceRow &row);
+    // The truth's engagement started afresh from the window's law, target
+    // and state; none with an ideal seeker.
+    void startTruth(const MovingPointWindow &window);
+    // The law's unfiltered rate on the true positions: P at `target` after
+    // its step from `lastTarget`, X at `interceptor` heading `heading`.
+    QPointF trueRate(const QPointF &target, const QPointF &lastTarget,
+                     const QPointF &interceptor, double heading);
 
+    std::unique_ptr<Pursuit::RandomSource> m_truthDraws; // what a capture's restart draws
+    std::unique_ptr<Pursuit::Engagement> m_truth;
     QList<Trace::TraceRow> m_rows;
     QByteArray m_event;
     quint32 m_ticks = 0;

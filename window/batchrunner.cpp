@@ -171,7 +171,7 @@ QString BatchRunner::figuresText(ApproachBatch::Restart rule, std::uint64_t seed
         rules += tr("; seed %1").arg(seed);
     QStringList lines;
     lines << tr("%1 approaches with %2").arg(cell.engagements()).arg(settingsText());
-    lines << tr("Each starts %1.").arg(rules);
+    lines << tr("Each started %1.").arg(rules);
     lines << tr("Captured %1, escaped %2; %3 ticks run.")
                      .arg(cell.captured())
                      .arg(cell.engagements() - cell.captured())

@@ -63,7 +63,7 @@ QString RunApproachesDialog::ruleText(ApproachBatch::Restart rule)
     if (rule == ApproachBatch::Restart::Window)
         return tr("as the window restarts: after a capture P from the left at its start, "
                   "after an escape on from the left edge; X from the right edge");
-    return tr("each from a reset, as a sweep's engagements (its cell's figures)");
+    return tr("from a reset, as a sweep's engagements do (that cell's figures)");
 }
 
 void RunApproachesDialog::ruleChanged()
