@@ -34,21 +34,24 @@ void ApproachLog::startTruth(const MovingPointWindow &window)
     ideal[Id::InterceptorSpeed] = window.speed_x;
     if (!m_truthDraws)
         m_truthDraws = std::make_unique<Pursuit::EngineRandomSource>(0);
-    Pursuit::GuidanceParams gains;
-    gains.gain = window.p_coeff;
-    gains.turnSpeed = window.turn_speed;
-    m_truth = std::make_unique<Pursuit::Engagement>(
-            Pursuit::SceneSize{window.sw, window.sh}, *m_truthDraws, gains);
+    m_truth = std::make_unique<Pursuit::Engagement>(Pursuit::SceneSize{window.sw, window.sh},
+                                                    *m_truthDraws);
     m_truth->setLaw(window.law());
     m_truth->setTarget(window.target(), window.targetParams());
     m_truth->setEngagementParams(ideal);
 }
 
-QPointF ApproachLog::trueRate(const QPointF &target, const QPointF &lastTarget,
-                              const QPointF &interceptor, double heading)
+QPointF ApproachLog::trueRate(const MovingPointWindow &window, const QPointF &target,
+                              const QPointF &lastTarget, const QPointF &interceptor,
+                              double heading)
 {
     if (!m_truth)
         return QPointF();
+    // The gains as the window's tick took them, sliders moved or not.
+    Pursuit::GuidanceParams gains;
+    gains.gain = window.p_coeff;
+    gains.turnSpeed = window.turn_speed;
+    m_truth->setParams(gains);
     Pursuit::RunState state;
     state.currentPosP = {target.x(), target.y()};
     state.lastPosP = {lastTarget.x(), lastTarget.y()};
@@ -77,18 +80,18 @@ void ApproachLog::record(const TickReport &tick, const MovingPointWindow &window
     ++m_ticks;
     if (tick.wrapped) {
         Trace::TraceRow row = escapeRow(tick, window);
-        row.rate = trueRate(tick.target, m_target, m_interceptor, m_heading);
+        row.rate = trueRate(window, tick.target, m_target, m_interceptor, m_heading);
         append(row);
         m_event = "escaped";
         keepFrom(window);
         // X's step of this tick was the next approach's first, from the right edge.
         startTruth(window);
-        trueRate(window.current_pos_p, window.last_pos_p, window.last_pos_x,
+        trueRate(window, window.current_pos_p, window.last_pos_p, window.last_pos_x,
                  Pursuit::StartHeading);
         return;
     }
     Trace::TraceRow row = tickRow(tick);
-    row.rate = trueRate(tick.target, m_target, m_interceptor, m_heading);
+    row.rate = trueRate(window, tick.target, m_target, m_interceptor, m_heading);
     append(row);
     if (tick.intercepted) {
         m_event = "captured";

@@ -61,10 +61,11 @@ private:
     // The truth's engagement started afresh from the window's law, target
     // and state; none with an ideal seeker.
     void startTruth(const MovingPointWindow &window);
-    // The law's unfiltered rate on the true positions: P at `target` after
+    // The law's unfiltered rate on the true positions under the window's
+    // gains: P at `target` after
     // its step from `lastTarget`, X at `interceptor` heading `heading`.
-    QPointF trueRate(const QPointF &target, const QPointF &lastTarget,
-                     const QPointF &interceptor, double heading);
+    QPointF trueRate(const MovingPointWindow &window, const QPointF &target,
+                     const QPointF &lastTarget, const QPointF &interceptor, double heading);
 
     std::unique_ptr<Pursuit::RandomSource> m_truthDraws; // what a capture's restart draws
     std::unique_ptr<Pursuit::Engagement> m_truth;
