@@ -12,6 +12,7 @@
 #include "runapproachesdialog.h"
 #include "runcontrol.h"
 #include "stdoutcapture.h"
+#include "windowsettings.h"
 #include "workbench.h"
 
 #include "pursuit/counterrandom.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGraphicsEllipseItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -347,6 +349,9 @@ void TestWindowRun::escapeStopsTheRun()
     QVERIFY(runner.isRunning());
     QVERIFY(bench.workbench->runControl().isPaused());
     QTRY_VERIFY(runner.batch()->approachesRun() > 0);
+    // The markers follow the approach under way, and go back after.
+    const QPointF half(WindowSettings::TargetMarkerSize / 2.0, WindowSettings::TargetMarkerSize / 2.0);
+    QTRY_VERIFY(bench.window->point_p->pos() != bench.window->current_pos_p - half);
     auto *progress = bench.window->findChild<QDialog *>(QStringLiteral("run-progress"));
     QVERIFY(progress);
     QTest::keyClick(progress, Qt::Key_Escape);
@@ -354,6 +359,7 @@ void TestWindowRun::escapeStopsTheRun()
     QVERIFY(runner.batch()->wasStopped());
     QVERIFY(runner.batch()->approachesRun() < 50000000);
     QVERIFY(!bench.workbench->runControl().isPaused());
+    QCOMPARE(bench.window->point_p->pos(), bench.window->current_pos_p - half);
     QVERIFY(bench.window->statusBar()->currentMessage().startsWith(QStringLiteral("Run stopped")));
     QVERIFY(!bench.window->findChild<QMessageBox *>(QStringLiteral("run-statistics")));
 }
