@@ -23,6 +23,7 @@ void MovingPointWindow::move_point_p()
     const Pursuit::TargetAdvance advance = run.advanceTarget();
     setRunState(run.state());
     m_lastTick.wrapped = advance.wrapped;
+    m_lastTick.target = QPointF(advance.to.x, advance.to.y);
 
     if (advance.wrapped)
         clear_path_x();

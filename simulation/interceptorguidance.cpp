@@ -24,6 +24,10 @@ void MovingPointWindow::intercept_point_p()
     m_lastTick.aim = QPointF(advance.aim.x, advance.aim.y);
     m_lastTick.aimFrom = QPointF(advance.from.x, advance.from.y);
     m_lastTick.commandedHeading = advance.idealAngle;
+    m_lastTick.interceptor = QPointF(advance.to.x, advance.to.y);
+    m_lastTick.heading = advance.heading;
+    m_lastTick.measured = QPointF(advance.measured.x, advance.measured.y);
+    m_lastTick.rate = QPointF(advance.rate.x, advance.rate.y);
 
     drawInterceptorStep(advance.from, advance.to);
     if (advance.intercepted) {

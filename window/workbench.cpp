@@ -1,10 +1,13 @@
 #include "workbench.h"
 
 #include "engagementcaption.h"
+#include "approachexport.h"
+#include "batchrunner.h"
 #include "engagementdialog.h"
 #include "movingpointwindow.h"
 #include "overlayitem.h"
 #include "replaydialog.h"
+#include "runapproachesdialog.h"
 #include "runcontrol.h"
 #include "scenepicture.h"
 #include "statusfield.h"
@@ -58,6 +61,8 @@ Workbench::Workbench(MovingPointWindow &window)
     // the window's own tick on each.
     disconnect(m_window.timer, &QTimer::timeout, &m_window, &MovingPointWindow::update_frame);
     m_run = new RunControl(m_window.timer, [this] { tick(); }, this);
+    m_batchRunner = new BatchRunner(m_window, *m_run, this);
+    m_approachLog.restart(m_window);
     connect(m_run, &RunControl::advanced, this, [this] {
         updateOverlay();
         updateStatus();
@@ -102,6 +107,10 @@ void Workbench::buildFileMenu()
     QAction *save = addAction(menu, QStringLiteral("save-picture"), tr("&Save picture…"),
                               QKeySequence::Save);
     connect(save, &QAction::triggered, this, &Workbench::savePicture);
+    QAction *exportCsv = addAction(menu, QStringLiteral("export-approach"),
+                                   tr("&Export approach as CSV…"));
+    connect(exportCsv, &QAction::triggered, this,
+            [this] { ApproachExport::exportTo(m_window, m_approachLog); });
     menu->addSeparator();
     QAction *quit = addAction(menu, QStringLiteral("quit"), tr("&Quit"),
                               QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -129,6 +138,9 @@ void Workbench::buildRunMenu()
     QAction *replay = addAction(menu, QStringLiteral("replay"), tr("&Replay engagement…"),
                                 QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(replay, &QAction::triggered, this, &Workbench::replayEngagement);
+    QAction *approaches = addAction(menu, QStringLiteral("run-approaches"),
+                                    tr("Run &N approaches…"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(approaches, &QAction::triggered, m_batchRunner, &BatchRunner::ask);
 
     menu->addSeparator();
     QMenu *speeds = menu->addMenu(tr("&Speed"));
@@ -340,6 +352,7 @@ void Workbench::approachRestarted()
     m_window.turn_slider->setEnabled(true);
     m_statistics.restartAfterReset();
     m_aimSinceRestart = false;
+    m_approachLog.restart(m_window);
     showAtOnce();
 }
 
@@ -449,6 +462,10 @@ void Workbench::buildStatusBar()
     m_targetLabel = addPermanentField("target", StatusField::Readable);
     m_gainsLabel = addPermanentField("gains", StatusField::Readable);
     m_engagementLabel = addPermanentField("engagement", StatusField::Brief);
+    m_restartLabel = addPermanentField("restart-rule", StatusField::Brief);
+    m_restartLabel->setField(restartText());
+    m_restartLabel->setToolTip(
+            RunApproachesDialog::ruleText(ApproachBatch::Restart::Window));
     m_speedLabel = addPermanentField("speed", StatusField::Readable);
 }
 
@@ -472,6 +489,7 @@ void Workbench::tick()
     m_window.update_frame();
     m_statistics.record(m_window.lastTick());
     m_aimSinceRestart = true;
+    m_approachLog.record(m_window.lastTick(), m_window);
 }
 
 void Workbench::updateOverlayParts()
@@ -592,6 +610,13 @@ QString Workbench::replayText() const
 QString Workbench::engagementText() const
 {
     return EngagementDialog::changesText(m_window.engagementParams());
+}
+
+QString Workbench::restartText() const
+{
+    return tr("restart: P at (%1, %2) after a capture, on from the left after an escape")
+            .arg(Pursuit::TargetRestartX)
+            .arg(Pursuit::TargetRestartY);
 }
 
 void Workbench::updateStatus()

@@ -1,6 +1,7 @@
 #ifndef WORKBENCH_H
 #define WORKBENCH_H
 
+#include "approachlog.h"
 #include "movingpointwindow.h"
 #include "replaydialog.h"
 #include "runstatistics.h"
@@ -18,6 +19,7 @@ class QLabel;
 class QMenu;
 QT_END_NAMESPACE
 
+class BatchRunner;
 class OverlayItem;
 class RunControl;
 class StatusField;
@@ -48,6 +50,10 @@ public:
 
     RunControl &runControl() const { return *m_run; }
     const RunStatistics &statistics() const { return m_statistics; }
+    // The window's own approach so far, as File ▸ Export approach as CSV… writes it.
+    const ApproachLog &approachLog() const { return m_approachLog; }
+    // Run ▸ Run N approaches…
+    BatchRunner &batchRunner() const { return *m_batchRunner; }
     // The overlays' item; null until an overlay is first turned on.
     OverlayItem *overlay() const { return m_overlay; }
 
@@ -66,6 +72,8 @@ public:
     // its parameters, the gains, the engagement parameters not at their
     // defaults and the replay, as the status bar names them.
     QString captionText() const;
+    // How the window starts a new approach after one ended.
+    QString restartText() const;
 
     // Loads the plugin at `path` and lists its laws and targets in the Law
     // menu, as "Load plugin…" does with the file chosen; false, after a
@@ -129,6 +137,8 @@ private:
     MovingPointWindow &m_window;
     RunControl *m_run = nullptr;
     RunStatistics m_statistics;
+    ApproachLog m_approachLog;
+    BatchRunner *m_batchRunner = nullptr;
     OverlayItem *m_overlay = nullptr;
     // Whether a tick has aimed since the approach (or the replay) started.
     bool m_aimSinceRestart = false;
@@ -163,6 +173,7 @@ private:
     StatusField *m_gainsLabel = nullptr;
     StatusField *m_engagementLabel = nullptr;
     StatusField *m_speedLabel = nullptr;
+    StatusField *m_restartLabel = nullptr;
 };
 
 #endif // WORKBENCH_H

@@ -173,6 +173,8 @@ InterceptorAdvance Engagement::advanceInterceptor()
     advance.distance = step.distance;
     advance.aim = {step.aimX, step.aimY};
     advance.idealAngle = step.idealAngle;
+    advance.measured = {step.seenX, step.seenY};
+    advance.rate = {step.rateX, step.rateY};
     advance.intercepted = step.captured;
     m_state = stateOf(s);
     advance.heading = m_state.angleX;

@@ -77,9 +77,9 @@ bool EngagementTrace::idealSeeker(const Pursuit::EngagementParams &parameters)
     return true;
 }
 
-QStringList EngagementTrace::rateColumns() const
+QStringList EngagementTrace::rateColumns(int law)
 {
-    const QString names = QString::fromUtf8(Pursuit::lawInfo(m_job.law)->rateNames);
+    const QString names = QString::fromUtf8(Pursuit::lawInfo(law)->rateNames);
     // A rate has two coordinates at most.
     return names.split(QLatin1Char(','), Qt::SkipEmptyParts).mid(0, 2);
 }

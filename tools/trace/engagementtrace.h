@@ -47,7 +47,8 @@ public:
     // The names of the rate the law takes from the measurements, one for
     // each coordinate of TraceRow::rate it fills: {"los_rate"},
     // {"p_velocity_x", "p_velocity_y"}; none for a law that takes none.
-    QStringList rateColumns() const;
+    QStringList rateColumns() const { return rateColumns(m_job.law); }
+    static QStringList rateColumns(int law);
 
     // The tick whose measured distance was the closest approach (the first
     // of equals), counting only the ticks before a wrap; 0 for none.

@@ -41,13 +41,19 @@ QByteArray seekerFields(const TraceRow &row, qsizetype rates)
 
 QByteArray format(const EngagementTrace &trace)
 {
-    const bool seeker = !trace.idealSeeker();
-    const QStringList rates = trace.rateColumns();
+    return format(trace.rows(), trace.job().law, trace.job().engagement,
+                  trace.outcome().captured ? "captured" : "escaped");
+}
+
+QByteArray format(const QList<TraceRow> &rows, int law,
+                  const Pursuit::EngagementParams &engagement, const QByteArray &event)
+{
+    const bool seeker = !EngagementTrace::idealSeeker(engagement);
+    const QStringList rates = EngagementTrace::rateColumns(law);
     QByteArray csv("tick,p_x,p_y,x_x,x_y,heading,aim_x,aim_y,distance");
     if (seeker)
         csv += seekerHeader(rates);
     csv += ",event\n";
-    const QList<TraceRow> &rows = trace.rows();
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const TraceRow &row = rows.at(i);
         csv += QByteArray::number(row.tick) + ',' + number(row.target.x()) + ','
@@ -58,7 +64,7 @@ QByteArray format(const EngagementTrace &trace)
             csv += seekerFields(row, rates.size());
         csv += ',';
         if (i + 1 == rows.size())
-            csv += trace.outcome().captured ? "captured" : "escaped";
+            csv += event;
         csv += '\n';
     }
     return csv;

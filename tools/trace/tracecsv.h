@@ -1,11 +1,11 @@
 #ifndef TRACECSV_H
 #define TRACECSV_H
 
+#include "engagementtrace.h"
+
 #include <QByteArray>
 
 namespace Trace {
-
-class EngagementTrace;
 
 namespace TraceCsv {
 
@@ -17,6 +17,12 @@ namespace TraceCsv {
 // Numbers are written in the shortest form that reads back to the same
 // double; `event` is empty except on the last row: captured or escaped.
 QByteArray format(const EngagementTrace &trace);
+// The same CSV for ticks recorded elsewhere (an approach as the window ran
+// it) under `law` and the engagement model `engagement`, which choose the
+// columns; `event` ends the last row: "captured", "escaped", or nothing for
+// an approach still under way.
+QByteArray format(const QList<TraceRow> &rows, int law,
+                  const Pursuit::EngagementParams &engagement, const QByteArray &event);
 
 } // namespace TraceCsv
 

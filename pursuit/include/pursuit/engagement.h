@@ -44,6 +44,8 @@ struct InterceptorAdvance
     double heading = 0;       // X's heading after the turn
     Vec2 from;                // X's trail segment of this tick, drawn before any restart
     Vec2 to;
+    Vec2 measured;            // P as the seeker gave it to the law
+    Vec2 rate;                // the law's rate as it used it, filtered (LawInfo::rateNames)
     bool intercepted = false; // the distance was below the capture distance
 };
 

@@ -1,0 +1,149 @@
+#include "approachlog.h"
+
+#include "movingpointwindow.h"
+#include "tracecsv.h"
+
+#include "pursuit/engagement.h"
+#include "pursuit/randomsource.h"
+
+#include <cmath>
+
+ApproachLog::ApproachLog() = default;
+
+ApproachLog::~ApproachLog() = default;
+
+void ApproachLog::restart(const MovingPointWindow &window)
+{
+    m_rows.clear();
+    m_event.clear();
+    m_ticks = 0;
+    keepFrom(window);
+    startTruth(window);
+}
+
+void ApproachLog::startTruth(const MovingPointWindow &window)
+{
+    Pursuit::EngagementParams ideal = window.engagementParams();
+    if (Trace::EngagementTrace::idealSeeker(ideal)) {
+        m_truth.reset();
+        return;
+    }
+    namespace Id = Pursuit::ParameterId;
+    for (const int id : {Id::Noise, Id::Bias, Id::Delay, Id::Filter})
+        ideal[id] = Pursuit::engagementParameter(id)->defaultValue;
+    ideal[Id::InterceptorSpeed] = window.speed_x;
+    if (!m_truthDraws)
+        m_truthDraws = std::make_unique<Pursuit::EngineRandomSource>(0);
+    m_truth = std::make_unique<Pursuit::Engagement>(Pursuit::SceneSize{window.sw, window.sh},
+                                                    *m_truthDraws);
+    m_truth->setLaw(window.law());
+    m_truth->setTarget(window.target(), window.targetParams());
+    m_truth->setEngagementParams(ideal);
+}
+
+QPointF ApproachLog::trueRate(const MovingPointWindow &window, const QPointF &target,
+                              const QPointF &lastTarget, const QPointF &interceptor,
+                              double heading)
+{
+    if (!m_truth)
+        return QPointF();
+    // The gains as the window's tick took them, sliders moved or not.
+    Pursuit::GuidanceParams gains;
+    gains.gain = window.p_coeff;
+    gains.turnSpeed = window.turn_speed;
+    m_truth->setParams(gains);
+    Pursuit::RunState state;
+    state.currentPosP = {target.x(), target.y()};
+    state.lastPosP = {lastTarget.x(), lastTarget.y()};
+    state.currentPosX = state.lastPosX = {interceptor.x(), interceptor.y()};
+    state.angleX = heading;
+    m_truth->setState(state);
+    const Pursuit::InterceptorAdvance step = m_truth->advanceInterceptor();
+    return QPointF(step.rate.x, step.rate.y);
+}
+
+void ApproachLog::keepFrom(const MovingPointWindow &window)
+{
+    m_target = window.current_pos_p;
+    m_interceptor = window.current_pos_x;
+    m_heading = window.angle_x;
+}
+
+void ApproachLog::record(const TickReport &tick, const MovingPointWindow &window)
+{
+    // The approach that ended with the last tick makes way for this one's.
+    if (!m_event.isEmpty()) {
+        m_rows.clear();
+        m_event.clear();
+        m_ticks = 0;
+    }
+    ++m_ticks;
+    if (tick.wrapped) {
+        Trace::TraceRow row = escapeRow(tick, window);
+        row.rate = trueRate(window, tick.target, m_target, m_interceptor, m_heading);
+        append(row);
+        m_event = "escaped";
+        keepFrom(window);
+        // X's step of this tick was the next approach's first, from the right edge.
+        startTruth(window);
+        trueRate(window, window.current_pos_p, window.last_pos_p, window.last_pos_x,
+                 Pursuit::StartHeading);
+        return;
+    }
+    Trace::TraceRow row = tickRow(tick);
+    row.rate = trueRate(window, tick.target, m_target, m_interceptor, m_heading);
+    append(row);
+    if (tick.intercepted) {
+        m_event = "captured";
+        keepFrom(window);
+        startTruth(window);
+        return;
+    }
+    m_target = row.target;
+    m_interceptor = row.interceptor;
+    m_heading = row.heading;
+}
+
+Trace::TraceRow ApproachLog::escapeRow(const TickReport &tick,
+                                       const MovingPointWindow &window) const
+{
+    // P's step took it past the edge before the wrap put it at the left.
+    const double speed = window.engagementParams()[Pursuit::ParameterId::TargetSpeed];
+    Trace::TraceRow row;
+    row.tick = m_ticks;
+    row.target = QPointF(m_target.x() + speed, tick.target.y());
+    row.interceptor = m_interceptor;
+    row.heading = m_heading;
+    row.aim = row.target;
+    const QPointF apart = row.target - row.interceptor;
+    row.distance = std::sqrt(apart.x() * apart.x() + apart.y() * apart.y());
+    row.measured = tick.measured;
+    row.filteredRate = tick.rate;
+    return row;
+}
+
+Trace::TraceRow ApproachLog::tickRow(const TickReport &tick) const
+{
+    Trace::TraceRow row;
+    row.tick = m_ticks;
+    row.target = tick.target;
+    row.interceptor = tick.interceptor;
+    row.heading = tick.heading;
+    row.aim = tick.aim;
+    row.distance = tick.distance;
+    row.measured = tick.measured;
+    row.filteredRate = tick.rate;
+    return row;
+}
+
+void ApproachLog::append(const Trace::TraceRow &row)
+{
+    if (m_rows.size() >= MaxRows)
+        m_rows.remove(0, MaxRows / 2);
+    m_rows.append(row);
+}
+
+QByteArray ApproachLog::csv(const MovingPointWindow &window) const
+{
+    return Trace::TraceCsv::format(m_rows, window.law(), window.engagementParams(), m_event);
+}
