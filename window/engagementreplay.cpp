@@ -27,7 +27,7 @@ void MovingPointWindow::startReplay(const Pursuit::CellJob &job, std::uint32_t i
     m_engagement->setEngagementParams(job.engagement);
     m_replay = Replay{job, index, 0, __builtin_huge_val(), std::nullopt};
 
-    clear_path_x();
+    clearTrails();
     Pursuit::Engagement &run = engagement();
     if (job.fixedStart) {
         Pursuit::RunState start;
@@ -109,6 +109,11 @@ std::uint32_t MovingPointWindow::replayedEngagement() const
 const Pursuit::CellJob *MovingPointWindow::replayedJob() const
 {
     return m_replay ? &m_replay->job : nullptr;
+}
+
+std::uint32_t MovingPointWindow::replayedTicks() const
+{
+    return m_replay ? m_replay->ticks : 0;
 }
 
 std::optional<Pursuit::EngagementOutcome> MovingPointWindow::replayOutcome() const

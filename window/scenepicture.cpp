@@ -16,53 +16,60 @@ namespace ScenePicture {
 
 namespace {
 
-void paintScene(QGraphicsScene &scene, QPainter &painter)
+// Paints `area` of the scene in its own coordinates.
+void paintScene(QGraphicsScene &scene, QPainter &painter, const QRectF &area)
 {
-    const QRectF source = scene.sceneRect();
-    const QRectF target(QPointF(0, 0), source.size());
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(target, Qt::white);
-    scene.render(&painter, target, source);
+    const QRectF inside = area & scene.sceneRect();
+    if (inside != area)
+        painter.fillRect(area, outsideColour());
+    painter.fillRect(inside, Qt::white);
+    scene.render(&painter, area, area);
 }
 
-bool writePng(QGraphicsScene &scene, QBuffer &buffer)
+bool writePng(QGraphicsScene &scene, const QRectF &area, QBuffer &buffer)
 {
-    QImage image(scene.sceneRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    paintScene(scene, painter);
+    painter.translate(-area.topLeft());
+    paintScene(scene, painter, area);
     painter.end();
     QImageWriter writer(&buffer, "png");
     return writer.write(image);
 }
 
-bool writeSvg(QGraphicsScene &scene, QBuffer &buffer)
+bool writeSvg(QGraphicsScene &scene, const QRectF &area, QBuffer &buffer)
 {
-    const QSize size = scene.sceneRect().size().toSize();
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setSize(area.size().toSize());
+    generator.setViewBox(area);
     generator.setTitle(QStringLiteral("Interception bench"));
     QPainter painter;
     if (!painter.begin(&generator))
         return false;
-    paintScene(scene, painter);
+    paintScene(scene, painter, area);
     return painter.end();
 }
 
 // The picture's bytes in the format of `suffix`; empty when it could not be made.
-QByteArray encode(QGraphicsScene &scene, const QString &suffix)
+QByteArray encode(QGraphicsScene &scene, const QRectF &area, const QString &suffix)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const bool written = suffix == QLatin1String("png") ? writePng(scene, buffer)
-                                                        : writeSvg(scene, buffer);
+    const bool written = suffix == QLatin1String("png") ? writePng(scene, area, buffer)
+                                                        : writeSvg(scene, area, buffer);
     return written ? buffer.data() : QByteArray();
 }
 
 } // namespace
 
-QString save(QGraphicsScene &scene, const QString &path)
+QColor outsideColour()
+{
+    return QColor(0xd8, 0xd8, 0xd8);
+}
+
+QString save(QGraphicsScene &scene, const QString &path, const QRectF &area)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
@@ -77,7 +84,8 @@ QString save(QGraphicsScene &scene, const QString &path)
                                            "something read it");
     if (!file.open())
         return file.errorString();
-    const QByteArray picture = encode(scene, suffix);
+    const QByteArray picture =
+            encode(scene, area.isNull() ? scene.sceneRect() : area.toAlignedRect(), suffix);
     if (picture.isEmpty())
         return QCoreApplication::translate("ScenePicture", "could not write it");
     if (!file.commit(picture))

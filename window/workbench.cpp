@@ -1,11 +1,13 @@
 #include "workbench.h"
 
+#include "approachextent.h"
 #include "engagementdialog.h"
 #include "movingpointwindow.h"
 #include "overlayitem.h"
 #include "replaydialog.h"
 #include "runcontrol.h"
 #include "scenepicture.h"
+#include "viewzoom.h"
 
 #include "pursuit/benchsettings.h"
 #include "pursuit/plugins.h"
@@ -19,6 +21,7 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QIcon>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -50,7 +53,7 @@ QString number(double value, int decimals)
 } // namespace
 
 Workbench::Workbench(MovingPointWindow &window)
-    : QObject(&window), m_window(window)
+    : QObject(&window), m_window(window), m_navigator(window, m_statistics)
 {
     // The run control takes the frame timer's events; at 1x it runs exactly
     // the window's own tick on each.
@@ -71,6 +74,8 @@ Workbench::Workbench(MovingPointWindow &window)
         });
     }
 
+    m_zoom = new ViewZoom(m_window, this);
+
     buildFileMenu();
     buildRunMenu();
     buildViewMenu();
@@ -80,6 +85,7 @@ Workbench::Workbench(MovingPointWindow &window)
     buildHelpMenu();
     buildStatusBar();
     setWindowIcon();
+    updateReplayActions();
     updateStatus();
 }
 
@@ -122,11 +128,30 @@ void Workbench::buildRunMenu()
     connect(m_stepAction, &QAction::triggered, m_run, &RunControl::step);
     connect(m_run, &RunControl::pausedChanged, m_stepAction, &QAction::setEnabled);
     connect(m_run, &RunControl::pausedChanged, this, &Workbench::updateStatus);
+    m_stepBackAction = addAction(menu, QStringLiteral("step-back"), tr("Step &back"),
+                                 QKeySequence(Qt::Key_Comma));
+    connect(m_stepBackAction, &QAction::triggered, this, [this] {
+        m_navigator.stepBack();
+        replayMoved();
+    });
+    connect(m_run, &RunControl::pausedChanged, this, &Workbench::updateReplayActions);
 
     menu->addSeparator();
     QAction *replay = addAction(menu, QStringLiteral("replay"), tr("&Replay engagement…"),
                                 QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(replay, &QAction::triggered, this, &Workbench::replayEngagement);
+    m_goToTickAction = addAction(menu, QStringLiteral("go-to-tick"), tr("&Go to tick…"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(m_goToTickAction, &QAction::triggered, this, &Workbench::goToTick);
+    m_goToClosestAction = addAction(menu, QStringLiteral("go-to-closest"),
+                                    tr("Go to &closest approach"));
+    connect(m_goToClosestAction, &QAction::triggered, this, [this] {
+        m_run->setPaused(true);
+        m_navigator.goTo(m_navigator.closestTick());
+        replayMoved();
+    });
+    QAction *clear = addAction(menu, QStringLiteral("clear-trails"), tr("Cle&ar trails"));
+    connect(clear, &QAction::triggered, &m_window, &MovingPointWindow::clearTrails);
 
     menu->addSeparator();
     QMenu *speeds = menu->addMenu(tr("&Speed"));
@@ -189,6 +214,20 @@ void Workbench::buildViewMenu()
         m_window.point_p->setZValue(z);
         m_window.point_x->setZValue(z);
     });
+
+    menu->addSeparator();
+    QAction *fit = addAction(menu, QStringLiteral("fit-engagement"), tr("&Fit engagement"),
+                             QKeySequence(Qt::Key_F));
+    connect(fit, &QAction::triggered, m_zoom, &ViewZoom::fitEngagement);
+    QAction *zoomIn = addAction(menu, QStringLiteral("zoom-in"), tr("Zoom &in"),
+                                QKeySequence(QKeySequence::ZoomIn));
+    connect(zoomIn, &QAction::triggered, m_zoom, &ViewZoom::zoomIn);
+    QAction *zoomOut = addAction(menu, QStringLiteral("zoom-out"), tr("Zoom &out"),
+                                 QKeySequence(QKeySequence::ZoomOut));
+    connect(zoomOut, &QAction::triggered, m_zoom, &ViewZoom::zoomOut);
+    QAction *actual = addAction(menu, QStringLiteral("actual-size"), tr("Act&ual size"),
+                                QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(actual, &QAction::triggered, m_zoom, &ViewZoom::actualSize);
 }
 
 void Workbench::buildLawMenu()
@@ -337,6 +376,7 @@ void Workbench::approachRestarted()
     m_window.coeff_slider->setEnabled(true);
     m_window.turn_slider->setEnabled(true);
     m_statistics.restartAfterReset();
+    updateReplayActions();
     updateStatus();
 }
 
@@ -369,8 +409,40 @@ void Workbench::replayEngagement()
     m_window.turn_slider->setEnabled(false);
     m_run->setTick([this] { replayTick(); });
     m_statistics.restartAfterReset();
+    updateReplayActions();
     updateOverlay();
     updateStatus();
+}
+
+void Workbench::goToTick()
+{
+    if (!m_window.isReplaying())
+        return;
+    m_run->setPaused(true);
+    const int last = int(m_navigator.lastTick());
+    bool chosen = false;
+    const int tick = QInputDialog::getInt(
+            &m_window, tr("Go to tick"),
+            tr("The replayed engagement's tick, 0 (its start) to %1 (its end):").arg(last),
+            int(m_navigator.tick()), 0, last, 1, &chosen);
+    if (!chosen)
+        return;
+    m_navigator.goTo(std::uint32_t(tick));
+    replayMoved();
+}
+
+void Workbench::replayMoved()
+{
+    updateOverlay();
+    updateStatus();
+}
+
+void Workbench::updateReplayActions()
+{
+    const bool replaying = m_window.isReplaying();
+    m_stepBackAction->setEnabled(replaying && m_run->isPaused());
+    m_goToTickAction->setEnabled(replaying);
+    m_goToClosestAction->setEnabled(replaying);
 }
 
 void Workbench::replayTick()
@@ -582,7 +654,8 @@ void Workbench::savePicture()
     const QString path = pictureName(typed, filter);
     if (!confirmReplacing(path))
         return;
-    const QString error = ScenePicture::save(*m_window.scene, path);
+    const QString error =
+            ScenePicture::save(*m_window.scene, path, ApproachExtent::of(m_window));
     if (!error.isEmpty())
         QMessageBox::warning(&m_window, tr("Save picture"),
                              tr("%1 was not saved: %2").arg(path, error));

@@ -2,6 +2,7 @@
 #define WORKBENCH_H
 
 #include "movingpointwindow.h"
+#include "replaynavigator.h"
 #include "runstatistics.h"
 
 #include <QKeySequence>
@@ -19,13 +20,15 @@ QT_END_NAMESPACE
 
 class OverlayItem;
 class RunControl;
+class ViewZoom;
 
 // What the program adds around the bench's window for a user who studies the
 // law: a menu bar (File, Run, View, Law, Help), pause, single steps and
 // speeds, the replay of one headless engagement, overlays of what the law
 // sees, another law or target motion, the engagement's parameters (speeds,
 // capture radius, seeker, airframe), live statistics in a status bar,
-// saving the scene as a picture, and the window's icon.
+// saving the scene as a picture, and the window's icon. A replay can be
+// stepped back and jumped to any tick; the view zooms and fits the engagement.
 //
 // With every addition at its default (running at 1x, every overlay off) the
 // window runs and draws exactly as it does alone: one tick per timer event,
@@ -45,6 +48,8 @@ public:
     ~Workbench() override;
 
     RunControl &runControl() const { return *m_run; }
+    ViewZoom &viewZoom() const { return *m_zoom; }
+    const ReplayNavigator &replayNavigator() const { return m_navigator; }
     const RunStatistics &statistics() const { return m_statistics; }
     // The overlays' item; null until an overlay is first turned on.
     OverlayItem *overlay() const { return m_overlay; }
@@ -99,6 +104,12 @@ private:
     // start again and a replay is over.
     void approachRestarted();
     void replayEngagement();
+    // Run ▸ Go to tick…: the dialog, and the replay moved to the tick given.
+    void goToTick();
+    // The replay has moved to another tick by a jump: redrawn at once.
+    void replayMoved();
+    // Stepping back and the jumps work while a replay is shown.
+    void updateReplayActions();
     // Engagement ▸ Parameters…: the dialog, and on OK a new approach with them.
     void chooseEngagementParams();
     void updateOverlay();
@@ -115,9 +126,14 @@ private:
     MovingPointWindow &m_window;
     RunControl *m_run = nullptr;
     RunStatistics m_statistics;
+    ReplayNavigator m_navigator;
     OverlayItem *m_overlay = nullptr;
+    ViewZoom *m_zoom = nullptr;
 
     QAction *m_stepAction = nullptr;
+    QAction *m_stepBackAction = nullptr;
+    QAction *m_goToTickAction = nullptr;
+    QAction *m_goToClosestAction = nullptr;
     QActionGroup *m_speedGroup = nullptr;
     QList<QAction *> m_overlayActions; // in OverlayItem::Part order
     QMenu *m_lawMenu = nullptr;
