@@ -27,6 +27,7 @@ void RunStatistics::restartAfterReset()
     forgetOutcomes();
     m_approachTicks = 0;
     m_approachCounts = true;
+    m_distance.reset();
 }
 
 void RunStatistics::restartAfterGainChange()

@@ -5,6 +5,7 @@
 #include "scenepicture.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -38,10 +39,12 @@ qreal ViewZoom::scale() const
 void ViewZoom::fitEngagement()
 {
     leaveActualSize();
-    // Twice: the first fit may take the scroll bars away, and the viewport
-    // they leave is larger.
-    for (int pass = 0; pass < 2; ++pass)
+    // Twice: the first fit takes the scroll bars away, and the viewport they
+    // leave is larger.
+    for (int pass = 0; pass < 2; ++pass) {
         m_view->fitInView(m_view->sceneRect(), Qt::KeepAspectRatio);
+        settleScrollBars();
+    }
 }
 
 void ViewZoom::zoomIn()
@@ -64,6 +67,7 @@ void ViewZoom::actualSize()
     m_view->setBackgroundBrush(QBrush());
     m_view->resetTransform();
     m_view->setSceneRect(QRectF()); // the scene's own again
+    settleScrollBars();
     m_view->horizontalScrollBar()->setValue(m_actualScroll.x());
     m_view->verticalScrollBar()->setValue(m_actualScroll.y());
 }
@@ -90,11 +94,17 @@ void ViewZoom::zoomBy(qreal factor, const std::optional<QPoint> &anchor)
     const QPointF fixed = m_view->mapToScene(at);
     leaveActualSize();
     m_view->setTransform(QTransform::fromScale(scale, scale));
+    settleScrollBars();
     // Scrolled so that the same scene point stands under `at` again, as far
     // as the scroll bars reach.
     const QPoint moved = m_view->mapFromScene(fixed) - at;
     m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->value() + moved.x());
     m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value() + moved.y());
+}
+
+void ViewZoom::settleScrollBars()
+{
+    QCoreApplication::sendPostedEvents(m_view, QEvent::MetaCall);
 }
 
 void ViewZoom::leaveActualSize()

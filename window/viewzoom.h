@@ -61,6 +61,10 @@ private:
     // shows the scene's edge. Then, every time: scrolling reaches what the
     // approaches reach now.
     void leaveActualSize();
+    // The view shows or hides its scroll bars for a new scale by a queued
+    // call; run at once, the viewport has its new size before the view is
+    // scrolled or fitted to it.
+    void settleScrollBars();
 
     MovingPointWindow &m_window;
     QGraphicsView *m_view;
