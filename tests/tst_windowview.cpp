@@ -173,7 +173,8 @@ Snapshot snapshot(const Bench &bench)
         s.trailP.append(line->line());
     s.markerP = w.point_p->pos();
     s.markerX = w.point_x->pos();
-    for (const char *name : {"outcomes", "capture-rate", "median-time", "distance", "tick", "replay"})
+    for (const char *name :
+         {"outcomes", "capture-rate", "median-time", "distance", "tick", "replay"})
         s.status.append(bench.status(name));
     return s;
 }
@@ -369,8 +370,10 @@ void TestWindowView::zoomStepsAndWheel()
 
     QTest::keySequence(bench.window.get(), QKeySequence::ZoomIn);
     QCOMPARE(zoom.scale(), 1.25);
-    bench.action(QStringLiteral("zoom-out"))->trigger();
-    bench.action(QStringLiteral("zoom-out"))->trigger();
+    QTest::keyClick(bench.window.get(), Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(zoom.scale(), 1.25 * 1.25);
+    for (int i = 0; i < 3; ++i)
+        QTest::keySequence(bench.window.get(), QKeySequence::ZoomOut);
     QCOMPARE(zoom.scale(), 0.8);
     // Zoomed out, the whole scene is in view with room around it.
     QVERIFY(bench.visible().contains(bench.window->scene->sceneRect()));
@@ -509,7 +512,8 @@ void TestWindowView::replayMoves()
     at(0);
 
     // The closest approach is the trace's.
-    const Trace::EngagementTrace trace = Trace::EngagementTrace::record(*w.replayedJob(), engagement);
+    const Trace::EngagementTrace trace =
+            Trace::EngagementTrace::record(*w.replayedJob(), engagement);
     QVERIFY(trace.closestTick() > 0);
     bench.action(QStringLiteral("go-to-closest"))->trigger();
     at(int(trace.closestTick()));

@@ -111,8 +111,9 @@ public:
                                const std::optional<StartHeights> &start = std::nullopt) const;
 
     // Shows engagement `engagement` of `job` from its start: every trail is
-    // cleared, so the scene draws that engagement alone, and every draw comes from that engagement's own stream until
-    // endReplay(), so replayFrame() runs the headless engagement's ticks.
+    // cleared, so the scene draws that engagement alone, and every draw
+    // comes from that engagement's own stream until endReplay(), so
+    // replayFrame() runs the headless engagement's ticks.
     void startReplay(const Pursuit::CellJob &job, std::uint32_t engagement);
     // One tick of the replay. The tick that captures or lets P escape ends
     // it and restarts nothing: both points stay where that tick left them

@@ -23,7 +23,8 @@ QRectF withEnds(const std::optional<QRectF> &bounds, const QLineF &line)
     const QRectF ends = QRectF(line.p1(), line.p2()).normalized();
     if (!bounds)
         return ends;
-    return QRectF(QPointF(std::min(bounds->left(), ends.left()), std::min(bounds->top(), ends.top())),
+    return QRectF(QPointF(std::min(bounds->left(), ends.left()),
+                          std::min(bounds->top(), ends.top())),
                   QPointF(std::max(bounds->right(), ends.right()),
                           std::max(bounds->bottom(), ends.bottom())));
 }

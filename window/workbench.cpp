@@ -221,6 +221,9 @@ void Workbench::buildViewMenu()
     connect(fit, &QAction::triggered, m_zoom, &ViewZoom::fitEngagement);
     QAction *zoomIn = addAction(menu, QStringLiteral("zoom-in"), tr("Zoom &in"),
                                 QKeySequence(QKeySequence::ZoomIn));
+    // Ctrl+= too, the unshifted key of '+', as Faster takes '='.
+    zoomIn->setShortcuts(
+            {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     connect(zoomIn, &QAction::triggered, m_zoom, &ViewZoom::zoomIn);
     QAction *zoomOut = addAction(menu, QStringLiteral("zoom-out"), tr("Zoom &out"),
                                  QKeySequence(QKeySequence::ZoomOut));
