@@ -19,6 +19,7 @@
 #include "engagementtrace.h"
 
 #include "pursuit/laneengine.h"
+#include "pursuit/plugins.h"
 #include "pursuit/registry.h"
 
 #include <QAction>
@@ -249,6 +250,8 @@ class TestWindowView : public QObject
     Q_OBJECT
 
 private slots:
+    // First: the other tests' headless runs end the loading of plugins.
+    void jumpsLeavePluginsLoadable();
     void fitShowsTheWholeReplay();
     void pictureCoversTheReplay();
     void zoomStepsAndWheel();
@@ -259,6 +262,28 @@ private slots:
     void clearTrails();
     void replayStartsOnACleanScene();
 };
+
+void TestWindowView::jumpsLeavePluginsLoadable()
+{
+    // The moves run ahead to the engagement's end as the window runs it,
+    // not on the headless engines, whose first run ends the loading of plugins.
+    Bench bench;
+    MovingPointWindow &w = *bench.window;
+    StdoutCapture capture;
+    QVERIFY(bench.showActive());
+    replayReadmesEscape(bench);
+    QCOMPARE(bench.workbench->replayNavigator().lastTick(), 616u);
+    bench.action(QStringLiteral("go-to-closest"))->trigger();
+    QCOMPARE(w.replayedTicks(), 257u);
+    QTest::keyClick(&w, Qt::Key_Comma);
+    QCOMPARE(w.replayedTicks(), 256u);
+    QVERIFY(!w.replayOutcome());
+    try {
+        Pursuit::loadPlugin(PLUGIN_FILE);
+    } catch (const Pursuit::PluginError &error) {
+        QFAIL(error.what());
+    }
+}
 
 void TestWindowView::fitShowsTheWholeReplay()
 {

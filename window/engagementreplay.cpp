@@ -29,6 +29,16 @@ void MovingPointWindow::startReplay(const Pursuit::CellJob &job, std::uint32_t i
 
     clearTrails();
     Pursuit::Engagement &run = engagement();
+    placeReplayStart(run, job);
+    setRunState(run.state());
+    // Shown at once where the engagement starts, paused or not.
+    placeTargetMarker();
+    placeInterceptorMarker();
+    m_lastTick = TickReport();
+}
+
+void MovingPointWindow::placeReplayStart(Pursuit::Engagement &run, const Pursuit::CellJob &job)
+{
     if (job.fixedStart) {
         Pursuit::RunState start;
         start.currentPosP = start.lastPosP = {Pursuit::ResetTargetX, job.targetStartY};
@@ -39,11 +49,6 @@ void MovingPointWindow::startReplay(const Pursuit::CellJob &job, std::uint32_t i
     } else {
         run.reset();
     }
-    setRunState(run.state());
-    // Shown at once where the engagement starts, paused or not.
-    placeTargetMarker();
-    placeInterceptorMarker();
-    m_lastTick = TickReport();
 }
 
 std::optional<Pursuit::EngagementOutcome> MovingPointWindow::replayFrame()

@@ -115,6 +115,9 @@ public:
     // comes from that engagement's own stream until endReplay(), so
     // replayFrame() runs the headless engagement's ticks.
     void startReplay(const Pursuit::CellJob &job, std::uint32_t engagement);
+    // Puts both points of `run` where `job`'s engagements start (the reset's
+    // random heights, or the envelope cell's fixed ones) and starts the approach.
+    static void placeReplayStart(Pursuit::Engagement &run, const Pursuit::CellJob &job);
     // One tick of the replay. The tick that captures or lets P escape ends
     // it and restarts nothing: both points stay where that tick left them
     // (an escaping P just past the right edge, X where it stood) with X's

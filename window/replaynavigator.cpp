@@ -3,7 +3,8 @@
 #include "movingpointwindow.h"
 #include "runstatistics.h"
 
-#include "pursuit/laneengine.h"
+#include "pursuit/counterrandom.h"
+#include "pursuit/engagement.h"
 
 #include <limits>
 
@@ -19,30 +20,43 @@ std::uint32_t ReplayNavigator::tick() const
 
 std::uint32_t ReplayNavigator::lastTick() const
 {
-    const Pursuit::CellJob *job = m_window.replayedJob();
-    if (!job)
-        return 0;
     if (const auto outcome = m_window.replayOutcome())
         return std::uint32_t(outcome->ticks);
-    return std::uint32_t(Pursuit::runEngagement(*job, m_window.replayedEngagement()).ticks);
+    return course().lastTick;
 }
 
 std::uint32_t ReplayNavigator::closestTick() const
 {
+    return course().closestTick;
+}
+
+ReplayNavigator::Course ReplayNavigator::course() const
+{
     const Pursuit::CellJob *job = m_window.replayedJob();
     if (!job)
-        return 0;
-    std::uint32_t closest = 0;
-    double distance = std::numeric_limits<double>::infinity();
-    Pursuit::runEngagement(*job, m_window.replayedEngagement(),
-                           [&](const Pursuit::TickRecord &record) {
-                               if (record.tick > 0 && !record.wrapped
-                                   && record.distance < distance) {
-                                   distance = record.distance;
-                                   closest = record.tick;
-                               }
-                           });
-    return closest;
+        return {};
+    // The replay's own start: the engagement's stream, law, target and model.
+    Pursuit::CounterRandomSource stream(job->streamOf(m_window.replayedEngagement()));
+    Pursuit::Engagement run(job->scene, stream, job->params);
+    run.setLaw(job->law);
+    run.setTarget(job->target, job->targetParams);
+    run.setEngagementParams(job->engagement);
+    MovingPointWindow::placeReplayStart(run, *job);
+
+    Course course;
+    double closest = std::numeric_limits<double>::infinity();
+    for (std::uint32_t tick = 1;; ++tick) {
+        // A wrap ends the engagement before X's step; it measures nothing.
+        if (run.advanceTarget().wrapped)
+            return {tick, course.closestTick};
+        const Pursuit::InterceptorAdvance step = run.advanceInterceptor();
+        if (step.distance < closest) {
+            closest = step.distance;
+            course.closestTick = tick;
+        }
+        if (step.intercepted)
+            return {tick, course.closestTick};
+    }
 }
 
 void ReplayNavigator::goTo(std::uint32_t tick)

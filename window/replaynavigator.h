@@ -35,6 +35,16 @@ public:
     void stepBack();
 
 private:
+    // The replayed engagement run ahead to its end, drawing nothing.
+    struct Course
+    {
+        std::uint32_t lastTick = 0;
+        std::uint32_t closestTick = 0;
+    };
+    // On the window's own path (the core's engagement, not the headless
+    // engines, whose first run would end the loading of plugins).
+    Course course() const;
+
     MovingPointWindow &m_window;
     RunStatistics &m_statistics;
 };
