@@ -49,6 +49,19 @@ void MovingPointWindow::clear_path_x()
     settleRecentPathP();
 }
 
+void MovingPointWindow::clearTrails()
+{
+    for (QList<QGraphicsLineItem *> *lines : {&path_items_x, &m_recentPathItemsP}) {
+        for (QGraphicsLineItem *line : std::as_const(*lines)) {
+            scene->removeItem(line);
+            delete line;
+        }
+        lines->clear();
+    }
+    if (m_trailLayer)
+        m_trailLayer->clear();
+}
+
 // Paints P's recent segments, in order and with their pen, into the trail
 // layer and removes their items. The layer stacks above both markers and below
 // every item added after it, where these segments stood once X's trail is gone.

@@ -348,7 +348,8 @@ void TestWindowLabels::statusFieldsKeepTheWindowsWidth()
     QVERIFY(w.isReplaying());
     QCoreApplication::processEvents();
     QCOMPARE(w.size(), QSize(1600, 900));
-    QVERIFY(w.statusBar()->minimumSizeHint().width() <= 1600);
+    QVERIFY2(w.statusBar()->minimumSizeHint().width() <= 1600,
+             qPrintable(QString::number(w.statusBar()->minimumSizeHint().width())));
     for (const char *name : {"replay", "engagement", "target"}) {
         QLabel *field = bench.status(name);
         QCOMPARE(field->toolTip(), field->text());
@@ -361,7 +362,8 @@ void TestWindowLabels::statusFieldsKeepTheWindowsWidth()
     QCoreApplication::processEvents();
     QVERIFY(!bench.status("capture-rate")->isHidden());
     QCOMPARE(w.size(), QSize(1600, 900));
-    QVERIFY(w.statusBar()->minimumSizeHint().width() <= 1600);
+    QVERIFY2(w.statusBar()->minimumSizeHint().width() <= 1600,
+             qPrintable(QString::number(w.statusBar()->minimumSizeHint().width())));
 }
 
 void TestWindowLabels::pictureCarriesTheCaption_data()

@@ -27,8 +27,18 @@ void MovingPointWindow::startReplay(const Pursuit::CellJob &job, std::uint32_t i
     m_engagement->setEngagementParams(job.engagement);
     m_replay = Replay{job, index, 0, __builtin_huge_val(), std::nullopt};
 
-    clear_path_x();
+    clearTrails();
     Pursuit::Engagement &run = engagement();
+    placeReplayStart(run, job);
+    setRunState(run.state());
+    // Shown at once where the engagement starts, paused or not.
+    placeTargetMarker();
+    placeInterceptorMarker();
+    m_lastTick = TickReport();
+}
+
+void MovingPointWindow::placeReplayStart(Pursuit::Engagement &run, const Pursuit::CellJob &job)
+{
     if (job.fixedStart) {
         Pursuit::RunState start;
         start.currentPosP = start.lastPosP = {Pursuit::ResetTargetX, job.targetStartY};
@@ -39,11 +49,6 @@ void MovingPointWindow::startReplay(const Pursuit::CellJob &job, std::uint32_t i
     } else {
         run.reset();
     }
-    setRunState(run.state());
-    // Shown at once where the engagement starts, paused or not.
-    placeTargetMarker();
-    placeInterceptorMarker();
-    m_lastTick = TickReport();
 }
 
 std::optional<Pursuit::EngagementOutcome> MovingPointWindow::replayFrame()

@@ -66,6 +66,9 @@ public slots:
 public:
     void move_point_p();
     void clear_path_x();
+    // Takes every trail off the scene, P's settled ones in the trail layer
+    // too; the markers stay, and the next ticks draw on a clean scene.
+    void clearTrails();
     void intercept_point_p();
 
     // The source every draw comes from now: the program's, or a replay's stream.
@@ -107,20 +110,24 @@ public:
     Pursuit::CellJob replayJob(std::uint64_t seed, std::uint32_t engagement,
                                const std::optional<StartHeights> &start = std::nullopt) const;
 
-    // Shows engagement `engagement` of `job` from its start: X's trail is
-    // cleared and every draw comes from that engagement's own stream until
-    // endReplay(), so replayFrame() runs the headless engagement's ticks.
+    // Shows engagement `engagement` of `job` from its start: every trail is
+    // cleared, so the scene draws that engagement alone, and every draw
+    // comes from that engagement's own stream until endReplay(), so
+    // replayFrame() runs the headless engagement's ticks.
     void startReplay(const Pursuit::CellJob &job, std::uint32_t engagement);
+    // Puts both points of `run` where `job`'s engagements start (the reset's
+    // random heights, or the envelope cell's fixed ones) and starts the approach.
+    static void placeReplayStart(Pursuit::Engagement &run, const Pursuit::CellJob &job);
     // One tick of the replay. The tick that captures or lets P escape ends
     // it and restarts nothing: both points stay where that tick left them
     // (an escaping P just past the right edge, X where it stood) with X's
     // trail, and the outcome is returned; later calls do nothing.
     std::optional<Pursuit::EngagementOutcome> replayFrame();
     bool isReplaying() const { return m_replay.has_value(); }
+    // The ticks the replay has run: 0 at its start and without a replay.
+    std::uint32_t replayedTicks() const;
     // The replay's engagement and job, while one is shown.
     std::uint32_t replayedEngagement() const;
-    // Ticks the replay has run, its ending tick included; 0 when none is shown.
-    std::uint32_t replayedTicks() const;
     const Pursuit::CellJob *replayedJob() const;
     // How the replayed engagement ended; none while it runs.
     std::optional<Pursuit::EngagementOutcome> replayOutcome() const;

@@ -29,6 +29,7 @@ void RunStatistics::restartAfterReset()
     m_distance.reset();
     m_approachTicks = 0;
     m_approachCounts = true;
+    m_distance.reset();
 }
 
 void RunStatistics::restartAfterGainChange()

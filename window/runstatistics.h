@@ -20,8 +20,8 @@ public:
 
     // Takes the outcome of the tick just run.
     void record(const TickReport &tick);
-    // Forgets every outcome and the distance; the reset has just started a
-    // new approach.
+    // Forgets every outcome and the latest distance; the reset has just
+    // started a new approach, where no tick has measured one yet.
     void restartAfterReset();
     // Forgets every outcome; the approach in progress, half run under the
     // old gains, will not count either.

@@ -21,10 +21,10 @@ namespace {
 // Room left of the caption's text and above and below its line, in pixels.
 constexpr int CaptionMargin = 6;
 
-// The whole picture: the scene, and the caption's band below it when there is one.
-QSize pictureSize(const QGraphicsScene &scene, const QString &caption)
+// The whole picture: `area`, and the caption's band below it when there is one.
+QSizeF pictureSize(const QRectF &area, const QString &caption)
 {
-    QSize size = scene.sceneRect().size().toSize();
+    QSizeF size = area.size();
     if (!caption.isEmpty())
         size.rheight() += CaptionHeight;
     return size;
@@ -46,57 +46,71 @@ void paintCaption(QPainter &painter, const QRectF &band, const QString &caption)
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
-void paintScene(QGraphicsScene &scene, QPainter &painter, const QString &caption)
+// Paints `area` of the scene in its own coordinates, and the caption's band
+// below it when there is one.
+void paintScene(QGraphicsScene &scene, QPainter &painter, const QRectF &area,
+                const QString &caption)
 {
-    const QRectF source = scene.sceneRect();
-    const QRectF target(QPointF(0, 0), source.size());
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(target, Qt::white);
-    scene.render(&painter, target, source);
+    const QRectF inside = area & scene.sceneRect();
+    if (inside != area)
+        painter.fillRect(area, outsideColour());
+    painter.fillRect(inside, Qt::white);
+    scene.render(&painter, area, area);
     if (!caption.isEmpty())
-        paintCaption(painter, QRectF(target.bottomLeft(), QSizeF(target.width(), CaptionHeight)),
+        paintCaption(painter, QRectF(area.bottomLeft(), QSizeF(area.width(), CaptionHeight)),
                      caption);
 }
 
-bool writePng(QGraphicsScene &scene, QBuffer &buffer, const QString &caption)
+bool writePng(QGraphicsScene &scene, const QRectF &area, const QString &caption,
+              QBuffer &buffer)
 {
-    QImage image(pictureSize(scene, caption), QImage::Format_ARGB32_Premultiplied);
+    QImage image(pictureSize(area, caption).toSize(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    paintScene(scene, painter, caption);
+    painter.translate(-area.topLeft());
+    paintScene(scene, painter, area, caption);
     painter.end();
     QImageWriter writer(&buffer, "png");
     return writer.write(image);
 }
 
-bool writeSvg(QGraphicsScene &scene, QBuffer &buffer, const QString &caption)
+bool writeSvg(QGraphicsScene &scene, const QRectF &area, const QString &caption,
+              QBuffer &buffer)
 {
-    const QSize size = pictureSize(scene, caption);
+    const QSizeF size = pictureSize(area, caption);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setSize(size.toSize());
+    generator.setViewBox(QRectF(area.topLeft(), size));
     generator.setTitle(QStringLiteral("Interception bench"));
     generator.setDescription(caption);
     QPainter painter;
     if (!painter.begin(&generator))
         return false;
-    paintScene(scene, painter, caption);
+    paintScene(scene, painter, area, caption);
     return painter.end();
 }
 
 // The picture's bytes in the format of `suffix`; empty when it could not be made.
-QByteArray encode(QGraphicsScene &scene, const QString &suffix, const QString &caption)
+QByteArray encode(QGraphicsScene &scene, const QRectF &area, const QString &caption,
+                  const QString &suffix)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const bool written = suffix == QLatin1String("png") ? writePng(scene, buffer, caption)
-                                                        : writeSvg(scene, buffer, caption);
+    const bool written = suffix == QLatin1String("png") ? writePng(scene, area, caption, buffer)
+                                                        : writeSvg(scene, area, caption, buffer);
     return written ? buffer.data() : QByteArray();
 }
 
 } // namespace
 
-QString save(QGraphicsScene &scene, const QString &path, const QString &caption)
+QColor outsideColour()
+{
+    return QColor(0xd8, 0xd8, 0xd8);
+}
+
+QString save(QGraphicsScene &scene, const QString &path, const QRectF &area,
+             const QString &caption)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
@@ -111,7 +125,8 @@ QString save(QGraphicsScene &scene, const QString &path, const QString &caption)
                                            "something read it");
     if (!file.open())
         return file.errorString();
-    const QByteArray picture = encode(scene, suffix, caption);
+    const QRectF shown = area.isNull() ? scene.sceneRect() : QRectF(area.toAlignedRect());
+    const QByteArray picture = encode(scene, shown, caption, suffix);
     if (picture.isEmpty())
         return QCoreApplication::translate("ScenePicture", "could not write it");
     if (!file.commit(picture))

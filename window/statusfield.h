@@ -16,7 +16,7 @@ class StatusField : public QLabel
 public:
     // What a field that must stay readable keeps: a law's gains, a target
     // with its parameters.
-    static constexpr int Readable = 40;
+    static constexpr int Readable = 36;
     // What a figure keeps: its number, the rest in the tooltip.
     static constexpr int Figure = 20;
     // What a field that gives way first keeps.

@@ -17,6 +17,18 @@ QRectF strokeBounds(const QLineF &line, const QPen &pen)
     return QRectF(line.p1(), line.p2()).normalized().adjusted(-margin, -margin, margin, margin);
 }
 
+// `bounds` widened to hold both ends of `line`.
+QRectF withEnds(const std::optional<QRectF> &bounds, const QLineF &line)
+{
+    const QRectF ends = QRectF(line.p1(), line.p2()).normalized();
+    if (!bounds)
+        return ends;
+    return QRectF(QPointF(std::min(bounds->left(), ends.left()),
+                          std::min(bounds->top(), ends.top())),
+                  QPointF(std::max(bounds->right(), ends.right()),
+                          std::max(bounds->bottom(), ends.bottom())));
+}
+
 } // namespace
 
 TrailLayer::TrailLayer(QGraphicsItem *parent)
@@ -51,6 +63,7 @@ void TrailLayer::paintSegments(const QList<QLineF> &segments, const QPen &pen,
     QHash<QPoint, QList<QLineF>> segmentsByTile;
     QRectF dirty;
     for (const QLineF &line : segments) {
+        m_segmentBounds = withEnds(m_segmentBounds, line);
         const QRectF bounds = strokeBounds(line, pen);
         dirty |= bounds;
         forEachTileKey(bounds, [&](const QPoint &key) { segmentsByTile[key].append(line); });
@@ -67,6 +80,14 @@ void TrailLayer::paintSegments(const QList<QLineF> &segments, const QPen &pen,
     for (auto it = segmentsByTile.cbegin(); it != segmentsByTile.cend(); ++it)
         paintIntoTile(it.key(), it.value(), pen);
     update(dirty);
+}
+
+void TrailLayer::clear()
+{
+    prepareGeometryChange();
+    m_tiles.clear();
+    m_bounds = QRectF();
+    m_segmentBounds.reset();
 }
 
 QRectF TrailLayer::tileRect(const QPoint &key) const

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPoint>
 
+#include <optional>
+
 class QPen;
 
 // A transparent raster layer that keeps old trail segments as pixels instead
@@ -37,6 +39,12 @@ public:
     qreal devicePixelRatio() const { return m_devicePixelRatio; }
     qsizetype tileCount() const { return m_tiles.size(); }
 
+    // The smallest rectangle holding every end of every segment painted
+    // since the last clear, in scene units; none before the first.
+    std::optional<QRectF> segmentBounds() const { return m_segmentBounds; }
+    // Forgets every segment: the layer holds no tile and shows nothing.
+    void clear();
+
     // The largest tile index either way: 2^24 tiles of 256 device pixels
     // reach far beyond any view, and a walk over the keys cannot overflow.
     static constexpr int MaxTileKey = 1 << 24;
@@ -62,6 +70,7 @@ private:
 
     QHash<QPoint, QImage> m_tiles;
     QRectF m_bounds;
+    std::optional<QRectF> m_segmentBounds;
     qreal m_devicePixelRatio = 1;
 };
 

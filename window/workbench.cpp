@@ -3,6 +3,7 @@
 #include "engagementcaption.h"
 #include "approachexport.h"
 #include "batchrunner.h"
+#include "approachextent.h"
 #include "engagementdialog.h"
 #include "movingpointwindow.h"
 #include "overlayitem.h"
@@ -11,6 +12,7 @@
 #include "runcontrol.h"
 #include "scenepicture.h"
 #include "statusfield.h"
+#include "viewzoom.h"
 
 #include "pursuit/benchsettings.h"
 #include "pursuit/plugins.h"
@@ -24,6 +26,7 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QIcon>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -55,7 +58,7 @@ QString number(double value, int decimals)
 } // namespace
 
 Workbench::Workbench(MovingPointWindow &window)
-    : QObject(&window), m_window(window)
+    : QObject(&window), m_window(window), m_navigator(window, m_statistics)
 {
     // The run control takes the frame timer's events; at 1x it runs exactly
     // the window's own tick on each.
@@ -78,6 +81,8 @@ Workbench::Workbench(MovingPointWindow &window)
         });
     }
 
+    m_zoom = new ViewZoom(m_window, this);
+
     buildFileMenu();
     buildRunMenu();
     buildViewMenu();
@@ -87,6 +92,7 @@ Workbench::Workbench(MovingPointWindow &window)
     buildHelpMenu();
     buildStatusBar();
     setWindowIcon();
+    updateReplayActions();
     updateStatus();
 }
 
@@ -133,6 +139,13 @@ void Workbench::buildRunMenu()
     connect(m_stepAction, &QAction::triggered, m_run, &RunControl::step);
     connect(m_run, &RunControl::pausedChanged, m_stepAction, &QAction::setEnabled);
     connect(m_run, &RunControl::pausedChanged, this, &Workbench::updateStatus);
+    m_stepBackAction = addAction(menu, QStringLiteral("step-back"), tr("Step &back"),
+                                 QKeySequence(Qt::Key_Comma));
+    connect(m_stepBackAction, &QAction::triggered, this, [this] {
+        m_navigator.stepBack();
+        replayMoved();
+    });
+    connect(m_run, &RunControl::pausedChanged, this, &Workbench::updateReplayActions);
 
     menu->addSeparator();
     QAction *replay = addAction(menu, QStringLiteral("replay"), tr("&Replay engagement…"),
@@ -141,6 +154,18 @@ void Workbench::buildRunMenu()
     QAction *approaches = addAction(menu, QStringLiteral("run-approaches"),
                                     tr("Run &N approaches…"), QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(approaches, &QAction::triggered, m_batchRunner, &BatchRunner::ask);
+    m_goToTickAction = addAction(menu, QStringLiteral("go-to-tick"), tr("&Go to tick…"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(m_goToTickAction, &QAction::triggered, this, &Workbench::goToTick);
+    m_goToClosestAction = addAction(menu, QStringLiteral("go-to-closest"),
+                                    tr("Go to &closest approach"));
+    connect(m_goToClosestAction, &QAction::triggered, this, [this] {
+        m_run->setPaused(true);
+        m_navigator.goTo(m_navigator.closestTick());
+        replayMoved();
+    });
+    QAction *clear = addAction(menu, QStringLiteral("clear-trails"), tr("Cle&ar trails"));
+    connect(clear, &QAction::triggered, &m_window, &MovingPointWindow::clearTrails);
 
     menu->addSeparator();
     QMenu *speeds = menu->addMenu(tr("&Speed"));
@@ -203,6 +228,23 @@ void Workbench::buildViewMenu()
         m_window.point_p->setZValue(z);
         m_window.point_x->setZValue(z);
     });
+
+    menu->addSeparator();
+    QAction *fit = addAction(menu, QStringLiteral("fit-engagement"), tr("&Fit engagement"),
+                             QKeySequence(Qt::Key_F));
+    connect(fit, &QAction::triggered, m_zoom, &ViewZoom::fitEngagement);
+    QAction *zoomIn = addAction(menu, QStringLiteral("zoom-in"), tr("Zoom &in"),
+                                QKeySequence(QKeySequence::ZoomIn));
+    // Ctrl+= too, the unshifted key of '+', as Faster takes '='.
+    zoomIn->setShortcuts(
+            {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomIn, &QAction::triggered, m_zoom, &ViewZoom::zoomIn);
+    QAction *zoomOut = addAction(menu, QStringLiteral("zoom-out"), tr("Zoom &out"),
+                                 QKeySequence(QKeySequence::ZoomOut));
+    connect(zoomOut, &QAction::triggered, m_zoom, &ViewZoom::zoomOut);
+    QAction *actual = addAction(menu, QStringLiteral("actual-size"), tr("Act&ual size"),
+                                QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(actual, &QAction::triggered, m_zoom, &ViewZoom::actualSize);
 }
 
 void Workbench::buildLawMenu()
@@ -353,6 +395,7 @@ void Workbench::approachRestarted()
     m_statistics.restartAfterReset();
     m_aimSinceRestart = false;
     m_approachLog.restart(m_window);
+    updateReplayActions();
     showAtOnce();
 }
 
@@ -387,6 +430,7 @@ void Workbench::replayEngagement()
     m_run->setTick([this] { replayTick(); });
     m_statistics.restartAfterReset();
     m_aimSinceRestart = false;
+    updateReplayActions();
     updateOverlay();
     updateStatus();
 }
@@ -411,6 +455,38 @@ void Workbench::applyReplaySettings(const ReplayDialog::Settings &settings)
         action->setChecked(action->objectName() == name);
     m_window.coeff_slider->setValue(settings.gainPosition);
     m_window.turn_slider->setValue(settings.turnPosition);
+}
+
+void Workbench::goToTick()
+{
+    if (!m_window.isReplaying())
+        return;
+    m_run->setPaused(true);
+    const int last = int(m_navigator.lastTick());
+    bool chosen = false;
+    const int tick = QInputDialog::getInt(
+            &m_window, tr("Go to tick"),
+            tr("The replayed engagement's tick, 0 (its start) to %1 (its end):").arg(last),
+            int(m_navigator.tick()), 0, last, 1, &chosen);
+    if (!chosen)
+        return;
+    m_navigator.goTo(std::uint32_t(tick));
+    replayMoved();
+}
+
+void Workbench::replayMoved()
+{
+    m_aimSinceRestart = m_navigator.tick() > 0;
+    updateOverlay();
+    updateStatus();
+}
+
+void Workbench::updateReplayActions()
+{
+    const bool replaying = m_window.isReplaying();
+    m_stepBackAction->setEnabled(replaying && m_run->isPaused());
+    m_goToTickAction->setEnabled(replaying);
+    m_goToClosestAction->setEnabled(replaying);
 }
 
 void Workbench::replayTick()
@@ -455,7 +531,7 @@ void Workbench::buildStatusBar()
     m_outcomesLabel = addField("outcomes", StatusField::Readable);
     m_rateLabel = addField("capture-rate", StatusField::Figure);
     m_medianLabel = addField("median-time", StatusField::Figure);
-    m_distanceLabel = addField("distance", StatusField::Readable);
+    m_distanceLabel = addField("distance", StatusField::Figure); // "distance 1234.5"
     m_tickLabel = addField("tick", StatusField::Readable);
     m_replayLabel = addField("replay", StatusField::Brief);
     m_lawLabel = addPermanentField("law", StatusField::Readable);
@@ -626,7 +702,8 @@ void Workbench::updateStatus()
     m_medianLabel->setField(medianText());
     // A replay is one engagement: its line says how it ended, which these
     // figures of one outcome would only repeat, in room the line needs.
-    for (StatusField *figure : {m_outcomesLabel, m_rateLabel, m_medianLabel})
+    // Nor does the window's rule for restarting approaches apply to it.
+    for (StatusField *figure : {m_outcomesLabel, m_rateLabel, m_medianLabel, m_restartLabel})
         figure->setVisible(!m_window.isReplaying());
     m_distanceLabel->setField(distanceText());
     m_tickLabel->setField(tickText());
@@ -670,7 +747,8 @@ void Workbench::savePicture()
     const QString path = pictureName(typed, filter);
     if (!confirmReplacing(path))
         return;
-    const QString error = ScenePicture::save(*m_window.scene, path, captionText());
+    const QString error = ScenePicture::save(*m_window.scene, path,
+                                             ApproachExtent::of(m_window), captionText());
     if (!error.isEmpty())
         QMessageBox::warning(&m_window, tr("Save picture"),
                              tr("%1 was not saved: %2").arg(path, error));

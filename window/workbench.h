@@ -4,6 +4,7 @@
 #include "approachlog.h"
 #include "movingpointwindow.h"
 #include "replaydialog.h"
+#include "replaynavigator.h"
 #include "runstatistics.h"
 
 #include <QKeySequence>
@@ -23,13 +24,15 @@ class BatchRunner;
 class OverlayItem;
 class RunControl;
 class StatusField;
+class ViewZoom;
 
 // What the program adds around the bench's window for a user who studies the
 // law: a menu bar (File, Run, View, Law, Help), pause, single steps and
 // speeds, the replay of one headless engagement, overlays of what the law
 // sees, another law or target motion, the engagement's parameters (speeds,
 // capture radius, seeker, airframe), live statistics in a status bar,
-// saving the scene as a picture, and the window's icon.
+// saving the scene as a picture, and the window's icon. A replay can be
+// stepped back and jumped to any tick; the view zooms and fits the engagement.
 //
 // With every addition at its default (running at 1x, every overlay off) the
 // window runs and draws exactly as it does alone: one tick per timer event,
@@ -49,6 +52,8 @@ public:
     ~Workbench() override;
 
     RunControl &runControl() const { return *m_run; }
+    ViewZoom &viewZoom() const { return *m_zoom; }
+    const ReplayNavigator &replayNavigator() const { return m_navigator; }
     const RunStatistics &statistics() const { return m_statistics; }
     // The window's own approach so far, as File ▸ Export approach as CSV… writes it.
     const ApproachLog &approachLog() const { return m_approachLog; }
@@ -118,6 +123,12 @@ private:
     // The target and the gains the dialog was answered with, taken by the
     // window (and its menu and sliders) for the replay and after it.
     void applyReplaySettings(const ReplayDialog::Settings &settings);
+    // Run ▸ Go to tick…: the dialog, and the replay moved to the tick given.
+    void goToTick();
+    // The replay has moved to another tick by a jump: redrawn at once.
+    void replayMoved();
+    // Stepping back and the jumps work while a replay is shown.
+    void updateReplayActions();
     // Engagement ▸ Parameters…: the dialog, and on OK a new approach with them.
     void chooseEngagementParams();
     void updateOverlay();
@@ -142,8 +153,13 @@ private:
     OverlayItem *m_overlay = nullptr;
     // Whether a tick has aimed since the approach (or the replay) started.
     bool m_aimSinceRestart = false;
+    ReplayNavigator m_navigator;
+    ViewZoom *m_zoom = nullptr;
 
     QAction *m_stepAction = nullptr;
+    QAction *m_stepBackAction = nullptr;
+    QAction *m_goToTickAction = nullptr;
+    QAction *m_goToClosestAction = nullptr;
     QActionGroup *m_speedGroup = nullptr;
     QList<QAction *> m_overlayActions; // in OverlayItem::Part order
     QMenu *m_lawMenu = nullptr;
