@@ -13,6 +13,7 @@
 #include "scriptedrandomsource.h"
 #include "stdoutcapture.h"
 #include "workbench.h"
+#include "workbenchfixture.h"
 
 #include "pursuit/engagement.h"
 #include "pursuit/engagementparams.h"
@@ -40,41 +41,11 @@ using Values = QList<QPair<QString, QString>>; // parameter name, text typed
 
 // A window with the workbench, paused before it is shown, drawing from a
 // seeded generator through a script that logs every draw.
-struct Bench
+struct Bench : WorkbenchFixture
 {
-    Bench()
-    {
-        auto script = std::make_unique<ScriptedRandomSource>(
-                std::make_unique<Pursuit::EngineRandomSource>(Seed));
-        random = script.get();
-        window = std::make_unique<MovingPointWindow>(std::move(script));
-        workbench = new Workbench(*window);
-        action("pause")->trigger();
-    }
+    Bench() : WorkbenchFixture(Seed) {}
 
-    bool showActive()
-    {
-        window->show();
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
-    }
-
-    QAction *action(const char *name) const
-    {
-        auto *found = window->findChild<QAction *>(QLatin1String(name));
-        if (!found)
-            qFatal("no action %s", name);
-        return found;
-    }
-
-    QLabel *status(const char *name) const
-    {
-        return window->statusBar()->findChild<QLabel *>(QLatin1String(name));
-    }
-
-    ScriptedRandomSource *random = nullptr;
-    std::unique_ptr<MovingPointWindow> window;
-    Workbench *workbench = nullptr; // the window's child
+    QLabel *status(const char *name) const { return statusField(name); }
 };
 
 QDoubleSpinBox *box(QWidget *dialog, const QString &name)

@@ -18,6 +18,7 @@
 #include "stdoutcapture.h"
 #include "traceoptions.h"
 #include "workbench.h"
+#include "workbenchfixture.h"
 
 #include "pursuit/engagement.h"
 #include "pursuit/engagementparams.h"
@@ -51,54 +52,17 @@ constexpr quint64 Seed = 20260124;
 
 // A window with the workbench, drawing from a script that falls back on a
 // seeded generator; paused by its menu action unless asked otherwise.
-struct Bench
+struct Bench : WorkbenchFixture
 {
-    explicit Bench(bool paused = true)
-    {
-        auto script = std::make_unique<ScriptedRandomSource>(
-                std::make_unique<Pursuit::EngineRandomSource>(Seed));
-        random = script.get();
-        window = std::make_unique<MovingPointWindow>(std::move(script));
-        workbench = new Workbench(*window);
-        if (paused)
-            action("pause")->trigger();
-    }
+    explicit Bench(bool paused = true) : WorkbenchFixture(Seed, paused) {}
 
-    bool showActive()
-    {
-        window->show();
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
-    }
-
-    QAction *action(const QString &name) const
-    {
-        auto *found = window->findChild<QAction *>(name);
-        if (!found)
-            qFatal("no action %s", qPrintable(name));
-        return found;
-    }
-
-    QLabel *status(const char *name) const
-    {
-        return window->statusBar()->findChild<QLabel *>(QLatin1String(name));
-    }
-
-    void steps(int ticks)
-    {
-        for (int i = 0; i < ticks; ++i)
-            action(QStringLiteral("step"))->trigger();
-    }
+    QLabel *status(const char *name) const { return statusField(name); }
 
     void overlaysOn()
     {
         for (const char *name : {"aim-point", "line-of-sight", "heading"})
             action(QLatin1String(name))->trigger();
     }
-
-    ScriptedRandomSource *random = nullptr;
-    std::unique_ptr<MovingPointWindow> window;
-    Workbench *workbench = nullptr; // the window's child
 };
 
 // The field names of the status bar that say what is shown.

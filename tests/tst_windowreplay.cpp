@@ -11,6 +11,7 @@
 #include "scriptedrandomsource.h"
 #include "traceoptions.h"
 #include "workbench.h"
+#include "workbenchfixture.h"
 
 #include "pursuit/engagement.h"
 #include "pursuit/laneengine.h"
@@ -38,42 +39,11 @@ constexpr quint64 Seed = 20260102;
 
 // A window with the workbench, paused before it is shown, drawing from a
 // script that falls back on a seeded generator.
-struct Bench
+struct Bench : WorkbenchFixture
 {
-    Bench()
-    {
-        auto script = std::make_unique<ScriptedRandomSource>(
-                std::make_unique<Pursuit::EngineRandomSource>(Seed));
-        random = script.get();
-        window = std::make_unique<MovingPointWindow>(std::move(script));
-        workbench = new Workbench(*window);
-        action("pause")->trigger();
-    }
+    Bench() : WorkbenchFixture(Seed) {}
 
-    // Shown and active, so that the keys reach the window's shortcuts.
-    bool showActive()
-    {
-        window->show();
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
-    }
-
-    QAction *action(const QString &name) const
-    {
-        auto *found = window->findChild<QAction *>(name);
-        if (!found)
-            qFatal("no action %s", qPrintable(name));
-        return found;
-    }
-
-    QLabel *status(const char *name) const
-    {
-        return window->statusBar()->findChild<QLabel *>(QLatin1String(name));
-    }
-
-    ScriptedRandomSource *random = nullptr;
-    std::unique_ptr<MovingPointWindow> window;
-    Workbench *workbench = nullptr; // the window's child
+    QLabel *status(const char *name) const { return statusField(name); }
 };
 
 // What a user types into the replay dialog.

@@ -15,6 +15,7 @@
 #include "traillayer.h"
 #include "viewzoom.h"
 #include "workbench.h"
+#include "workbenchfixture.h"
 
 #include "engagementtrace.h"
 
@@ -47,39 +48,11 @@ namespace {
 
 constexpr quint64 Seed = 20260103;
 
-// A window with the workbench, paused before it is shown, drawing from a
-// script that falls back on a seeded generator.
-struct Bench
+struct Bench : WorkbenchFixture
 {
-    Bench()
-    {
-        auto script = std::make_unique<ScriptedRandomSource>(
-                std::make_unique<Pursuit::EngineRandomSource>(Seed));
-        window = std::make_unique<MovingPointWindow>(std::move(script));
-        workbench = new Workbench(*window);
-        action("pause")->trigger();
-    }
+    Bench() : WorkbenchFixture(Seed) {}
 
-    // Shown and active, so that the keys reach the window's shortcuts.
-    bool showActive()
-    {
-        window->show();
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
-    }
-
-    QAction *action(const QString &name) const
-    {
-        auto *found = window->findChild<QAction *>(name);
-        if (!found)
-            qFatal("no action %s", qPrintable(name));
-        return found;
-    }
-
-    QString status(const char *name) const
-    {
-        return window->statusBar()->findChild<QLabel *>(QLatin1String(name))->text();
-    }
+    QString status(const char *name) const { return statusField(name)->text(); }
 
     QGraphicsView &view() const { return *window->view; }
 
@@ -88,9 +61,6 @@ struct Bench
     {
         return view().mapToScene(view().viewport()->rect()).boundingRect();
     }
-
-    std::unique_ptr<MovingPointWindow> window;
-    Workbench *workbench = nullptr; // the window's child
 };
 
 void type(QWidget *dialog, const char *name, const QString &text)

@@ -13,6 +13,7 @@
 #include "scenepicture.h"
 #include "scriptedrandomsource.h"
 #include "workbench.h"
+#include "workbenchfixture.h"
 
 #include "pursuit/capturestatistics.h"
 #include "pursuit/engagement.h"
@@ -51,38 +52,11 @@ constexpr quint64 Seed = 20260101;
 // A window with the workbench, drawing from a script that falls back on a
 // seeded generator. Paused by its menu action before it is shown, so no tick
 // runs until the test asks for one.
-struct Bench
+struct Bench : WorkbenchFixture
 {
-    explicit Bench(bool paused = true)
-    {
-        auto script = std::make_unique<ScriptedRandomSource>(
-                std::make_unique<Pursuit::EngineRandomSource>(Seed));
-        random = script.get();
-        window = std::make_unique<MovingPointWindow>(std::move(script));
-        workbench = new Workbench(*window);
-        if (paused)
-            action("pause")->trigger();
-    }
+    explicit Bench(bool paused = true) : WorkbenchFixture(Seed, paused) {}
 
-    QAction *action(const char *name) const
-    {
-        auto *found = window->findChild<QAction *>(QLatin1String(name));
-        if (!found)
-            qFatal("no action %s", name);
-        return found;
-    }
-
-    QString status(const char *name) const
-    {
-        return window->statusBar()->findChild<QLabel *>(QLatin1String(name))->text();
-    }
-
-    bool showActive()
-    {
-        window->show();
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
-    }
+    QString status(const char *name) const { return statusField(name)->text(); }
 
     Pursuit::RunState state() const
     {
@@ -103,10 +77,6 @@ struct Bench
         window->last_pos_x = ExactCompare::point(s.lastPosX);
         window->angle_x = s.angleX;
     }
-
-    ScriptedRandomSource *random = nullptr;
-    std::unique_ptr<MovingPointWindow> window;
-    Workbench *workbench = nullptr; // the window's child
 };
 
 void compareState(const Pursuit::RunState &actual, const Pursuit::RunState &expected)
