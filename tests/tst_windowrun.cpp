@@ -14,6 +14,7 @@
 #include "stdoutcapture.h"
 #include "windowsettings.h"
 #include "workbench.h"
+#include "workbenchfixture.h"
 
 #include "pursuit/counterrandom.h"
 #include "pursuit/laneengine.h"
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -42,29 +44,12 @@ namespace {
 constexpr quint64 Seed = 20260103;
 
 // A window with the workbench, paused, drawing from `random`.
-struct Bench
+struct Bench : WorkbenchFixture
 {
     explicit Bench(std::unique_ptr<Pursuit::RandomSource> random =
                            std::make_unique<Pursuit::EngineRandomSource>(Seed))
+        : WorkbenchFixture(std::move(random))
     {
-        window = std::make_unique<MovingPointWindow>(std::move(random));
-        workbench = new Workbench(*window);
-        action("pause")->trigger();
-    }
-
-    bool showActive()
-    {
-        window->show();
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
-    }
-
-    QAction *action(const QString &name) const
-    {
-        auto *found = window->findChild<QAction *>(name);
-        if (!found)
-            qFatal("no action %s", qPrintable(name));
-        return found;
     }
 
     // File ▸ Export approach as CSV…, the file dialog answered with `path`;
@@ -83,9 +68,6 @@ struct Bench
             return QByteArray();
         return file.readAll();
     }
-
-    std::unique_ptr<MovingPointWindow> window;
-    Workbench *workbench = nullptr; // the window's child
 };
 
 void type(QWidget *dialog, const char *name, const QString &text)
@@ -172,6 +154,7 @@ private slots:
     void runApproachesFromResetsIsTheSweepCell();
     void runApproachesAsTheWindowIsTheWindowsCount();
     void escapeStopsTheRun();
+    void seedBeyondTheStreamsIsRefused();
 };
 
 void TestWindowRun::replayExportIsTheTrace_data()
@@ -362,6 +345,28 @@ void TestWindowRun::escapeStopsTheRun()
     QCOMPARE(bench.window->point_p->pos(), bench.window->current_pos_p - half);
     QVERIFY(bench.window->statusBar()->currentMessage().startsWith(QStringLiteral("Run stopped")));
     QVERIFY(!bench.window->findChild<QMessageBox *>(QStringLiteral("run-statistics")));
+}
+
+
+// A seed of 20 digits beyond 2^64 - 1 is named, not run as another seed.
+void TestWindowRun::seedBeyondTheStreamsIsRefused()
+{
+    RunApproachesDialog dialog(QStringLiteral("lead"));
+    auto *rules = dialog.findChild<QComboBox *>(QStringLiteral("restart-rule"));
+    rules->setCurrentIndex(rules->findData(int(ApproachBatch::Restart::Reset)));
+    auto *problem = dialog.findChild<QLabel *>(QStringLiteral("problem"));
+    QVERIFY(problem);
+
+    type(&dialog, "seed", QStringLiteral("18446744073709551616"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!problem->isHidden());
+    QVERIFY(problem->text().contains(QLatin1String("18446744073709551615")));
+
+    type(&dialog, "seed", QStringLiteral("18446744073709551615"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.seed(), std::numeric_limits<std::uint64_t>::max());
 }
 
 QTEST_MAIN(TestWindowRun)

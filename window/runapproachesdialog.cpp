@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 constexpr int DefaultApproaches = 1000;
@@ -52,8 +54,14 @@ RunApproachesDialog::RunApproachesDialog(const QString &settings, QWidget *paren
     connect(m_rule, &QComboBox::currentIndexChanged, this, &RunApproachesDialog::ruleChanged);
     ruleChanged();
 
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("problem"));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+    layout->addWidget(m_problem);
+
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &RunApproachesDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }
@@ -79,6 +87,21 @@ int RunApproachesDialog::approaches() const
 ApproachBatch::Restart RunApproachesDialog::rule() const
 {
     return ApproachBatch::Restart(m_rule->currentData().toInt());
+}
+
+void RunApproachesDialog::accept()
+{
+    bool whole = false;
+    m_seed->text().toULongLong(&whole);
+    if (rule() == ApproachBatch::Restart::Reset && !whole) {
+        m_problem->setText(tr("The seed must be a whole number from 0 to %1.")
+                                   .arg(std::numeric_limits<std::uint64_t>::max()));
+        m_problem->show();
+        m_seed->setFocus();
+        m_seed->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 std::uint64_t RunApproachesDialog::seed() const

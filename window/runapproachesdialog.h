@@ -9,6 +9,7 @@
 
 QT_BEGIN_NAMESPACE
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 QT_END_NAMESPACE
@@ -36,12 +37,17 @@ public:
     // What each rule does, as the dialog and the statistics name it.
     static QString ruleText(ApproachBatch::Restart rule);
 
+    // Closes the dialog only with a seed the streams take: 20 digits may
+    // be more than 2^64 - 1, which is then named below the fields.
+    void accept() override;
+
 private:
     void ruleChanged();
 
     QSpinBox *m_approaches;
     QComboBox *m_rule;
     QLineEdit *m_seed;
+    QLabel *m_problem;
 };
 
 #endif // RUNAPPROACHESDIALOG_H
