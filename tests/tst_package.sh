@@ -227,8 +227,12 @@ fi
 # $1: the folder holding interception_bench. Imports it there, from a folder
 # of its own and without writing bytecode, and checks where from and its version.
 imports() {
-    local root=$1 where
-    where=$(cd "$scratch" && env -u PYTHONHOME PYTHONPATH="$root" PYTHONDONTWRITEBYTECODE=1 "$python" -c \
+    local root=$1 where preload=()
+    # A sanitized build's module loads only with the runtime loaded first.
+    if [[ ${BENCH_SANITIZED:-0} == 1 ]]; then
+        preload=(LD_PRELOAD="$BENCH_ASAN_RUNTIME" ASAN_OPTIONS=detect_leaks=0)
+    fi
+    where=$(cd "$scratch" && env -u PYTHONHOME "${preload[@]}" PYTHONPATH="$root" PYTHONDONTWRITEBYTECODE=1 "$python" -c \
         'import interception_bench as m; print(m.__file__); print(m.__version__)' 2>&1)
     [[ $where == "$root/interception_bench/__init__.py"$'\n'"$version" ]] \
         || fail "import interception_bench from $root: $where"
