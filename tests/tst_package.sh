@@ -230,7 +230,7 @@ imports() {
     local root=$1 where preload=()
     # A sanitized build's module loads only with the runtime loaded first.
     if [[ ${BENCH_SANITIZED:-0} == 1 ]]; then
-        preload=(LD_PRELOAD="$BENCH_ASAN_RUNTIME" ASAN_OPTIONS=detect_leaks=0)
+        preload=(LD_PRELOAD="$BENCH_SANITIZER_PRELOAD" ASAN_OPTIONS=detect_leaks=0)
     fi
     where=$(cd "$scratch" && env -u PYTHONHOME "${preload[@]}" PYTHONPATH="$root" PYTHONDONTWRITEBYTECODE=1 "$python" -c \
         'import interception_bench as m; print(m.__file__); print(m.__version__)' 2>&1)
