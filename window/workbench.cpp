@@ -539,9 +539,10 @@ void Workbench::buildStatusBar()
     m_gainsLabel = addPermanentField("gains", StatusField::Readable);
     m_engagementLabel = addPermanentField("engagement", StatusField::Brief);
     m_restartLabel = addPermanentField("restart-rule", StatusField::Brief);
-    m_restartLabel->setField(restartText());
-    m_restartLabel->setToolTip(
-            RunApproachesDialog::ruleText(ApproachBatch::Restart::Window));
+    // Named in a few words, which leave the figures their room; the rule in
+    // full in the tooltip.
+    m_restartLabel->setField(tr("window's restarts"));
+    m_restartLabel->setToolTip(restartText());
     m_speedLabel = addPermanentField("speed", StatusField::Readable);
 }
 
