@@ -2,7 +2,7 @@
 """A study of two guidance laws, as a script.
 
 First the lead law alone over a small grid of its tracking coefficient and the
-turn speed; then the lead law against proportional navigation over the
+turn speed, each turn speed's best coefficient measured again on fresh draws; then the lead law against proportional navigation over the
 seeker's noise, each law's best gain at every level against every target; a
 figure of both, and a few findings read off the two tables.
 
@@ -25,21 +25,29 @@ import interception_bench as bench
 TURN_SPEED = 2.0
 
 
-def sweep_findings(grid) -> list[str]:
-    """At each turn speed the best coefficient (the smallest of any tied with it);
-    the slowest turn at which it captures every engagement."""
+def sweep_findings(grid, fresh) -> list[str]:
+    """At each turn speed the best coefficient of `grid` (the smallest of any
+    tied with it), and its capture rate on `fresh`: the same grid on draws of
+    another seed. The best of many rates on one set of draws is biased upward;
+    measured again on draws that did not choose it, it is not. A turn speed
+    reaches 99 % when the fresh rate's 95 % interval starts there."""
     best = grid.loc[grid.groupby("turn_speed")["capture_rate"].idxmax()]
     lines = []
+    reaching = []
     for row in best.itertuples():
         at = grid[grid["turn_speed"] == row.turn_speed]
         tied = int((at["capture_rate"] == row.capture_rate).sum()) - 1
+        again = fresh[(fresh["turn_speed"] == row.turn_speed)
+                      & (fresh["coefficient"] == row.coefficient)].iloc[0]
         lines.append(f"lead law, turn speed {row.turn_speed:.1f}: best coefficient "
-                     f"{row.coefficient:.2f} captures {row.capture_rate:.3f}"
-                     + (f" (tied with {tied} more)" if tied else ""))
-    everything = best[best["capture_rate"] == 1.0]
-    lines.append("lead law: no turn speed of the grid captures every engagement" if everything.empty
-                 else f"lead law: from turn speed {everything['turn_speed'].min():.1f} its best "
-                      f"coefficient captures every engagement")
+                     f"{row.coefficient:.2f} captures {again.capture_rate:.3f} on fresh draws"
+                     f" (95 % from {again.capture_rate_low:.2f})"
+                     + (f", tied with {tied} more" if tied else ""))
+        if again.capture_rate_low >= 0.99:
+            reaching.append(row.turn_speed)
+    lines.append(f"lead law: from turn speed {min(reaching):.1f} its best coefficient reaches 99 %"
+                 if reaching else
+                 "lead law: no turn speed of the grid shows 99 % at this many engagements")
     return lines
 
 
@@ -96,6 +104,9 @@ def main() -> None:
     # The lead law's capture rate over its coefficient and the turn speed.
     grid = bench.sweep(law="lead", coefficients="0:2:0.25", turn_speeds="0.5:3:0.5",
                        engagements=engagements, seed=seed)
+    # The same grid on draws of another seed, to measure the chosen gains on.
+    fresh = bench.sweep(law="lead", coefficients="0:2:0.25", turn_speeds="0.5:3:0.5",
+                        engagements=engagements, seed=seed + 1)
     # Each law's best gain and its capture rate at every level of the seeker's
     # noise, against every target.
     comparison = bench.compare(law=["lead", "pn"], over={"noise": "0:4:1"},
@@ -103,7 +114,7 @@ def main() -> None:
     plot(grid, comparison, arguments.figure)
 
     print(f"seed {grid.attrs['seed']}, {engagements} engagements per cell")
-    for line in sweep_findings(grid) + comparison_findings(comparison):
+    for line in sweep_findings(grid, fresh) + comparison_findings(comparison):
         print(line)
     print(f"figure written to {arguments.figure}")
 
