@@ -26,9 +26,9 @@ constexpr int Notch = 120;
 } // namespace
 
 ViewZoom::ViewZoom(MovingPointWindow &window, QObject *parent)
-    : QObject(parent), m_window(window), m_view(window.view)
+    : QObject(parent), m_window(window), m_view(window.view), m_viewport(window.view->viewport())
 {
-    m_view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 qreal ViewZoom::scale() const
@@ -74,7 +74,9 @@ void ViewZoom::actualSize()
 
 bool ViewZoom::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_view->viewport() || event->type() != QEvent::Wheel)
+    // The event's type first: while the view is destroyed its viewport still
+    // sends events here, and the view may no longer be asked for anything.
+    if (event->type() != QEvent::Wheel || watched != m_viewport)
         return QObject::eventFilter(watched, event);
     auto *wheel = static_cast<QWheelEvent *>(event);
     if (!(wheel->modifiers() & Qt::ControlModifier))

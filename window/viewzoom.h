@@ -9,6 +9,7 @@
 QT_BEGIN_NAMESPACE
 class QGraphicsRectItem;
 class QGraphicsView;
+class QWidget;
 QT_END_NAMESPACE
 
 class MovingPointWindow;
@@ -68,6 +69,7 @@ private:
 
     MovingPointWindow &m_window;
     QGraphicsView *m_view;
+    QWidget *m_viewport; // the view's, whose wheel events zoom
     bool m_zoomed = false;
     QGraphicsRectItem *m_sheet = nullptr; // the scene's; there while zoomed
     QPoint m_actualScroll;                // the scroll bars' values at actual size
