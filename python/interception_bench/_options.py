@@ -3,17 +3,20 @@
 Every run of the package goes through the programs' own option parser: a
 keyword argument ``turn_speeds=`` is the option ``--turn-speeds``, and its value
 is written as the option's text. The parser then checks it and says what is
-wrong in the programs' words. Here only the Python types are checked: a value
+wrong in the programs' words, which keywords_in_errors() turns back into the
+keywords the caller typed. Here only the Python types are checked: a value
 of a type no option takes raises TypeError before anything runs.
 """
 
 from __future__ import annotations
 
+import contextlib
 import numbers
 import os
-from collections.abc import Iterable, Mapping
+import re
+from collections.abc import Iterable, Iterator, Mapping
 
-__all__ = ["OptionList", "option_name"]
+__all__ = ["OptionList", "option_name", "keywords_in_errors"]
 
 # Digits a number keeps when written as an option's text: enough for any
 # slider step, few enough that 0.1 + 0.2 is written 0.3.
@@ -53,19 +56,38 @@ class OptionList:
 
     def __init__(self, program: str):
         self._arguments = [program]
+        # The keyword behind each option this list takes, given or not.
+        self._keywords: dict[str, str] = {}
+        # The names of each option's NAME=VALUE entries.
+        self._entries: dict[str, list[str]] = {}
 
     @property
     def arguments(self) -> list[str]:
         return list(self._arguments)
 
-    def add(self, keyword: str, text: str) -> None:
-        self._arguments += [option_name(keyword), text]
+    @property
+    def keywords(self) -> dict[str, str]:
+        """Each option (--turn-speeds) and the keyword it stands for (turn_speeds)."""
+        return dict(self._keywords)
+
+    def _option(self, keyword: str, option: str | None = None) -> str:
+        name = option_name(option or keyword)
+        self._keywords[name] = keyword
+        return name
+
+    def declare(self, keyword: str, option: str | None = None) -> None:
+        """An option the program takes, given or not: its messages name it."""
+        self._option(keyword, option)
+
+    def add(self, keyword: str, text: str, option: str | None = None) -> None:
+        self._arguments += [self._option(keyword, option), text]
 
     def flag(self, keyword: str) -> None:
-        self._arguments.append(option_name(keyword))
+        self._arguments.append(self._option(keyword))
 
     def text(self, keyword: str, value: object) -> None:
         """A name or spec: a string, as it is."""
+        self._option(keyword)
         if value is None:
             return
         if not isinstance(value, str):
@@ -74,6 +96,7 @@ class OptionList:
 
     def number(self, keyword: str, value: object, integral: bool = False) -> None:
         """A count, a seed or a single value: a number, or its text."""
+        self._option(keyword)
         if value is None:
             return
         if isinstance(value, str):
@@ -86,12 +109,14 @@ class OptionList:
     def range(self, keyword: str, value: object) -> None:
         """Values of an axis: "from:to:step", one number, or a sequence of
         evenly spaced numbers."""
+        self._option(keyword)
         if value is None:
             return
         self.add(keyword, range_text(keyword, value))
 
     def names(self, keyword: str, value: object) -> None:
         """Names separated by commas: a string, or a sequence of strings."""
+        self._option(keyword)
         if value is None:
             return
         if isinstance(value, str):
@@ -107,6 +132,7 @@ class OptionList:
         """The option once per item: a string (or path), or a sequence of them;
         `option` names the option where it is not the keyword (plugins= is
         --plugin)."""
+        self._option(keyword, option)
         if value is None:
             return
         kinds = (str, os.PathLike) if paths else (str,)
@@ -116,12 +142,13 @@ class OptionList:
                 "a string or a sequence of strings"
             raise _type_error(keyword, expected, value)
         for item in items:
-            self.add(option or keyword, os.fspath(item))
+            self.add(keyword, os.fspath(item), option)
 
     def assignments(self, keyword: str, value: object, option: str | None = None,
                     ranges: bool = True) -> None:
         """NAME=RANGE (or NAME=VALUE) once per entry of a mapping, e.g.
         axes={"noise": "0:2:1"} as --axis noise=0:2:1."""
+        entries = self._entries.setdefault(self._option(keyword, option), [])
         if value is None:
             return
         if not isinstance(value, Mapping):
@@ -131,7 +158,8 @@ class OptionList:
                 raise _type_error(keyword, "names (strings) as keys", name)
             text = range_text(f"{keyword}[{name!r}]", values) if ranges else \
                 _single_text(f"{keyword}[{name!r}]", values)
-            self.add(option or keyword, f"{name}={text}")
+            entries.append(name)
+            self.add(keyword, f"{name}={text}", option)
 
 
 def _single_text(keyword: str, value: object) -> str:
@@ -162,3 +190,56 @@ def range_text(keyword: str, value: object) -> str:
         raise ValueError(f"{keyword}: the values must rise in even steps, as from:to:step "
                          f"gives them")
     return ":".join(_number_text(v) for v in (values[0], values[-1], step))
+
+
+# An option as the programs' messages name it (with the space before its
+# value's name: "--plugin FILE"), and a value they quote.
+_OPTION = re.compile(r"(?<![\w-])(--[a-z][a-z0-9-]*)(?![\w-])( (?=[A-Z]+\b))?")
+_QUOTED = re.compile(r"('[^']*')")
+
+
+def _keyword_message(message: str, lists: tuple[OptionList, ...]) -> str:
+    """The programs' message with each option it names written as the
+    keyword it came from: "--turn-speeds: ..." as "turn_speeds: ...", and
+    "--param: noise '60' ..." as "params['noise']: '60' ...", and further
+    on "with --gains" as "with gains=", "--plugin FILE" as "plugins=FILE".
+    Quoted values stay as the caller gave them."""
+    keywords: dict[str, str] = {}
+    entries: dict[str, list[str]] = {}
+    for options in lists:
+        keywords.update(options._keywords)
+        entries.update(options._entries)
+    head, colon, rest = message.partition(": ")
+    if colon and head in keywords:
+        keyword = keywords[head]
+        names = entries.get(head, [])
+        named = [name for name in names if rest.startswith(f"{name} ")]
+        if named:
+            # The entry the message names first: "noise '60' is not ...".
+            name = max(named, key=len)
+            head, rest = f"{keyword}[{name!r}]", rest[len(name) + 1:]
+        elif len(names) == 1 and not rest.startswith(f"'{names[0]}'"):
+            # The one entry given, which the message leaves unnamed.
+            head = f"{keyword}[{names[0]!r}]"
+        else:
+            head = keyword
+        message = f"{head}: {rest}"
+
+    def keyword(match: re.Match) -> str:
+        option = match.group(1)
+        return f"{keywords[option]}=" if option in keywords else match.group(0)
+
+    parts = _QUOTED.split(message)
+    for index in range(0, len(parts), 2):  # the parts outside quotes
+        parts[index] = _OPTION.sub(keyword, parts[index])
+    return "".join(parts)
+
+
+@contextlib.contextmanager
+def keywords_in_errors(*lists: OptionList) -> Iterator[None]:
+    """Raises the programs' ValueError of a run of these option lists with
+    the keywords the caller typed in place of the options."""
+    try:
+        yield
+    except ValueError as error:
+        raise ValueError(_keyword_message(str(error), lists)) from None

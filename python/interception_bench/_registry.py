@@ -6,6 +6,7 @@ from __future__ import annotations
 import os
 
 from . import _core
+from ._options import OptionList, keywords_in_errors
 
 __all__ = ["laws", "targets", "parameters", "load_plugin"]
 
@@ -60,9 +61,9 @@ def load_plugin(path: str | os.PathLike) -> None:
     """Loads a plugin's laws and targets, as the programs' --plugin FILE does
     (with those of the directories INTERCEPTION_BENCH_PLUGIN_PATH names).
 
-    Plugins load before anything runs: once a run has started in this
-    process, the core refuses further plugins (ValueError). Loading the same
-    file again does nothing.
+    A plugin may load at any time: a load waits for the runs in flight (of
+    any thread) to end, and a run that starts meanwhile waits for the load.
+    Loading the same file again does nothing.
 
     Parameters
     ----------
@@ -72,10 +73,14 @@ def load_plugin(path: str | os.PathLike) -> None:
     Raises
     ------
     ValueError
-        With the programs' message when the file cannot be loaded.
+        With the programs' message when the file cannot be loaded
+        ("path: ...").
     TypeError
         When path is no string or path.
     """
     if not isinstance(path, (str, os.PathLike)):
         raise TypeError(f"path: expected a path, got {type(path).__name__}")
-    _core.load_plugin(os.fspath(path))
+    options = OptionList("interception-sweep")
+    options.declare("path", option="plugin")
+    with keywords_in_errors(options):
+        _core.load_plugin(os.fspath(path))

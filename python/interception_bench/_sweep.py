@@ -9,7 +9,7 @@ from __future__ import annotations
 from collections.abc import Callable
 
 from . import _core
-from ._options import OptionList
+from ._options import OptionList, keywords_in_errors
 from ._table import parse_csv, to_csv
 
 __all__ = ["sweep", "envelope", "compare", "to_csv"]
@@ -32,7 +32,8 @@ def _run(options: OptionList, progress: Progress | None):
         raise TypeError(f"progress: expected a callable progress(done, total), got "
                         f"{type(progress).__name__}")
     arguments = options.arguments
-    text, seed = _core.run_sweep(arguments, progress)
+    with keywords_in_errors(options):
+        text, seed = _core.run_sweep(arguments, progress)
     return parse_csv(text, {"seed": seed, "arguments": arguments})
 
 

@@ -15,7 +15,7 @@ import numbers
 import numpy as np
 
 from . import _core
-from ._options import OptionList, _number_text
+from ._options import OptionList, _number_text, keywords_in_errors
 from ._table import parse_csv
 
 try:
@@ -50,6 +50,8 @@ def _trace_options(*, law, target, gain, coefficient, turn_speed, params, start,
     options.number("coefficient", coefficient)
     options.number("turn_speed", turn_speed)
     options.assignments("params", params, option="param", ranges=False)
+    options.declare("start")
+    options.declare("estimate")
     if start is not None:
         options.add("start", _start_text(start))
     if not isinstance(estimate, bool):
@@ -61,20 +63,21 @@ def _trace_options(*, law, target, gain, coefficient, turn_speed, params, start,
     return options
 
 
-def _table(columns: dict, metadata: dict):
-    """Columns of equal length as a DataFrame (metadata in .attrs), or as a
-    structured array (metadata in .dtype.metadata) without pandas."""
+def _available_memory() -> int:
+    """Bytes of memory the machine has available for a new table (the
+    kernel's MemAvailable)."""
+    return _core.available_memory()
+
+
+def _outcome_table(outcomes, metadata: dict):
+    """The core's table as a DataFrame (metadata in .attrs) over its column
+    arrays, or as its structured array (metadata in .dtype.metadata) without
+    pandas: neither copies the rows."""
     if _pandas is not None:
-        frame = _pandas.DataFrame(columns)
+        frame = _pandas.DataFrame(dict(outcomes), copy=False)
         frame.attrs.update(metadata)
         return frame
-    names = list(columns)
-    count = len(columns[names[0]]) if names else 0
-    dtype = np.dtype([(name, columns[name].dtype) for name in names], metadata=metadata)
-    table = np.empty(count, dtype=dtype)
-    for name in names:
-        table[name] = columns[name]
-    return table
+    return outcomes.view(np.dtype(outcomes.dtype, metadata=metadata))
 
 
 def outcomes(*, law=None, target=None, gain=None, coefficient=None, turn_speed=None,
@@ -99,7 +102,9 @@ def outcomes(*, law=None, target=None, gain=None, coefficient=None, turn_speed=N
     estimate : bool
         The cell as a comparison's second set of engagements runs it (--estimate).
     engagements : int
-        The cell's engagements, 1 to 1000000000 (the sweep's -n).
+        The cell's engagements, 1 to 1000000000 (the sweep's -n). The
+        table takes 41 bytes an engagement; a count whose table would not
+        fit in the memory available is refused before anything runs.
     seed : int, optional
         --seed; drawn from the system when None (see the table's metadata).
     engine : str, optional
@@ -122,11 +127,13 @@ def outcomes(*, law=None, target=None, gain=None, coefficient=None, turn_speed=N
     Raises
     ------
     ValueError
-        A bad option, with the programs' message.
+        A bad option, with the programs' message naming the keyword; a
+        table larger than the memory available.
     TypeError
         A value of a type no option takes.
     KeyboardInterrupt
-        Ctrl+C: the run stops at once.
+        Ctrl+C: the run stops within a fraction of a second, at any size,
+        and its memory is freed.
     """
     if seed is None:
         seed = _core.system_seed()
@@ -141,8 +148,11 @@ def outcomes(*, law=None, target=None, gain=None, coefficient=None, turn_speed=N
     run.number("threads", threads, integral=True)
     if progress is not None and not callable(progress):
         raise TypeError(f"progress: expected a callable, got {type(progress).__name__}")
-    columns = _core.cell_outcomes(options.arguments, run.arguments, progress)
-    return _table(dict(columns), {"seed": int(seed), "arguments": options.arguments})
+    with keywords_in_errors(options, run):
+        table = _core.cell_outcomes(options.arguments, run.arguments, progress,
+                                    records=_pandas is None,
+                                    available_memory=_available_memory())
+    return _outcome_table(table, {"seed": int(seed), "arguments": options.arguments})
 
 
 def trace(*, law=None, target=None, gain=None, coefficient=None, turn_speed=None, params=None,
@@ -172,7 +182,8 @@ def trace(*, law=None, target=None, gain=None, coefficient=None, turn_speed=None
                              turn_speed=turn_speed, params=params, start=start,
                              estimate=estimate, seed=seed, engagement=engagement,
                              plugins=plugins)
-    result = _core.trace_csv(options.arguments)
+    with keywords_in_errors(options):
+        result = _core.trace_csv(options.arguments)
     table = parse_csv(result["csv"], {"seed": int(result["seed"]),
                                       "arguments": options.arguments,
                                       "summary": result["summary"],
@@ -219,7 +230,8 @@ class Engagement:
                                  turn_speed=turn_speed, params=params, start=start,
                                  estimate=estimate, seed=seed, engagement=engagement,
                                  plugins=plugins)
-        record = _core.engagement_record(options.arguments)
+        with keywords_in_errors(options):
+            record = _core.engagement_record(options.arguments)
         self._rows = {name: np.asarray(values) for name, values in record["columns"].items()}
         self._count = len(self._rows["tick"])
         self._target_start = tuple(record["target_start"])

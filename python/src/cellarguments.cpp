@@ -1,7 +1,8 @@
 #include "cellarguments.h"
 
+#include "runlock.h"
+
 #include "argumenttext.h"
-#include "pluginoption.h"
 #include "sweepoptionparser.h"
 #include "traceoptionparser.h"
 
@@ -44,14 +45,15 @@ void parseOrRefuse(Parser &parser, const QStringList &arguments)
 
 } // namespace
 
+void loadPlugins(const std::vector<std::string> &arguments)
+{
+    Binding::loadPlugins(textOf(arguments));
+}
+
 Trace::TraceOptions traceOptions(const std::vector<std::string> &arguments)
 {
-    const QStringList text = textOf(arguments);
-    const QString pluginProblem = Tool::PluginOption::load(text);
-    if (!pluginProblem.isEmpty())
-        refuse(pluginProblem);
     Trace::TraceOptionParser parser;
-    parseOrRefuse(parser, text);
+    parseOrRefuse(parser, textOf(arguments));
     return parser.options();
 }
 

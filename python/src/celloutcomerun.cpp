@@ -2,9 +2,10 @@
 
 #include "startheights.h"
 
-#include "pursuit/plugins.h"
-
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <thread>
 
 namespace Binding {
@@ -26,13 +27,36 @@ struct CellOutcomeRun::Shared
     std::exception_ptr error;
 };
 
-CellOutcomeRun::CellOutcomeRun(const Pursuit::CellJob &job, Pursuit::Engine engine, int threads)
+// NumPy's "?" is one byte.
+static_assert(sizeof(bool) == 1);
+
+const std::array<CellOutcomeRun::Column, CellOutcomeRun::ColumnCount> &CellOutcomeRun::columns()
+{
+    static const std::array<Column, ColumnCount> list = {{
+            {"engagement", "<i8", sizeof(std::int64_t)},
+            {"captured", "?", sizeof(bool)},
+            {"ticks", "<i8", sizeof(std::int64_t)},
+            {"miss_distance", "<f8", sizeof(double)},
+            {"target_start_y", "<f8", sizeof(double)},
+            {"interceptor_start_y", "<f8", sizeof(double)},
+    }};
+    return list;
+}
+
+std::size_t CellOutcomeRun::bytesPerEngagement()
+{
+    std::size_t bytes = 0;
+    for (const Column &column : columns())
+        bytes += column.bytes;
+    return bytes;
+}
+
+CellOutcomeRun::CellOutcomeRun(const Pursuit::CellJob &job, Pursuit::Engine engine, int threads,
+                               Layout layout)
     : m_job(job),
       m_engine(engine),
-      m_chunkCount((std::int64_t(job.engagements) + ChunkEngagements - 1) / ChunkEngagements),
-      m_outcomes(std::size_t(job.engagements)),
-      m_targetStarts(std::size_t(job.engagements)),
-      m_interceptorStarts(std::size_t(job.engagements))
+      m_layout(layout),
+      m_chunkCount((std::int64_t(job.engagements) + ChunkEngagements - 1) / ChunkEngagements)
 {
     const std::int64_t wanted =
             threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
@@ -40,18 +64,50 @@ CellOutcomeRun::CellOutcomeRun(const Pursuit::CellJob &job, Pursuit::Engine engi
             int(std::clamp<std::int64_t>(wanted, 1, std::max<std::int64_t>(m_chunkCount, 1)));
 }
 
+// Blocks from std::malloc, whose pages the system gives as the rows are
+// written: nothing is filled in twice.
+void CellOutcomeRun::allocate()
+{
+    const std::size_t rows = std::size_t(std::max(m_job.engagements, 1));
+    const auto block = [](std::size_t bytes) {
+        Block memory(static_cast<char *>(std::malloc(bytes)));
+        if (!memory)
+            throw std::bad_alloc();
+        return memory;
+    };
+    m_blocks.clear();
+    if (m_layout == Layout::Records) {
+        const std::size_t stride = bytesPerEngagement();
+        m_blocks.push_back(block(rows * stride));
+        std::size_t offset = 0;
+        for (int c = 0; c < ColumnCount; ++c) {
+            m_places[std::size_t(c)] = {m_blocks.front().get() + offset, stride};
+            offset += columns()[std::size_t(c)].bytes;
+        }
+        return;
+    }
+    for (int c = 0; c < ColumnCount; ++c) {
+        const std::size_t bytes = columns()[std::size_t(c)].bytes;
+        m_blocks.push_back(block(rows * bytes));
+        m_places[std::size_t(c)] = {m_blocks.back().get(), bytes};
+    }
+}
+
 void CellOutcomeRun::run(const std::atomic<bool> &stop, const Progress &progress)
 {
-    // The workers read the registry: no plugin may load while they run.
-    Pursuit::freezePlugins();
+    allocate();
     Shared shared(stop, progress);
     std::vector<std::thread> threads;
     for (int i = 0; i < m_threadCount; ++i)
         threads.emplace_back([this, &shared] { work(shared); });
     for (std::thread &thread : threads)
         thread.join();
-    if (shared.error)
-        std::rethrow_exception(shared.error);
+    if (shared.error || stop.load()) {
+        m_blocks.clear(); // a table that will not be handed over goes at once
+        if (shared.error)
+            std::rethrow_exception(shared.error);
+        return;
+    }
     // The workers' reports may cross; this one comes last.
     if (progress)
         progress(shared.done.load(), m_job.engagements);
@@ -60,13 +116,14 @@ void CellOutcomeRun::run(const std::atomic<bool> &stop, const Progress &progress
 void CellOutcomeRun::work(Shared &shared)
 {
     try {
+        std::vector<Pursuit::EngagementOutcome> outcomes(ChunkEngagements);
         for (;;) {
             if (shared.stop.load() || shared.failed.load())
                 break;
             const std::int64_t chunk = shared.nextChunk.fetch_add(1);
             if (chunk >= m_chunkCount)
                 break;
-            const std::int64_t count = runChunk(chunk);
+            const std::int64_t count = runChunk(chunk, outcomes);
             const std::int64_t done = shared.done.fetch_add(count) + count;
             if (shared.progress)
                 shared.progress(done, m_job.engagements);
@@ -79,26 +136,36 @@ void CellOutcomeRun::work(Shared &shared)
     }
 }
 
-int CellOutcomeRun::runChunk(std::int64_t chunk)
+// A packed row's values need not be aligned: each is copied in.
+template<typename T>
+void CellOutcomeRun::put(int column, std::size_t row, T value)
+{
+    const Place &place = m_places[std::size_t(column)];
+    std::memcpy(place.first + row * place.stride, &value, sizeof value);
+}
+
+int CellOutcomeRun::runChunk(std::int64_t chunk, std::vector<Pursuit::EngagementOutcome> &outcomes)
 {
     const int first = int(chunk * ChunkEngagements);
     const int count = std::min(ChunkEngagements, m_job.engagements - first);
     Pursuit::CellJob part = m_job;
     part.firstEngagement = m_job.firstEngagement + first;
     part.engagements = count;
-    Pursuit::runCell(part, m_engine, m_outcomes.data() + first);
-    placeStarts(first, count);
-    return count;
-}
-
-void CellOutcomeRun::placeStarts(int first, int count)
-{
-    for (int i = first; i < first + count; ++i) {
+    Pursuit::runCell(part, m_engine, outcomes.data());
+    for (int i = 0; i < count; ++i) {
+        const Pursuit::EngagementOutcome &outcome = outcomes[std::size_t(i)];
+        const std::size_t row = std::size_t(first + i);
         const StartHeights::Heights heights =
-                StartHeights::of(m_job, std::uint32_t(m_job.firstEngagement + i));
-        m_targetStarts[std::size_t(i)] = heights.target;
-        m_interceptorStarts[std::size_t(i)] = heights.interceptor;
+                StartHeights::of(m_job, std::uint32_t(m_job.firstEngagement + first + i));
+        put(Engagement, row, std::int64_t(row));
+        put(Captured, row, bool(outcome.captured));
+        put(Ticks, row, std::int64_t(outcome.ticks));
+        put(MissDistance, row,
+            outcome.captured ? std::numeric_limits<double>::quiet_NaN() : outcome.closestApproach);
+        put(TargetStartY, row, heights.target);
+        put(InterceptorStartY, row, heights.interceptor);
     }
+    return count;
 }
 
 } // namespace Binding

@@ -3,10 +3,13 @@
 
 #include "pursuit/laneengine.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -14,11 +17,16 @@ namespace Binding {
 
 // The engagements of one cell with every outcome kept, where the sweep
 // reduces them to statistics: worker threads take short chunks of
-// engagements from a shared counter and run each on the chosen engine,
-// writing the outcomes and the starting heights at the engagements' places.
-// Every engagement draws from its own stream, so nothing depends on the
-// threads, the chunks or the engine. A stop request lets the workers end
-// after their present chunk.
+// engagements from a shared counter, run each on the chosen engine and
+// write its row of the table (the outcome and the starting heights) at the
+// engagement's place. Every engagement draws from its own stream, so
+// nothing depends on the threads, the chunks or the engine. A stop request
+// lets the workers end after their present chunk.
+//
+// The table is allocated by run() itself, without touching its pages
+// beforehand, so that the whole of the work, its memory included, happens
+// on the thread that run() is called from, and a stop ends it within a
+// chunk however large the cell.
 class CellOutcomeRun
 {
 public:
@@ -28,32 +36,77 @@ public:
     // Called from the workers after each chunk: engagements done, of all.
     using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
-    // `threads` 0 runs one thread per core.
-    CellOutcomeRun(const Pursuit::CellJob &job, Pursuit::Engine engine, int threads);
+    // The table's columns, in order: NumPy's name and type for each.
+    struct Column
+    {
+        const char *name;
+        const char *format; // NumPy's type string, e.g. "<f8"
+        std::size_t bytes;
+    };
+    enum ColumnIndex {
+        Engagement,
+        Captured,
+        Ticks,
+        MissDistance,
+        TargetStartY,
+        InterceptorStartY,
+        ColumnCount
+    };
+    static const std::array<Column, ColumnCount> &columns();
+    // The table's bytes per engagement, all columns together.
+    static std::size_t bytesPerEngagement();
 
-    // Runs the cell to its end, or until `stop` is set; throws again what a
-    // worker threw (which stops the others).
+    // Columns: a block of memory for each column, as a frame's columns.
+    // Records: one block of packed rows, as a NumPy structured array.
+    enum class Layout { Columns, Records };
+
+    // A block of the table's memory, from std::malloc.
+    struct Free
+    {
+        void operator()(char *block) const { std::free(block); }
+    };
+    using Block = std::unique_ptr<char, Free>;
+
+    // `threads` 0 runs one thread per core.
+    CellOutcomeRun(const Pursuit::CellJob &job, Pursuit::Engine engine, int threads,
+                   Layout layout);
+
+    // Allocates the table and fills it, to the cell's end or until `stop`
+    // is set, when the table's memory is freed again; throws again what a
+    // worker threw (which stops the others), std::bad_alloc when the
+    // memory cannot be had.
     void run(const std::atomic<bool> &stop, const Progress &progress);
 
-    const std::vector<Pursuit::EngagementOutcome> &outcomes() const { return m_outcomes; }
-    const std::vector<double> &targetStarts() const { return m_targetStarts; }
-    const std::vector<double> &interceptorStarts() const { return m_interceptorStarts; }
+    int engagements() const { return m_job.engagements; }
+    Layout layout() const { return m_layout; }
+    // The filled table's blocks, handed over: one per column in the order
+    // of columns(), or the one block of records.
+    std::vector<Block> takeBlocks() { return std::move(m_blocks); }
 
 private:
     struct Shared;
+    // Where a column's values go: the first one's address, and the bytes
+    // from one to the next.
+    struct Place
+    {
+        char *first = nullptr;
+        std::size_t stride = 0;
+    };
 
+    void allocate();
     void work(Shared &shared);
-    // Runs chunk `chunk`; returns its engagements.
-    int runChunk(std::int64_t chunk);
-    void placeStarts(int first, int count);
+    // Runs chunk `chunk` and writes its rows; returns its engagements.
+    int runChunk(std::int64_t chunk, std::vector<Pursuit::EngagementOutcome> &outcomes);
+    template<typename T>
+    void put(int column, std::size_t row, T value);
 
     Pursuit::CellJob m_job;
     Pursuit::Engine m_engine;
+    Layout m_layout;
     int m_threadCount;
     std::int64_t m_chunkCount;
-    std::vector<Pursuit::EngagementOutcome> m_outcomes;
-    std::vector<double> m_targetStarts;
-    std::vector<double> m_interceptorStarts;
+    std::vector<Block> m_blocks;
+    std::array<Place, ColumnCount> m_places;
 };
 
 } // namespace Binding

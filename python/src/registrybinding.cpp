@@ -1,6 +1,5 @@
 #include "bindings.h"
-
-#include "pluginoption.h"
+#include "runlock.h"
 
 #include "pursuit/engagementparams.h"
 #include "pursuit/gridaxis.h"
@@ -108,23 +107,28 @@ py::list parameterList()
 }
 
 // As --plugin FILE loads it (after the plugins of the search path), with
-// the programs' message as ValueError.
+// the programs' message as ValueError; it waits for the runs in flight.
 void loadPlugin(const std::string &path)
 {
-    const QString problem = Tool::PluginOption::load(
-            {QStringLiteral("interception-sweep"), QStringLiteral("--plugin"),
-             QString::fromStdString(path)});
-    if (!problem.isEmpty())
-        throw py::value_error(problem.toStdString());
+    loadPlugins({QStringLiteral("interception-sweep"), QStringLiteral("--plugin"),
+                 QString::fromStdString(path)});
+}
+
+// The registries are read while no plugin loads.
+template<py::list (*list)()>
+py::list listed()
+{
+    const RunLock lock(RunLock::Use::Run);
+    return list();
 }
 
 } // namespace
 
 void addRegistry(py::module_ &module)
 {
-    module.def("laws", &lawList, "Every guidance law, built-in then plugins', as dicts.");
-    module.def("targets", &targetList, "Every target motion, built-in then plugins', as dicts.");
-    module.def("parameters", &parameterList, "Every engagement parameter, as dicts.");
+    module.def("laws", &listed<&lawList>, "Every guidance law, built-in then plugins', as dicts.");
+    module.def("targets", &listed<&targetList>, "Every target motion, built-in then plugins', as dicts.");
+    module.def("parameters", &listed<&parameterList>, "Every engagement parameter, as dicts.");
     module.def("load_plugin", &loadPlugin, py::arg("path"),
                "Loads a plugin as --plugin does; ValueError with the programs' message.");
 }

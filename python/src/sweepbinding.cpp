@@ -1,9 +1,9 @@
 #include "bindings.h"
 #include "pythonwait.h"
+#include "runlock.h"
 
 #include "comparison.h"
 #include "csvwriter.h"
-#include "pluginoption.h"
 #include "sweepoptionparser.h"
 #include "sweepoptions.h"
 #include "sweeprunner.h"
@@ -34,15 +34,6 @@ QStringList argumentList(const std::vector<std::string> &arguments)
     for (const std::string &argument : arguments)
         list.append(QString::fromStdString(argument));
     return list;
-}
-
-// As the program: the plugins first, so that every option knows their laws
-// and targets.
-void loadPlugins(const QStringList &arguments)
-{
-    const QString problem = Tool::PluginOption::load(arguments);
-    if (!problem.isEmpty())
-        throw py::value_error(problem.toStdString());
 }
 
 // The options as the program reads them; its message as ValueError. What
@@ -87,10 +78,13 @@ void runCells(Sweep::Comparison &run, const Sweep::SweepOptions &options,
 }
 
 // interception-sweep's command line -> (the CSV it writes, the seed it ran with).
+// As the program: the plugins first, so that every option knows their laws
+// and targets; then the run, which no load interrupts.
 py::tuple runSweep(const std::vector<std::string> &arguments, const py::object &progress)
 {
     const QStringList list = argumentList(arguments);
     loadPlugins(list);
+    const RunLock lock(RunLock::Use::Run);
     const Sweep::SweepOptions options = parsedOptions(list);
     const quint64 seed =
             options.seed ? *options.seed : Pursuit::EngineRandomSource::systemSeed();

@@ -1,9 +1,11 @@
 #include "bindings.h"
 
+#include "availablememory.h"
 #include "cellarguments.h"
 #include "celloutcomerun.h"
 #include "engagementtrace.h"
 #include "pythonwait.h"
+#include "runlock.h"
 #include "tracecsv.h"
 
 #include "pursuit/randomsource.h"
@@ -11,7 +13,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
-#include <limits>
+#include <cstdlib>
+#include <string>
 
 namespace py = pybind11;
 
@@ -27,56 +30,74 @@ py::array_t<T> arrayOf(std::size_t size)
     return py::array_t<T>(py::ssize_t(size));
 }
 
-// The outcomes as columns of NumPy arrays.
-py::dict outcomeColumns(const CellOutcomeRun &run)
+// A NumPy array over `block`, which it owns from then on.
+py::array arrayOver(CellOutcomeRun::Block block, const py::dtype &type, std::size_t rows)
 {
-    const std::vector<Pursuit::EngagementOutcome> &outcomes = run.outcomes();
-    const std::size_t size = outcomes.size();
-    py::array_t<std::int64_t> engagement = arrayOf<std::int64_t>(size);
-    py::array_t<bool> captured = arrayOf<bool>(size);
-    py::array_t<std::int64_t> ticks = arrayOf<std::int64_t>(size);
-    py::array_t<double> miss = arrayOf<double>(size);
-    auto e = engagement.mutable_unchecked<1>();
-    auto c = captured.mutable_unchecked<1>();
-    auto t = ticks.mutable_unchecked<1>();
-    auto m = miss.mutable_unchecked<1>();
-    for (std::size_t i = 0; i < size; ++i) {
-        const py::ssize_t at = py::ssize_t(i);
-        e(at) = std::int64_t(i);
-        c(at) = outcomes[i].captured;
-        t(at) = outcomes[i].ticks;
-        m(at) = outcomes[i].captured ? std::numeric_limits<double>::quiet_NaN()
-                                     : outcomes[i].closestApproach;
-    }
-    py::dict columns;
-    columns["engagement"] = engagement;
-    columns["captured"] = captured;
-    columns["ticks"] = ticks;
-    columns["miss_distance"] = miss;
-    columns["target_start_y"] = py::array_t<double>(py::ssize_t(size), run.targetStarts().data());
-    columns["interceptor_start_y"] =
-            py::array_t<double>(py::ssize_t(size), run.interceptorStarts().data());
-    return columns;
+    char *memory = block.release();
+    const py::capsule owner(memory, [](void *data) { std::free(data); });
+    return py::array(type, {py::ssize_t(rows)}, {type.itemsize()}, memory, owner);
 }
 
-py::dict cellOutcomes(const Arguments &traceArguments, const Arguments &runArguments,
-                      const py::object &progress)
+// The filled table: a dict of column arrays, or one structured array of
+// records, over the run's memory (nothing is copied).
+py::object outcomeTable(CellOutcomeRun &run)
 {
+    const std::size_t rows = std::size_t(run.engagements());
+    std::vector<CellOutcomeRun::Block> blocks = run.takeBlocks();
+    const auto &columns = CellOutcomeRun::columns();
+    if (run.layout() == CellOutcomeRun::Layout::Records) {
+        py::list fields;
+        for (const CellOutcomeRun::Column &column : columns)
+            fields.append(py::make_tuple(column.name, column.format));
+        return arrayOver(std::move(blocks.front()), py::dtype::from_args(fields), rows);
+    }
+    py::dict table;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        table[columns[c].name] = arrayOver(std::move(blocks[c]), py::dtype(columns[c].format), rows);
+    return table;
+}
+
+// The cell's table needs `rows` rows of the table's bytes: more than the
+// memory available is refused before anything is allocated.
+void checkMemory(int rows, std::uint64_t available)
+{
+    const std::uint64_t needed = std::uint64_t(rows) * CellOutcomeRun::bytesPerEngagement();
+    if (needed <= available)
+        return;
+    throw py::value_error("--engagements: " + std::to_string(rows) + " engagements' outcomes take "
+                          + std::to_string(needed) + " bytes, more than the "
+                          + std::to_string(available) + " bytes of memory available");
+}
+
+// The cell's outcomes, every engagement's row, computed and written on
+// worker threads while Python waits (progress, Ctrl+C); `records` asks for a
+// structured array instead of a dict of columns. `available` is the memory
+// the table may take in bytes, None for availableMemory().
+py::object cellOutcomes(const Arguments &traceArguments, const Arguments &runArguments,
+                        const py::object &progress, bool records, const py::object &available)
+{
+    CellArguments::loadPlugins(traceArguments);
+    const RunLock lock(RunLock::Use::Run);
     const CellArguments::RunSettings settings = CellArguments::runSettings(runArguments);
     Trace::TraceOptions options = CellArguments::traceOptions(traceArguments);
     options.engagement = quint32(settings.engagements - 1);
-    CellOutcomeRun run(options.cellJob(), settings.engine, settings.threads);
+    checkMemory(settings.engagements,
+                available.is_none() ? availableMemory() : available.cast<std::uint64_t>());
+    CellOutcomeRun run(options.cellJob(), settings.engine, settings.threads,
+                       records ? CellOutcomeRun::Layout::Records : CellOutcomeRun::Layout::Columns);
     PythonWait wait(progress);
     wait.run([&run, &wait] {
         run.run(wait.stopRequest(), [&wait](std::int64_t done, std::int64_t total) {
             wait.report(done, total);
         });
     });
-    return outcomeColumns(run);
+    return outcomeTable(run);
 }
 
 Trace::EngagementTrace recorded(const Arguments &arguments)
 {
+    CellArguments::loadPlugins(arguments);
+    const RunLock lock(RunLock::Use::Run);
     const Trace::TraceOptions options = CellArguments::traceOptions(arguments);
     py::gil_scoped_release release;
     return Trace::EngagementTrace::record(options.cellJob(), options.engagement);
@@ -141,9 +162,14 @@ void addTrace(py::module_ &module)
 {
     module.def("cell_outcomes", &cellOutcomes, py::arg("trace_arguments"),
                py::arg("run_arguments"), py::arg("progress") = py::none(),
+               py::arg("records") = false, py::arg("available_memory") = py::none(),
                "Every engagement's outcome and starting heights of the cell that "
                "interception-trace's arguments name, run as interception-sweep's arguments "
-               "(--engagements, --engine, --threads) say.");
+               "(--engagements, --engine, --threads) say: a dict of column arrays, or with "
+               "records=True one structured array. A table larger than available_memory "
+               "bytes is refused (ValueError) before anything runs.");
+    module.def("available_memory", &availableMemory,
+               "Bytes of memory available for new allocations (MemAvailable).");
     module.def("trace_csv", &traceCsv, py::arg("arguments"),
                "The CSV interception-trace writes for these arguments, its summary and title.");
     module.def("engagement_record", &engagementRecord, py::arg("arguments"),

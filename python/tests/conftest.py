@@ -2,6 +2,7 @@
 equal, run as a user runs them."""
 
 import os
+import re
 import subprocess
 
 import pytest
@@ -40,3 +41,22 @@ def run_trace():
 def example_plugin() -> str:
     """The example plugin built with this build: a law and a target of its own."""
     return _program("BENCH_EXAMPLE_PLUGIN")
+
+
+@pytest.fixture(scope="session")
+def keyword_message():
+    """A program's message ("--param: noise '99' is not ...") as the module
+    words it: the keyword `head` ("params['noise']") in place of the option
+    and the entry it names, and the options named further on as the
+    keywords `further` maps them to ({"--plugin FILE": "plugins=FILE"})."""
+
+    def words(message: str, head: str, further: dict | None = None) -> str:
+        rest = message.partition(": ")[2]
+        entry = re.fullmatch(r"\w+\['(\w+)'\]", head)
+        if entry and rest.startswith(entry[1] + " "):
+            rest = rest[len(entry[1]) + 1:]
+        for option, keyword in (further or {}).items():
+            rest = rest.replace(option, keyword)
+        return f"{head}: {rest}"
+
+    return words

@@ -173,50 +173,84 @@ def test_plugin_law_listed_and_runs(how, example_plugin):
     assert report["ran"] == 10
 
 
+# A plugin loaded after runs, and after a run of another thread that it
+# waits for; the plugin's law then runs. In an interpreter of its own, so
+# that the plugin is not loaded before.
 LATE_LOAD_SCRIPT = """
-import sys
+import json, sys, threading
 import interception_bench as bench
 bench.sweep(gains=1, turn_speeds=2, engagements=10, seed=1)
-try:
-    bench.load_plugin(sys.argv[1])
-except ValueError as error:
-    print(error)
+bench.outcomes(engagements=10, seed=1)
+running, ended = threading.Event(), threading.Event()
+
+def run():
+    bench.sweep(turn_speeds="1:3:1", engagements=2000, seed=1,
+                progress=lambda done, total: running.set())
+    ended.set()
+
+thread = threading.Thread(target=run)
+thread.start()
+running.wait()
+bench.load_plugin(sys.argv[1])
+waited = ended.is_set()
+thread.join()
+(law,) = [law for law in bench.laws() if law["plugin"]][:1]
+table = bench.sweep(law=law["name"], gains=law["gains"][0]["default"], turn_speeds=2,
+                    engagements=10, seed=1)
+print(json.dumps({"waited": waited, "ran": int(table["engagements"][0])}))
 """
 
 
-def test_plugin_after_a_run_refused(example_plugin):
+def test_plugin_loads_after_runs_and_waits_for_a_run(example_plugin):
     result = subprocess.run([sys.executable, "-c", LATE_LOAD_SCRIPT, example_plugin],
-                            capture_output=True, text=True, check=True)
-    assert result.stdout.startswith("--plugin: ")
-    assert "before the first cell runs" in result.stdout
+                            capture_output=True, text=True)
+    assert result.returncode == 0, result.stderr
+    assert json.loads(result.stdout) == {"waited": True, "ran": 10}
 
 
 def test_load_plugin_refuses_a_missing_file(tmp_path):
     missing = tmp_path / "nothing.so"
-    with pytest.raises(ValueError, match=r"^--plugin: .*nothing\.so"):
+    with pytest.raises(ValueError, match=r"^path: .*nothing\.so"):
         bench.load_plugin(missing)
     with pytest.raises(TypeError):
         bench.load_plugin(3)
 
 
-# Values the program refuses: the module says what the program says.
-@pytest.mark.parametrize("keywords, arguments", [
-    pytest.param(dict(law="nosuch"), ["--law", "nosuch"], id="law"),
-    pytest.param(dict(gains="4:2:0.5"), ["-g", "4:2:0.5"], id="falling range"),
-    pytest.param(dict(turn_speeds="1:99:1"), ["-t", "1:99:1"], id="off the slider"),
-    pytest.param(dict(threads=0), ["--threads", "0"], id="no threads"),
-    pytest.param(dict(engagements=0), ["-n", "0"], id="no engagements"),
-    pytest.param(dict(engine="nosuch"), ["--engine", "nosuch"], id="engine"),
-    pytest.param(dict(axes={"nosuch": "0:1:1"}), ["--axis", "nosuch=0:1:1"], id="axis"),
-    pytest.param(dict(target="weave:period=-1"), ["--target", "weave:period=-1"],
+# Values the program refuses: the module says what the program says, with
+# the keyword in place of the option.
+@pytest.mark.parametrize("keywords, arguments, keyword", [
+    pytest.param(dict(law="nosuch"), ["--law", "nosuch"], "law", id="law"),
+    pytest.param(dict(gains="4:2:0.5"), ["-g", "4:2:0.5"], "gains", id="falling range"),
+    pytest.param(dict(turn_speeds="1:99:1"), ["-t", "1:99:1"], "turn_speeds",
+                 id="off the slider"),
+    pytest.param(dict(threads=0), ["--threads", "0"], "threads", id="no threads"),
+    pytest.param(dict(engagements=0), ["-n", "0"], "engagements", id="no engagements"),
+    pytest.param(dict(engine="nosuch"), ["--engine", "nosuch"], "engine", id="engine"),
+    pytest.param(dict(axes={"nosuch": "0:1:1"}), ["--axis", "nosuch=0:1:1"], "axes",
+                 id="axis"),
+    pytest.param(dict(axes={"noise": "0:99:1"}), ["--axis", "noise=0:99:1"], "axes['noise']",
+                 id="axis's values"),
+    pytest.param(dict(target="weave:period=-1"), ["--target", "weave:period=-1"], "target",
                  id="target parameter"),
-    pytest.param(dict(law="--output=x.csv"), ["--law", "--output=x.csv"],
-                 id="option as a value"),
+    pytest.param(dict(law="--gains"), ["--law", "--gains"], "law", id="option as a value"),
 ])
-def test_program_refuses_with_its_message(keywords, arguments):
+def test_program_refuses_with_its_message(keywords, arguments, keyword, keyword_message):
     with pytest.raises(ValueError) as raised:
         bench.sweep(**keywords)
-    assert str(raised.value) == program_error(*arguments)
+    assert str(raised.value) == keyword_message(program_error(*arguments), keyword,
+                                                {"--plugin FILE": "plugins=FILE"})
+
+
+@pytest.mark.parametrize("function, keywords, message", [
+    (bench.compare, dict(over={"noise": "0:4:1", "lag": "0:1:1"}), r"over: is given twice"),
+    (bench.compare, dict(over={"noise": "0:99:1"}), r"over\['noise'\]: '99' "),
+    (bench.compare, dict(turn_speeds="1:99:1"), r"turn_speeds: '99' "),
+    (bench.envelope, dict(heights="1:2:0.5"), r"heights: step '0\.5' "),
+    (bench.sweep, dict(law="pn", coefficients=1), r"coefficients: .* with gains=$"),
+])
+def test_messages_name_the_keywords(function, keywords, message):
+    with pytest.raises(ValueError, match=f"^{message}"):
+        function(**keywords)
 
 
 @pytest.mark.parametrize("function, keywords", [

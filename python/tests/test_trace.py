@@ -207,17 +207,24 @@ import numpy as np
 import interception_bench as bench
 table = bench.trace(seed=42, engagement=7)
 assert isinstance(table, np.ndarray) and table.dtype["p_x"] == np.float64, table.dtype
-cell = bench.outcomes(engagements=20, seed=5)
+cell = bench.outcomes(engagements=600, seed=5)
 assert isinstance(cell, np.ndarray) and cell.dtype.metadata["seed"] == 5
 assert cell.dtype["captured"] == np.bool_
+np.save(sys.argv[1], cell)
 sys.stdout.write(bench.to_csv(table))
 """
 
 
-def test_without_pandas_tables_are_structured_arrays(run_trace):
-    run = subprocess.run([sys.executable, "-c", WITHOUT_PANDAS], capture_output=True, text=True)
+def test_without_pandas_tables_are_structured_arrays(run_trace, tmp_path):
+    saved = tmp_path / "cell.npy"
+    run = subprocess.run([sys.executable, "-c", WITHOUT_PANDAS, saved], capture_output=True,
+                         text=True)
     assert run.returncode == 0, run.stderr
     assert run.stdout == run_trace("--seed", "42", "--engagement", "7").decode()
+    # The records hold the columns' values, row by row (over several chunks).
+    records = np.load(saved)
+    for name, values in columns(bench.outcomes(engagements=600, seed=5)).items():
+        np.testing.assert_array_equal(records[name], values, err_msg=name)
 
 
 # Numbers as the trace writes them, the shortest text that reads back the
@@ -273,55 +280,63 @@ def test_engagement_steps_several_ticks_and_starts_at_the_start():
     assert run.aim == (rows["aim_x"][2], rows["aim_y"][2])
 
 
-# Bad values: the programs' own messages.
+# Bad values: the programs' own messages, naming the keyword.
+PLUGIN_OPTION = {"--plugin FILE": "plugins=FILE"}
 TRACE_ERRORS = [
-    (dict(law="nosuch", seed=1), ["--law", "nosuch", "--seed", "1"]),
-    (dict(target="weave:period=-5", seed=1), ["--target", "weave:period=-5", "--seed", "1"]),
-    (dict(turn_speed="fast", seed=1), ["-t", "fast", "--seed", "1"]),
-    (dict(gain="1:2:0.5", seed=1), ["-g", "1:2:0.5", "--seed", "1"]),
-    (dict(law="pn", coefficient=0.5, seed=1), ["--law", "pn", "-c", "0.5", "--seed", "1"]),
-    (dict(params={"noise": 99}, seed=1), ["--param", "noise=99", "--seed", "1"]),
-    (dict(params={"nothing": 1}, seed=1), ["--param", "nothing=1", "--seed", "1"]),
-    (dict(start=(120, 9999), seed=1), ["--start", "120,9999", "--seed", "1"]),
-    (dict(start=(120, 400), estimate=True, seed=1), ["--start", "120,400", "--estimate",
-                                                     "--seed", "1"]),
-    (dict(seed=-1), ["--seed", "-1"]),
-    (dict(), []),
+    (dict(law="nosuch", seed=1), ["--law", "nosuch", "--seed", "1"], "law"),
+    (dict(target="weave:period=-5", seed=1), ["--target", "weave:period=-5", "--seed", "1"],
+     "target"),
+    (dict(turn_speed="fast", seed=1), ["-t", "fast", "--seed", "1"], "turn_speed"),
+    (dict(gain="1:2:0.5", seed=1), ["-g", "1:2:0.5", "--seed", "1"], "gain"),
+    (dict(params={"noise": 99}, seed=1), ["--param", "noise=99", "--seed", "1"],
+     "params['noise']"),
+    (dict(params={"nothing": 1}, seed=1), ["--param", "nothing=1", "--seed", "1"], "params"),
+    (dict(start=(120, 9999), seed=1), ["--start", "120,9999", "--seed", "1"], "start"),
+    (dict(seed=-1), ["--seed", "-1"], "seed"),
+    (dict(), [], "seed"),
+    (dict(seed=1, engagement=1_000_000_000), ["--seed", "1", "--engagement", "1000000000"],
+     "engagement"),
 ]
 
 
-@pytest.mark.parametrize("keywords,arguments", TRACE_ERRORS)
+@pytest.mark.parametrize("keywords,arguments,keyword", TRACE_ERRORS)
 @pytest.mark.parametrize("function", ["trace", "Engagement"])
-def test_bad_trace_options_raise_the_programs_message(function, keywords, arguments):
+def test_bad_trace_options_raise_the_programs_message(function, keywords, arguments, keyword,
+                                                      keyword_message):
     message = program_error("interception-trace", *arguments)
     with pytest.raises(ValueError) as raised:
         getattr(bench, function)(**keywords)
-    assert str(raised.value) == message
-
-
-def test_bad_trace_options_name_the_engagement():
-    message = program_error("interception-trace", "--seed", "1", "--engagement", "1000000000")
-    with pytest.raises(ValueError, match="^--engagement: "):
-        bench.trace(seed=1, engagement=1_000_000_000)
-    with pytest.raises(ValueError) as raised:
-        bench.trace(seed=1, engagement=1_000_000_000)
-    assert str(raised.value) == message
+    assert str(raised.value) == keyword_message(message, keyword, PLUGIN_OPTION)
 
 
 RUN_ERRORS = [
-    (dict(engagements=0), ["-n", "0"]),
-    (dict(engagements=1_000_000_001), ["-n", "1000000001"]),
-    (dict(engine="mmx"), ["--engine", "mmx"]),
-    (dict(threads=0), ["--threads", "0"]),
+    (dict(engagements=0), ["-n", "0"], "engagements"),
+    (dict(engagements=1_000_000_001), ["-n", "1000000001"], "engagements"),
+    (dict(engine="mmx"), ["--engine", "mmx"], "engine"),
+    (dict(threads=0), ["--threads", "0"], "threads"),
 ]
 
 
-@pytest.mark.parametrize("keywords,arguments", RUN_ERRORS)
-def test_bad_run_options_raise_the_sweeps_message(keywords, arguments):
+@pytest.mark.parametrize("keywords,arguments,keyword", RUN_ERRORS)
+def test_bad_run_options_raise_the_sweeps_message(keywords, arguments, keyword, keyword_message):
     message = program_error("interception-sweep", *arguments)
     with pytest.raises(ValueError) as raised:
         bench.outcomes(seed=1, **keywords)
-    assert str(raised.value) == message
+    assert str(raised.value) == keyword_message(message, keyword)
+
+
+# Where a message names further options, they too are the keywords.
+@pytest.mark.parametrize("function, keywords, message", [
+    (bench.trace, dict(seed=1, start=(120, 400), estimate=True),
+     r"estimate: has no place beside start=: "),
+    (bench.trace, dict(seed=1, law="pn", coefficient=0.5),
+     r"coefficient: .* with gain=$"),
+    (bench.outcomes, dict(seed=1, plugins="/nonexistent/x.so"), r"plugins: /nonexistent/x\.so: "),
+    (bench.Engagement, dict(seed=1, params={"noise": 1, "lag": 99}), r"params\['lag'\]: '99' "),
+])
+def test_messages_name_the_keywords(function, keywords, message):
+    with pytest.raises(ValueError, match=f"^{message}"):
+        function(**keywords)
 
 
 # Plugins load only before the first cell runs: an interpreter of its own.
@@ -354,12 +369,12 @@ def test_a_plugins_law_and_target(example_plugin, run_sweep, run_trace):
     assert report["trace"] == run_trace(*common, "-t", "2", "--engagement", "3").decode()
 
 
-def test_a_bad_plugin_raises_the_programs_message(tmp_path):
+def test_a_bad_plugin_raises_the_programs_message(tmp_path, keyword_message):
     missing = str(tmp_path / "missing.so")
     message = program_error("interception-trace", "--plugin", missing, "--seed", "1")
     with pytest.raises(ValueError) as raised:
         bench.trace(seed=1, plugins=missing)
-    assert str(raised.value) == message
+    assert str(raised.value) == keyword_message(message, "plugins")
 
 
 @pytest.mark.parametrize("keywords", [
@@ -391,8 +406,20 @@ def test_step_takes_a_positive_count(n, error):
     assert run.tick == 0
 
 
-def test_ctrl_c_stops_a_large_run_and_the_next_one_works():
-    calls = []
+# A cell whose table takes 820 MB, far more than the seconds before the
+# interrupt fill: allocating and filling both happen where Ctrl+C reaches.
+LARGE_CELL = dict(engagements=20_000_000, seed=1, threads=2)
+
+
+def interrupt_from_progress(calls):
+    def progress(done, total):
+        calls.append((done, total))
+        raise KeyboardInterrupt
+
+    return progress
+
+
+def interrupt_from_signal(calls):
     timer = None
 
     def progress(done, total):
@@ -402,11 +429,16 @@ def test_ctrl_c_stops_a_large_run_and_the_next_one_works():
             timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
             timer.start()
 
-    total = 5_000_000
+    return progress
+
+
+@pytest.mark.parametrize("interrupt", [interrupt_from_progress, interrupt_from_signal],
+                         ids=["progress raises", "SIGINT"])
+def test_ctrl_c_stops_a_large_run_and_the_next_one_works(interrupt):
+    calls = []
     with pytest.raises(KeyboardInterrupt):
-        bench.outcomes(engagements=total, seed=1, engine="scalar", threads=1, progress=progress)
-    timer.join()
-    assert calls and calls[-1][0] < total
+        bench.outcomes(**LARGE_CELL, progress=interrupt(calls))
+    assert calls and calls[-1][0] < LARGE_CELL["engagements"]
     table = bench.outcomes(engagements=10, seed=1)
     assert len(columns(table)["ticks"]) == 10
 
@@ -418,3 +450,26 @@ def test_an_exception_from_progress_stops_the_run():
     with pytest.raises(RuntimeError, match="enough"):
         bench.outcomes(engagements=5_000_000, seed=1, engine="scalar", threads=2,
                        progress=progress)
+
+
+def test_a_table_larger_than_the_memory_available_is_refused(monkeypatch):
+    calls = []
+    monkeypatch.setattr(bench._trace, "_available_memory", lambda: 40_999)
+    with pytest.raises(ValueError, match=r"^engagements: 1000 engagements' outcomes take "
+                                         r"41000 bytes, more than the 40999 bytes of memory "
+                                         r"available$"):
+        bench.outcomes(engagements=1000, seed=1, progress=lambda *done: calls.append(done))
+    assert calls == []  # refused before it ran
+    monkeypatch.setattr(bench._trace, "_available_memory", lambda: 41_000)
+    assert len(columns(bench.outcomes(engagements=1000, seed=1))["ticks"]) == 1000
+
+
+def test_the_largest_cell_is_refused_where_its_table_does_not_fit():
+    needed = 41 * 10**9
+    available = bench._trace._available_memory()
+    assert 0 < available
+    if available >= needed:
+        pytest.skip(f"{available} bytes available: the table of 10**9 engagements fits")
+    with pytest.raises(ValueError, match=rf"^engagements: 1000000000 engagements' outcomes take "
+                                         rf"{needed} bytes, more than the \d+ bytes of memory"):
+        bench.outcomes(engagements=10**9, seed=1)
