@@ -2,7 +2,8 @@
 # Installs a build into a scratch prefix (cmake --install --strip) and checks
 # what a user gets from it, component by component: the window with its
 # desktop entry and SVG icon; the headless programs with the Slurm scripts;
-# the SDK of plugins (headers and a CMake package, nothing else); the Python
+# the SDK of plugins (headers, a CMake package and the example plugin under
+# share/doc, nothing else); the Python
 # package in Debian's layout (every Python file and stub of its source folder
 # and the extension under Debian's python3's suffix, stripped, without an
 # RPATH, importable from the prefix); a gzipped manual page with EXAMPLES and
@@ -13,9 +14,11 @@
 # control fields and lintian's verdict (the window's, the headless programs',
 # the SDK's -dev package and the Python module's), imports the module from
 # an unpacked copy of its package, and prints the headless
-# package's footprint in a clean minbase Debian 12 with recommends, worked
-# out from this machine's apt lists without any download (at most
-# MAX_TOOLS_MB; tst_packageinstall.sh measures it in a real one).
+# package's footprint in a clean minbase Debian 12 with recommends (at most
+# MAX_TOOLS_MB) and the Python package's as the README installs it, with
+# pandas and without recommends (at most MAX_PYTHON_MB), worked out from
+# this machine's apt lists without any download (tst_packageinstall.sh
+# measures them in a real one).
 #
 #   tst_package.sh BUILD_DIR VERSION WINDOW_PROGRAM "COMMAND_PROGRAM..."
 #
@@ -44,8 +47,12 @@ python_dir=lib/python3/dist-packages/interception_bench
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 python_sources=$source_dir/python/interception_bench
 # apt's megabytes (10^6 bytes) that the headless package may take, with
-# everything it pulls in, in a clean minbase Debian 12.
+# everything it pulls in, in a clean minbase Debian 12; and the Python package
+# as the README installs it: with pandas, without recommends.
 max_tools_mb=100
+max_python_mb=250
+# What the README installs beside the Python package.
+python_companions=python3-pandas
 slurm_command=interception-sweep-slurm
 slurm_dir=libexec/interception-bench/slurm
 
@@ -133,10 +140,24 @@ fi
 installed_files "$scratch/dev" >"$scratch/dev.files"
 while read -r file; do
     [[ $file == include/* || $file == lib/cmake/* || $file == lib/*/cmake/* \
-        || $file == lib/interception-bench/*.a \
+        || $file == lib/interception-bench/*.a || $file == share/doc/$dev_package/examples/plugin/* \
         || $file == share/doc/$dev_package/copyright || $file == share/doc/$dev_package/changelog.gz ]] \
-        || fail "the SDK installs $file, which is no header, runtime or part of its CMake package"
+        || fail "the SDK installs $file, which is no header, runtime, part of its CMake package or example"
 done <"$scratch/dev.files"
+# The example plugin: its sources, project, README and script as they are
+# in the source tree.
+examples=share/doc/$dev_package/examples/plugin
+if ! diff <(cd "$source_dir/examples/plugin" && find . -maxdepth 1 -type f \
+            \( -name '*.h' -o -name '*.cpp' -o -name CMakeLists.txt -o -name '*.md' -o -name '*.sh' \) \
+            | sed "s|^\./|$examples/|" | sort) \
+        <(grep "^$examples/" "$scratch/dev.files") >"$scratch/examples.diff"; then
+    fail "the SDK's example plugin differs from examples/plugin (< source, > installed):"
+    cat "$scratch/examples.diff" >&2
+fi
+for file in run-example.sh CMakeLists.txt plugin.cpp; do
+    cmp -s "$source_dir/examples/plugin/$file" "$scratch/dev/$examples/$file" \
+        || fail "the SDK's $examples/$file is not examples/plugin/$file"
+done
 for pattern in '^include/.*\.h$' '^lib/(.*/)?cmake/.*([Cc]onfig|-config)\.cmake$' \
     "^share/doc/$dev_package/copyright\$"; do
     grep -E "$pattern" "$scratch/dev.files" >/dev/null || fail "the SDK installs no file matching $pattern"
@@ -187,11 +208,16 @@ for program in "$window" "${commands[@]}" "$slurm_command"; do
 
     # The headless programs paint with cairo: Qt GUI would bring the whole
     # graphics stack (OpenGL, Mesa, LLVM) to machines without a display.
+    # (pursuit-digest paints nothing and links no Qt at all.)
     if [[ $program != "$window" && $program != "$slurm_command" ]]; then
         needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
         gui=$(grep -E '^libQt6(Gui|Svg|Widgets)' <<<"$needed")
         [[ -z $gui ]] || fail "$program links $(echo $gui)"
-        grep -E '^libcairo\.so' <<<"$needed" >/dev/null || fail "$program does not link cairo: $(echo $needed)"
+        if [[ $program == pursuit-digest ]]; then
+            ! grep -E '^libQt6' <<<"$needed" >/dev/null || fail "$program links Qt: $(echo $needed)"
+        else
+            grep -E '^libcairo\.so' <<<"$needed" >/dev/null || fail "$program does not link cairo: $(echo $needed)"
+        fi
     fi
 
     page=$prefix/share/man/man1/$program.1.gz
@@ -379,7 +405,8 @@ $python_deb Depends     (^|, )python3 \(<< ${python_version%.*}\\.$((${python_ve
 $python_deb Depends     (^|, )python3-numpy(,|\$)
 $python_deb Depends     (^|, )libqt6core6( |,|\$)
 $python_deb Depends     !(^|, )(libqt6gui6|libqt6svg6|libqt6widgets6|qt6-qpa-plugins|fonts-noto-cjk)( |,|\$)
-$python_deb Recommends  ^python3-pandas\$
+$python_deb Recommends  ^\$
+$python_deb Suggests    ^python3-pandas\$
 $python_deb Maintainer  $maintainer
 $python_deb Description ^[^ ].+
 EOF
@@ -391,11 +418,19 @@ EOF
 # this machine's apt lists, each alternative by its first satisfiable choice,
 # summed as apt sums them (Installed-Size, KiB, shown in 10^6 bytes).
 # Prints "size name" in KiB for each package pulled in.
+#   pulled_in DEB [recommends|no-recommends [PACKAGE...]]
+# no-recommends: as apt-get install --no-install-recommends does it, with
+# the archive's PACKAGEs installed beside the package.
 pulled_in() {
-    local deb=$1
+    local deb=$1 mode=${2:-recommends} also=""
+    shift
+    (($#)) && shift
+    (($#)) && also=$(printf ', %s' "$@")
+    local recommends=""
+    [[ $mode == recommends ]] && recommends=$(dpkg-deb -f "$deb" Recommends)
     apt-cache dumpavail | awk -v native="$(dpkg --print-architecture)" \
-        -v root_depends="$(dpkg-deb -f "$deb" Depends), $(dpkg-deb -f "$deb" Pre-Depends)" \
-        -v root_recommends="$(dpkg-deb -f "$deb" Recommends)" '
+        -v root_depends="$(dpkg-deb -f "$deb" Depends), $(dpkg-deb -f "$deb" Pre-Depends)$also" \
+        -v root_recommends="$recommends" -v follow="$([[ $mode == recommends ]] && echo 1)" '
         function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
         # The package that satisfies a clause "a (>= 1) | b": the first
         # alternative known, a virtual one by its first provider.
@@ -447,7 +482,7 @@ pulled_in() {
             # On top of it, what the package needs and recommends, and so on.
             base = tail
             need(root_depends); need(root_recommends)
-            while (head <= tail) { p = queue[head++]; need(dep[p]); need(pre[p]); need(rec[p]) }
+            while (head <= tail) { p = queue[head++]; need(dep[p]); need(pre[p]); if (follow) need(rec[p]) }
             for (i = base + 1; i <= tail; i++) print size[queue[i]], queue[i]
         }'
 }
@@ -468,6 +503,25 @@ else
     else
         awk -v mb="$total_mb" -v most="$max_tools_mb" 'BEGIN { exit !(mb <= most) }' \
             || fail "$tools_package takes $total_mb MB in a clean Debian 12, more than $max_tools_mb MB"
+    fi
+    # The Python package as the README installs it: with pandas, without
+    # recommends, and so without the compilers that pandas's recommends bring.
+    read -r -a companions <<<"$python_companions"
+    pulled_in "$python_deb" no-recommends "${companions[@]}" >"$scratch/pulled"
+    own_kib=$(dpkg-deb -f "$python_deb" Installed-Size)
+    total_kib=$(awk -v own="$own_kib" '{ s += $1 } END { print s + own }' "$scratch/pulled")
+    total_mb=$(awk -v kib="$total_kib" 'BEGIN { printf "%.1f", kib * 1024 / 1e6 }')
+    echo "$python_package: $total_mb MB with $(wc -l <"$scratch/pulled") packages pulled in, in a" \
+        "clean minbase Debian 12 with ${companions[*]} and without recommends (from this machine's" \
+        "apt lists); the largest:"
+    sort -rn "$scratch/pulled" | head -n 8 | awk '{ printf "  %7.1f MB  %s\n", $1 * 1024 / 1e6, $2 }'
+    compilers=$(awk '$2 ~ /^(gcc|g\+\+|cpp|clang|llvm|libllvm)/ { print $2 }' "$scratch/pulled")
+    [[ -z $compilers ]] || fail "$python_package as the README installs it pulls in $(echo $compilers)"
+    if [[ ${BENCH_SANITIZED:-0} == 1 ]]; then
+        echo "$python_package: a sanitized build, so its footprint is not held to $max_python_mb MB"
+    else
+        awk -v mb="$total_mb" -v most="$max_python_mb" 'BEGIN { exit !(mb <= most) }' \
+            || fail "$python_package takes $total_mb MB in a clean Debian 12, more than $max_python_mb MB"
     fi
 fi
 
