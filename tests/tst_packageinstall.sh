@@ -7,11 +7,14 @@
 #    display: a sweep with its PNG heatmap, a trace with an SVG picture, the
 #    Slurm script's help);
 #  - the SDK's -dev package, installed beside the headless one, builds the
-#    example plugin out of the tree and runs its law beside the built-in ones
-#    (examples/plugin/run-example.sh, the commands the README shows);
-#  - the Python module's package imports in Debian's python3 and runs a small
-#    sweep, a pandas DataFrame with the sweep's columns (pandas is
-#    recommended, so apt installs it);
+#    example plugin it ships (share/doc/interception-bench-dev/examples,
+#    copied out) and runs its law beside the built-in ones (run-example.sh,
+#    the commands the README shows);
+#  - the Python module's package, installed as the README installs it
+#    (apt-get install --no-install-recommends ./PACKAGE.deb python3-pandas),
+#    imports in Debian's python3 and runs a small sweep, a pandas DataFrame
+#    with the sweep's columns, and takes at most MAX_PYTHON_MB by apt's
+#    figure, with no compiler pulled in;
 #  - the headless package pulls in no Qt GUI, Qt Widgets, platform plugins
 #    or CJK font, and takes at most MAX_TOOLS_MB by apt's figure, recommends
 #    included; X libraries pulled in through cairo are listed;
@@ -37,9 +40,11 @@ dev_package=interception-bench-dev
 python_package=python3-interception-bench
 # The example plugin and its script, from the source tree of this test.
 example=$(realpath -- "$(dirname -- "${BASH_SOURCE[0]}")/../examples/plugin")
-# apt's megabytes that the headless package may add to a clean Debian 12, as
-# tst_package.sh works it out offline.
+# apt's megabytes that the headless package may add to a clean Debian 12, and
+# the Python package as the README installs it, as tst_package.sh works them
+# out offline.
 max_tools_mb=100
+max_python_mb=250
 
 skip() {
     echo "SKIP: $*"
@@ -146,10 +151,15 @@ packages() {
 
 # install PACKAGE CHECK [ALSO...]: into a fresh copy of the clean system,
 # with the packages ALSO beside it; sets pulled (the packages they brought)
-# and prints the footprint. Then runs CHECK (a function).
+# and prints the footprint. Then runs CHECK (a function). With ARCHIVE set
+# (names of the archive's packages, installed beside it and purged with it)
+# and WITHOUT_RECOMMENDS=1, it installs as
+# apt-get install --no-install-recommends ./PACKAGE.deb ARCHIVE... does.
 install_and_remove() {
     local package=$1 check=$2 deb before after files apt_line size lean left audit name
-    local debs=()
+    local debs=() archive=() options=()
+    read -r -a archive <<<"${ARCHIVE:-}"
+    [[ ${WITHOUT_RECOMMENDS:-0} == 1 ]] && options=(--no-install-recommends)
     shift 2
     closure=()
     rm -rf "$work"
@@ -174,9 +184,10 @@ install_and_remove() {
     mapfile -t closure < <(awk '$1 == "Inst" { print $2 }' "$cache/closure.log")
     lean=$(in_chroot apt-get install --assume-no --no-install-recommends "${debs[@]}" 2>&1 \
         | sed -n 's/^After this operation, \(.*\) of additional disk space will be used\./\1/p')
-    if ! in_chroot apt-get install -y "${debs[@]}" >"$cache/install.log" 2>&1; then
+    debs+=("${archive[@]}")
+    if ! in_chroot apt-get install -y "${options[@]}" "${debs[@]}" >"$cache/install.log" 2>&1; then
         tail -n 30 "$cache/install.log" >&2
-        fail "apt-get install ./${deb##*/} failed in a clean Debian 12"
+        fail "apt-get install ${options[*]} ./${deb##*/} ${archive[*]} failed in a clean Debian 12"
         return
     fi
     cp -n "$work"/var/cache/apt/archives/*.deb "$archives/" 2>/dev/null
@@ -184,13 +195,14 @@ install_and_remove() {
     apt_line=$(grep -m1 'After this operation' "$cache/install.log")
     mapfile -t pulled < <(comm -13 "$cache/before.list" <(packages))
     size=$(((after - before + 512) / 1024))
-    echo "$package: ${#pulled[@]} packages, $size MB installed in a clean Debian 12 (apt: ${apt_line:-?})"
+    echo "$package: ${#pulled[@]} packages, $size MB installed in a clean Debian 12 with" \
+        "apt-get install ${options[*]} ./${deb##*/} ${archive[*]} (apt: ${apt_line:-?})"
     printf '%s\n' "$package: $size MB, ${#pulled[@]} packages (apt's estimate without recommends: ${lean:-?})" \
         >>"$cache/footprints"
 
     "$check"
 
-    if ! in_chroot apt-get purge -y --autoremove "$package" "$@" >"$cache/remove.log" 2>&1; then
+    if ! in_chroot apt-get purge -y --autoremove "$package" "$@" "${archive[@]}" >"$cache/remove.log" 2>&1; then
         tail -n 30 "$cache/remove.log" >&2
         fail "apt-get purge --autoremove $package failed"
         return
@@ -281,15 +293,34 @@ check_tools() {
 # own outside any tree of the bench, and run by the installed programs.
 check_dev() {
     rm -rf "$work/root/plugin"
-    cp -a "$example" "$work/root/plugin"
+    if ! in_chroot sh -c "cp -r /usr/share/doc/$dev_package/examples/plugin /root/plugin" \
+            >"$cache/run.log" 2>&1; then
+        fail "$dev_package ships no examples/plugin: $(tail -n 3 "$cache/run.log")"
+        return
+    fi
+    diff -r -x build -x "*.csv" -x "*.svg" "$example" "$work/root/plugin" >"$cache/example.diff" 2>&1 \
+        || fail "$dev_package's example plugin is not examples/plugin: $(head -n 5 "$cache/example.diff")"
     if ! in_chroot sh -c 'cd /root/plugin && sh ./run-example.sh' >"$cache/run.log" 2>&1; then
         fail "$dev_package: the example plugin did not build or run: $(tail -n 8 "$cache/run.log")"
     fi
 }
 
 # A sweep of 2 x 2 cells from Debian's python3, with the package's files
-# where Debian's layout puts them.
+# where Debian's layout puts them; apt's figure for the install as the
+# README gives it, and no compiler pulled in.
 check_python() {
+    local megabytes compilers name
+    megabytes=$(sed -n 's/^After this operation, \([0-9.]*\) MB of additional.*/\1/p' <<<"$apt_line")
+    if [[ -z $megabytes ]]; then
+        fail "$python_package: no size in megabytes in apt's line '$apt_line'"
+    elif ! awk -v mb="$megabytes" -v most="$max_python_mb" 'BEGIN { exit !(mb <= most) }'; then
+        fail "$python_package: $megabytes MB by apt's figure, more than $max_python_mb MB"
+    fi
+    compilers=()
+    for name in "${pulled[@]}"; do
+        case $name in gcc* | g++* | cpp* | clang* | llvm* | libllvm*) compilers+=("$name") ;; esac
+    done
+    ((${#compilers[@]} == 0)) || fail "$python_package pulls in ${compilers[*]}"
     if ! in_chroot python3 -c '
 import interception_bench as bench
 table = bench.sweep(coefficients="0.5:1.0:0.5", turn_speeds="1.0:2.0:1.0", engagements=20, seed=1)
@@ -316,8 +347,9 @@ check_bench() {
 install_and_remove "$tools_package" check_tools
 install_and_remove "$bench_package" check_bench
 install_and_remove "$dev_package" check_dev "$tools_package"
-install_and_remove "$python_package" check_python
-echo "installed footprints in a clean Debian 12 (apt-get install ./PACKAGE.deb):"
+ARCHIVE=python3-pandas WITHOUT_RECOMMENDS=1 install_and_remove "$python_package" check_python
+echo "installed footprints in a clean Debian 12 (apt-get install ./PACKAGE.deb; the Python" \
+    "package with --no-install-recommends and python3-pandas, as the README installs it):"
 cat "$cache/footprints"
 
 if ((failures)); then
