@@ -14,6 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <elf.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -35,6 +41,53 @@ QString searchPathRefusal(const QString &path)
     }
     qunsetenv(PluginPathVariable);
     return message;
+}
+
+// How `work` ended in a child process: its exit code, or -signal when a
+// signal killed it. What the child prints to standard error is kept in
+// `output`.
+int inChild(const std::function<int()> &work, QByteArray *output = nullptr)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1000;
+    const pid_t child = fork();
+    if (child == 0) {
+        // The test's own crash handler would stop the child to print its stack.
+        for (const int fatal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+            std::signal(fatal, SIG_DFL);
+        close(pipeEnds[0]);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        _exit(work());
+    }
+    close(pipeEnds[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, got);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (output)
+        *output = text;
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// Loads `file` in a child: 0 when it loads, 2 with the refusal on standard
+// error when it is refused.
+int loadInChild(const QString &file, QByteArray *message)
+{
+    return inChild(
+            [&file] {
+                try {
+                    loadPlugin(file.toStdString());
+                } catch (const PluginError &error) {
+                    std::fputs(error.what(), stderr);
+                    return 2;
+                }
+                return 0;
+            },
+            message);
 }
 
 const QList<Engine> AllEngines = {Engine::Scalar, Engine::Sse2, Engine::Avx2, Engine::Avx512,
@@ -163,7 +216,11 @@ private slots:
     void ownLawsAndTargetsAgreeOnEveryEngine();
     void otherPluginsTargetRefused();
     void pairsThatRun();
-    void loadingRefusedOnceCellsRan();
+    void loadsBetweenRuns();
+    void damagedFileRefused_data();
+    void damagedFileRefused();
+    void damagedFilesNeverCrash();
+    void otherNameOfLoadedFileIsNoOp();
 
 private:
     void expectRefused(const QString &file, const QString &why);
@@ -224,7 +281,7 @@ void TestPlugins::refused()
 void TestPlugins::badTableRefused_data()
 {
     QTest::addColumn<QString>("why");
-    const auto row = [](const char *how, const char *why) {
+    const auto row = [](const char *how, const QByteArray &why) {
         QTest::newRow(how) << QString::fromUtf8(why);
     };
     row("law count -1", "its table counts -1 laws, not 0 to 256");
@@ -244,7 +301,25 @@ void TestPlugins::badTableRefused_data()
     row("law name long", "its law 1 has a name longer than 32 characters");
     row("title null", "its law \"fresh\" has a text that is missing (null)");
     row("gain name null", "its law \"fresh\" has no gain name");
-    row("gain name comma", "its law \"fresh\" has a name of other characters");
+    row("gain name comma", "its law \"fresh\" has a gain name that is not 1 to 32 characters "
+                           "of a-z, 0-9 and '_'");
+    const char *taken = "a CSV column, a part file's key or an engagement parameter already has";
+    const QByteArray gainTaken = QByteArray("its law \"fresh\" has a gain name that ") + taken;
+    row("gain named captured", gainTaken);
+    row("gain named turn_speed", gainTaken);
+    row("gain named height", gainTaken);
+    row("gain named noise", gainTaken);
+    row("gain name dash", "its law \"fresh\" has a gain name that is not 1 to 32 characters");
+    row("rate names null", "its law \"fresh\" has rateNames that are missing (null)");
+    const char *rateCharacters = "its law \"fresh\" has rateNames that are not one or two names "
+                                 "of 1 to 32 characters of a-z, 0-9 and '_', separated by a comma";
+    row("rate names newline", rateCharacters);
+    row("rate names quote", rateCharacters);
+    row("rate names three", rateCharacters);
+    row("rate names empty second", rateCharacters);
+    row("rate names twice", "its law \"fresh\" has rateNames that name one rate twice");
+    row("rate named tick", QByteArray("its law \"fresh\" has a rate name that ") + taken);
+    row("rate named filtered", "has a rate name that ends in _filtered");
     row("gain title empty", "its law \"fresh\" has an empty title");
     row("gain unit null", "its law \"fresh\" has a text that is missing (null)");
     row("description null", "its law \"fresh\" has a text that is missing (null)");
@@ -263,7 +338,12 @@ void TestPlugins::badTableRefused_data()
     row("sweep off slider", "has sweepGains not from first to last by a positive step");
     row("parameter count -1", "its target \"bad-weave\" has a parameter count outside 0 to 4");
     row("parameter count 5", "its target \"bad-weave\" has a parameter count outside 0 to 4");
-    row("parameter name null", "has a parameter whose name is not [a-z0-9][a-z0-9-]*");
+    row("parameter name null", "has a parameter whose name is not [a-z0-9][a-z0-9_]*");
+    row("parameter name dash", "has a parameter whose name is not [a-z0-9][a-z0-9_]*");
+    const QByteArray parameterTaken =
+            QByteArray("its target \"bad-weave\" has a parameter whose name ") + taken;
+    row("parameter named noise", parameterTaken);
+    row("parameter named seed", parameterTaken);
     row("parameter unit null", "its target \"bad-weave\" has a text that is missing (null)");
     row("parameter reversed", "has a parameter whose minimum exceeds its maximum");
     row("parameter default outside", "has a parameter whose default lies outside");
@@ -503,13 +583,191 @@ void TestPlugins::pairsThatRun()
     QVERIFY(!pairRuns(LeadLawId, -1));
 }
 
-// Once a cell has run, worker threads may read the registry: a new plugin
-// is refused, one loaded before is still no error.
-void TestPlugins::loadingRefusedOnceCellsRan()
+// Loads wait for the cells under way instead of being refused after the
+// first: a plugin loaded after cells ran is run at once (in a child, whose
+// registry starts as this one's).
+void TestPlugins::loadsBetweenRuns()
 {
-    loadPlugin(PN_PLUGIN);
-    expectRefused(QStringLiteral(DUPLICATE_PLUGIN),
-                  QStringLiteral("plugins are loaded before the first cell runs, not after"));
+    QByteArray output;
+    const int code = inChild(
+            [] {
+                try {
+                    cellBytes(cellOf(*findLaw("lead"), *targetInfo(DriftTargetId), 3),
+                              Engine::Scalar);
+                    loadPlugin(EXAMPLE_PLUGIN);
+                    const LawInfo *deviated = findLaw("deviated");
+                    if (!deviated)
+                        return 3;
+                    return cellBytes(cellOf(*deviated, *targetInfo(DriftTargetId), 3),
+                                     Engine::Scalar)
+                                           .isEmpty()
+                            ? 4
+                            : 0;
+                } catch (const std::exception &error) {
+                    std::fputs(error.what(), stderr);
+                    return 2;
+                }
+            },
+            &output);
+    QVERIFY2(code == 0, output.constData());
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(bytes) == bytes.size();
+}
+
+// The plugin's bytes with the 32-bit word at `offset` set to `value`.
+QByteArray withWord(QByteArray bytes, qsizetype offset, quint32 value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+}
+
+// The end of the file's part of its loaded segments: what the loader maps.
+quint64 loadedEnd(const QByteArray &elf)
+{
+    Elf64_Ehdr header;
+    std::memcpy(&header, elf.constData(), sizeof header);
+    quint64 end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, elf.constData() + header.e_phoff + i * sizeof segment,
+                    sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            end = qMax(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
+
+} // namespace
+
+void TestPlugins::damagedFileRefused_data()
+{
+    const QByteArray good = fileBytes(QStringLiteral(PN_PLUGIN));
+    QVERIFY(good.size() > 8192);
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("not a plugin: it is not an ELF file");
+    QTest::newRow("cut in the header")
+            << good.left(40) << QStringLiteral("not a plugin: its ELF header is cut short");
+    QTest::newRow("cut in the program headers")
+            << good.left(200)
+            << QStringLiteral("not a plugin: its program headers lie beyond the end of the file");
+    QTest::newRow("cut at 4096") << good.left(4096)
+                                 << QStringLiteral("not a plugin: a segment of it lies beyond "
+                                                   "the end of the file (is it cut short?)");
+    QTest::newRow("cut inside its last segment")
+            << good.left(qsizetype(loadedEnd(good)) - 1)
+            << QStringLiteral("not a plugin: a segment of it lies beyond the end of the file");
+    QTest::newRow("32-bit") << QByteArray(good).replace(4, 1, "\x01")
+                            << QStringLiteral("not a plugin: it is a 32-bit ELF file");
+    QTest::newRow("other machine")
+            << withWord(good, 16, ET_DYN | (quint32(EM_RISCV) << 16))
+            << QStringLiteral("not a plugin: it is built for RISC-V, this program runs on");
+    QTest::newRow("program headers far away")
+            << withWord(good, 32, 0x7fffffff)
+            << QStringLiteral("not a plugin: its program headers lie beyond the end of the file");
+    QTest::newRow("first program header's type")
+            << withWord(good, 64, 0xffffffff) << QString();
+}
+
+// A cut-short or damaged file is refused in one line that names it, before
+// the loader maps it. Loaded in a child: a crash fails the row instead of
+// ending the test.
+void TestPlugins::damagedFileRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    const QString file = m_dir.filePath(QStringLiteral("damaged.so"));
+    QVERIFY(writeBytes(file, bytes));
+    QByteArray message;
+    const int code = loadInChild(file, &message);
+    QVERIFY2(code == 2, qPrintable(QStringLiteral("exit %1: %2").arg(code).arg(
+                                message.constData())));
+    const QString text = QString::fromUtf8(message);
+    QVERIFY2(text.startsWith(QFileInfo(file).canonicalFilePath() + QStringLiteral(": ")),
+             qPrintable(text));
+    QVERIFY2(text.contains(why), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1Char('\n')), qPrintable(text));
+}
+
+// Every cut of the file, and every word of its headers, program headers
+// and dynamic section set to each of a few values, either loads or is
+// refused: nothing kills the process that loads it.
+void TestPlugins::damagedFilesNeverCrash()
+{
+    const QByteArray good = fileBytes(QStringLiteral(PN_PLUGIN));
+    QVector<QPair<QString, QByteArray>> damaged;
+    const qsizetype end = qsizetype(loadedEnd(good));
+    for (qsizetype length = 0; length < end; length += qMax<qsizetype>(1, end / 97))
+        damaged.append({QStringLiteral("cut at %1").arg(length), good.left(length)});
+    // The header, the program headers and the dynamic section, word by word.
+    quint64 phoff = 0;
+    quint16 phnum = 0;
+    std::memcpy(&phoff, good.constData() + 32, sizeof phoff);
+    std::memcpy(&phnum, good.constData() + 56, sizeof phnum);
+    QVector<QPair<qsizetype, qsizetype>> spans{{0, qsizetype(phoff + phnum * 56u)}};
+    for (quint16 i = 0; i < phnum; ++i) {
+        quint32 type = 0;
+        quint64 offset = 0;
+        quint64 size = 0;
+        const char *header = good.constData() + phoff + i * 56u;
+        std::memcpy(&type, header, sizeof type);
+        std::memcpy(&offset, header + 8, sizeof offset);
+        std::memcpy(&size, header + 32, sizeof size);
+        if (type == 2) // PT_DYNAMIC
+            spans.append({qsizetype(offset), qsizetype(offset + size)});
+    }
+    QCOMPARE(spans.size(), 2);
+    for (const auto &[from, to] : spans) {
+        for (qsizetype offset = from; offset + 4 <= to; offset += 4) {
+            quint32 word = 0;
+            std::memcpy(&word, good.constData() + offset, sizeof word);
+            for (const quint32 value : {0u, 0xffffffffu, word ^ 0x1000u, word + 8}) {
+                damaged.append({QStringLiteral("word at %1 set to %2").arg(offset).arg(value, 0, 16),
+                                withWord(good, offset, value)});
+            }
+        }
+    }
+    const QString file = m_dir.filePath(QStringLiteral("damaged.so"));
+    int refused = 0;
+    QStringList crashed;
+    for (const auto &[damage, bytes] : std::as_const(damaged)) {
+        QVERIFY(writeBytes(file, bytes));
+        QByteArray message;
+        const int code = loadInChild(file, &message);
+        if (code != 0 && code != 2)
+            crashed.append(QStringLiteral("%1 (%2)").arg(damage).arg(code));
+        QVERIFY2(!message.contains('\n'), message.constData());
+        refused += code == 2;
+    }
+    QVERIFY2(crashed.isEmpty(),
+             qPrintable(QStringLiteral("these damages killed the loading process: ")
+                        + crashed.join(QStringLiteral(", "))));
+    QVERIFY(refused > 0);
+}
+
+// A hard link to a loaded plugin is that plugin again, not a clash of names.
+void TestPlugins::otherNameOfLoadedFileIsNoOp()
+{
+    const QString link = m_dir.filePath(QStringLiteral("hardlink.so"));
+    QVERIFY(::link(QFileInfo(QStringLiteral(PN_PLUGIN)).canonicalFilePath().toLocal8Bit(),
+                   link.toLocal8Bit())
+            == 0);
+    const std::size_t before = lawCount();
+    loadPlugin(link.toStdString());
+    QCOMPARE(lawCount(), before);
 }
 
 QTEST_GUILESS_MAIN(TestPlugins)

@@ -167,12 +167,16 @@ struct Kit<Laws<L...>, Targets<T...>>
 
     static_assert(Check::lawsFault<L...>() == nullptr,
                   "a plugin law's registration is faulty (registrationcheck.h): its name is "
-                  "[a-z0-9][a-z0-9-]*, its texts printable UTF-8, its gain slider fits a "
-                  "stream's cell word, its starting gain and sweepGains lie on the slider");
+                  "[a-z0-9][a-z0-9-]*, its gain's and rates' names [a-z0-9_]* and none of "
+                  "the programs' own columns, keys or parameters (pursuit/reservednames.h), "
+                  "its texts printable UTF-8, its gain slider fits a stream's cell word, its "
+                  "starting gain and sweepGains lie on the slider");
     static_assert(Check::targetsFault<T...>() == nullptr,
                   "a plugin target's registration is faulty (registrationcheck.h): its name is "
                   "[a-z0-9][a-z0-9-]*, its texts printable UTF-8, its parameters finite, "
-                  "named apart, each default within its minimum and maximum");
+                  "named [a-z0-9_]* apart and apart from the programs' own columns, keys and "
+                  "parameters (pursuit/reservednames.h), each default within its minimum and "
+                  "maximum");
     static_assert(approachesFit(Laws<L...>(), Targets<T...>(),
                                 std::make_integer_sequence<int, Kernel::LawCount>(),
                                 std::make_integer_sequence<int, Kernel::TargetCount>()),

@@ -197,12 +197,15 @@ constexpr bool namesDistinct(std::integer_sequence<int, Ids...>)
 
 static_assert(builtinLawsFault(CheckedIds) == nullptr,
               "a law's registration is faulty (pursuit/src/registrationcheck.h): its name is "
-              "[a-z0-9][a-z0-9-]*, its texts printable UTF-8, its gain slider fits a stream's "
-              "cell word, its starting gain and sweepGains lie on the slider");
+              "[a-z0-9][a-z0-9-]*, its gain's and rates' names [a-z0-9_]* and none of the "
+              "programs' own columns, keys or parameters (pursuit/reservednames.h), its texts "
+              "printable UTF-8, its gain slider fits a stream's cell word, its starting gain "
+              "and sweepGains lie on the slider");
 static_assert(builtinTargetsFault(CheckedIds) == nullptr,
               "a target's registration is faulty (pursuit/src/registrationcheck.h): its name is "
               "[a-z0-9][a-z0-9-]*, its texts printable UTF-8, its parameters finite, named "
-              "apart, each default within its minimum and maximum");
+              "[a-z0-9_]* apart and apart from the programs' own columns, keys and parameters "
+              "(pursuit/reservednames.h), each default within its minimum and maximum");
 
 static_assert(namesDistinct<LawById>(CheckedIds),
               "two laws share a name: give the new one a name of its own in its info");

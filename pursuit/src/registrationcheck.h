@@ -11,7 +11,10 @@
 // Only constants and templates live here (see lawseam.h).
 
 #include "pursuit/registry.h"
+#include "pursuit/reservednames.h"
 #include "pursuit/streamcell.h"
+
+#include <string_view>
 
 namespace Pursuit::Check {
 
@@ -42,6 +45,82 @@ constexpr const char *nameFault(const char *name, bool underscore = false)
             return "has a name of other characters than a-z, 0-9 and '-'";
     }
     return "has a name longer than 32 characters";
+}
+
+// The length of the column's name at `name`, which ends at '\0' or at `end`:
+// 1 to MaxNameLength characters of [a-z0-9_], the first not '_'; -1 for
+// anything else.
+constexpr int columnLength(const char *name, char end = '\0')
+{
+    if (!isLowerOrDigit(name[0]))
+        return -1;
+    for (int i = 1; i <= MaxNameLength; ++i) {
+        const char c = name[i];
+        if (c == '\0' || c == end)
+            return i;
+        if (!isLowerOrDigit(c) && c != '_')
+            return -1;
+    }
+    return -1;
+}
+
+// Null for a name that a law or target adds to a CSV's columns, a part's
+// keys or the names beside the engagement parameters: [a-z0-9_] and none of
+// the names the programs already give (pursuit/reservednames.h). `what`
+// picks the messages: 0 a gain, 1 a rate, 2 a target's parameter.
+constexpr const char *columnFault(const char *name, int length, int what)
+{
+    constexpr const char *characters[] = {
+            "has a gain name that is not 1 to 32 characters of a-z, 0-9 and '_'",
+            "has rateNames that are not one or two names of 1 to 32 characters of a-z, 0-9 "
+            "and '_', separated by a comma",
+            "has a parameter whose name is not [a-z0-9][a-z0-9_]* of at most 32 characters"};
+    constexpr const char *taken[] = {
+            "has a gain name that a CSV column, a part file's key or an engagement parameter "
+            "already has",
+            "has a rate name that a CSV column, a part file's key or an engagement parameter "
+            "already has",
+            "has a parameter whose name a CSV column, a part file's key or an engagement "
+            "parameter already has"};
+    if (length < 0)
+        return characters[what];
+    const std::string_view text(name, std::size_t(length));
+    if (ReservedNames::contains(text) || (what == 0 && ReservedNames::containsAsKey(text)))
+        return taken[what];
+    return nullptr;
+}
+
+// Null for LawInfo::rateNames: empty, or one or two column names apart from
+// each other and from the reserved ones, none ending as the trace's filtered
+// rates' columns do.
+constexpr const char *rateNamesFault(const char *names)
+{
+    if (!names)
+        return "has rateNames that are missing (null)";
+    if (names[0] == '\0')
+        return nullptr;
+    const int first = columnLength(names, ',');
+    if (const char *fault = columnFault(names, first, 1))
+        return fault;
+    int count = 1;
+    std::string_view rates[2] = {std::string_view(names, std::size_t(first)), {}};
+    if (names[first] == ',') {
+        const char *second = names + first + 1;
+        const int length = columnLength(second);
+        if (const char *fault = columnFault(second, length, 1))
+            return fault;
+        rates[1] = std::string_view(second, std::size_t(length));
+        count = 2;
+        if (rates[0] == rates[1])
+            return "has rateNames that name one rate twice";
+    }
+    const std::string_view suffix = ReservedNames::FilteredSuffix;
+    for (int i = 0; i < count; ++i) {
+        if (rates[i].size() >= suffix.size()
+            && rates[i].substr(rates[i].size() - suffix.size()) == suffix)
+            return "has a rate name that ends in _filtered, as the trace's filtered rates do";
+    }
+    return nullptr;
 }
 
 // The length of the UTF-8 sequence that starts with `lead`; 0 for none.
@@ -145,7 +224,8 @@ constexpr const char *lawFault(const LawInfo &law)
     if (!fault)
         fault = textFault(law.title, false);
     if (!fault)
-        fault = law.gainName ? nameFault(law.gainName, true) : "has no gain name";
+        fault = law.gainName ? columnFault(law.gainName, columnLength(law.gainName), 0)
+                             : "has no gain name";
     if (!fault)
         fault = textFault(law.gainTitle, false);
     if (!fault)
@@ -154,6 +234,8 @@ constexpr const char *lawFault(const LawInfo &law)
         fault = textFault(law.description, true);
     if (!fault)
         fault = sliderFault(law.gainScale);
+    if (!fault)
+        fault = rateNamesFault(law.rateNames);
     if (!fault && !onSlider(law.gainScale, law.startGain))
         return "has a starting gain that is not a position of its gain slider";
     const SliderGrid &grid = law.sweepGains;
@@ -166,9 +248,9 @@ constexpr const char *lawFault(const LawInfo &law)
 
 constexpr const char *parameterFault(const TargetParameter &parameter)
 {
-    const char *fault = nullptr;
-    if (nameFault(parameter.name))
-        fault = "has a parameter whose name is not [a-z0-9][a-z0-9-]* of at most 32 characters";
+    const char *fault = parameter.name
+            ? columnFault(parameter.name, columnLength(parameter.name), 2)
+            : columnFault(nullptr, -1, 2);
     if (!fault)
         fault = textFault(parameter.unit, true);
     if (!fault)

@@ -8,16 +8,29 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
 using namespace Pursuit;
 
+// Set by the spoiling "law throws": the table is sound, the law throws as
+// an engagement starts.
+bool Throwing = false;
+
 struct FreshLaw : Kernel::LeadLaw
 {
     static constexpr LawInfo info{0, "fresh", "Fresh", "coefficient", "tracking coefficient", "",
                                   CoefficientSlider, StartCoefficient};
+
+    template<typename V>
+    static void start(State<V> &state, typename V::M lanes)
+    {
+        if (Throwing)
+            throw std::runtime_error("the fresh law has no gain today");
+        LeadLaw::start<V>(state, lanes);
+    }
 };
 
 using K = Plugin::Kit<Plugin::Laws<FreshLaw>, Plugin::Targets<>>;
@@ -61,6 +74,19 @@ const Spoiling Spoilings[] = {
         {"title null", [](Spoilt &s) { s.law.title = nullptr; }},
         {"gain name null", [](Spoilt &s) { s.law.gainName = nullptr; }},
         {"gain name comma", [](Spoilt &s) { s.law.gainName = "a,b"; }},
+        {"gain named captured", [](Spoilt &s) { s.law.gainName = "captured"; }},
+        {"gain named turn_speed", [](Spoilt &s) { s.law.gainName = "turn_speed"; }},
+        {"gain named height", [](Spoilt &s) { s.law.gainName = "height"; }},
+        {"gain named noise", [](Spoilt &s) { s.law.gainName = "noise"; }},
+        {"gain name dash", [](Spoilt &s) { s.law.gainName = "gain-name"; }},
+        {"rate names null", [](Spoilt &s) { s.law.rateNames = nullptr; }},
+        {"rate names newline", [](Spoilt &s) { s.law.rateNames = "rate_x\nrate_y"; }},
+        {"rate names quote", [](Spoilt &s) { s.law.rateNames = "rate\",x"; }},
+        {"rate names three", [](Spoilt &s) { s.law.rateNames = "a,b,c"; }},
+        {"rate names empty second", [](Spoilt &s) { s.law.rateNames = "a,"; }},
+        {"rate names twice", [](Spoilt &s) { s.law.rateNames = "los_rate,los_rate"; }},
+        {"rate named tick", [](Spoilt &s) { s.law.rateNames = "los_rate,tick"; }},
+        {"rate named filtered", [](Spoilt &s) { s.law.rateNames = "los_rate_filtered"; }},
         {"gain title empty", [](Spoilt &s) { s.law.gainTitle = ""; }},
         {"gain unit null", [](Spoilt &s) { s.law.gainUnit = nullptr; }},
         {"description null", [](Spoilt &s) { s.law.description = nullptr; }},
@@ -80,12 +106,16 @@ const Spoiling Spoilings[] = {
         {"parameter count -1", [](Spoilt &s) { s.target.parameterCount = -1; }},
         {"parameter count 5", [](Spoilt &s) { s.target.parameterCount = 5; }},
         {"parameter name null", [](Spoilt &s) { s.target.parameters[0].name = nullptr; }},
+        {"parameter name dash", [](Spoilt &s) { s.target.parameters[0].name = "amp-litude"; }},
+        {"parameter named noise", [](Spoilt &s) { s.target.parameters[0].name = "noise"; }},
+        {"parameter named seed", [](Spoilt &s) { s.target.parameters[1].name = "seed"; }},
         {"parameter unit null", [](Spoilt &s) { s.target.parameters[0].unit = nullptr; }},
         {"parameter reversed", [](Spoilt &s) { s.target.parameters[0].minimum = 60; }},
         {"parameter default outside", [](Spoilt &s) { s.target.parameters[0].defaultValue = -1; }},
         {"parameter maximum NaN", [](Spoilt &s) { s.target.parameters[0].maximum = std::nan(""); }},
         {"parameter names twice",
          [](Spoilt &s) { s.target.parameters[1].name = s.target.parameters[0].name; }},
+        {"law throws", [](Spoilt &) { Throwing = true; }},
         {"target title newline", [](Spoilt &s) { s.target.title = "Bad\nweave"; }},
 };
 

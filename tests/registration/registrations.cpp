@@ -70,6 +70,43 @@ struct TargetById<FaultyId>
 {
     using type = Listed;
 };
+#elif defined(GAIN_NAMED_AS_COLUMN) || defined(GAIN_NAMED_AS_KEY) || defined(RATE_WITH_QUOTE)
+// A gain or rate named as the programs name their own columns and keys
+// (pursuit/reservednames.h): "captured" is a sweep CSV's column, "height"
+// a part's key once written as a gain's ("heights"), a quote breaks the
+// trace's header.
+struct Clashing : LeadLaw
+{
+#if defined(GAIN_NAMED_AS_COLUMN)
+    static constexpr LawInfo info{FaultyId, "clashing", "Clashing", "captured", "captured", "",
+                                  CoefficientSlider, StartCoefficient};
+#elif defined(GAIN_NAMED_AS_KEY)
+    static constexpr LawInfo info{FaultyId, "clashing", "Clashing", "height", "height", "",
+                                  CoefficientSlider, StartCoefficient};
+#else
+    static constexpr LawInfo info{FaultyId, "clashing", "Clashing", "gain", "gain", "",
+                                  CoefficientSlider, StartCoefficient, "", {0, 0, 0},
+                                  "rate\",x"};
+#endif
+};
+template<>
+struct LawById<FaultyId>
+{
+    using type = Clashing;
+};
+#elif defined(PARAMETER_NAMED_AS_PARAMETER)
+// A target's parameter named as an engagement parameter.
+struct Noisy : DriftTarget
+{
+    static constexpr TargetInfo info{
+            FaultyId, "noisy", "Noisy", 1, {{"noise", 1.0, 0.0, 2.0, false, "", ""}}};
+    static constexpr DrawSlots Slots{0, 0};
+};
+template<>
+struct TargetById<FaultyId>
+{
+    using type = Noisy;
+};
 #elif defined(SLOTS_OVERLAP)
 struct ExtraTarget : DriftTarget
 {

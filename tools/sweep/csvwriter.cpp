@@ -3,6 +3,8 @@
 #include "comparison.h"
 #include "sweepresult.h"
 
+#include "pursuit/reservednames.h"
+
 #include <QByteArrayList>
 
 #include <cmath>
@@ -78,6 +80,16 @@ QByteArray axisFields(const Tool::Grid &grid, int index)
     return fields.join(',');
 }
 
+// The names of a list of pursuit/reservednames.h, as a header writes them.
+template<std::size_t N>
+QByteArrayList columns(const std::string_view (&names)[N])
+{
+    QByteArrayList list;
+    for (const std::string_view name : names)
+        list.append(QByteArray(name.data(), qsizetype(name.size())));
+    return list;
+}
+
 QByteArray row(const SweepResult &result, int index)
 {
     const CaptureStatistics &cell = result.cell(index);
@@ -96,24 +108,22 @@ QByteArray row(const SweepResult &result, int index)
 
 QByteArray header(const Tool::Grid &grid)
 {
-    QByteArray names;
+    QByteArrayList names;
     for (const GridAxis &axis : grid.axes())
-        names += axis.quantity().name.toLatin1() + ',';
-    return names + QByteArrayLiteral("engagements,captured,capture_rate,"
-                             "mean_ticks,median_ticks,p90_ticks,"
-                             "mean_seconds,median_seconds,p90_seconds,"
-                             "capture_rate_low,capture_rate_high,"
-                             "miss_mean,miss_median,miss_p90,first_escape\n");
+        names.append(axis.quantity().name.toLatin1());
+    return (names + columns(Pursuit::ReservedNames::SweepColumns)).join(',') + '\n';
 }
 
 QByteArray comparisonHeader(const Comparison &run)
 {
-    return "law,target," + run.over().quantity().name.toLatin1() + ","
-            + QByteArrayLiteral("gain_name,best_gain,selection_captured,"
-                             "selection_capture_rate,engagements,captured,capture_rate,"
-                             "capture_rate_low,capture_rate_high,reaches_")
-            + QByteArray::number(ReachedPercent)
-            + QByteArrayLiteral(",median_ticks,median_seconds,miss_median,tied_gains\n");
+    namespace Reserved = Pursuit::ReservedNames;
+    static_assert(Reserved::ComparisonReachedPercent == ReachedPercent,
+                  "the comparison's reaches_ column names the share it counts");
+    return (columns(Reserved::ComparisonLeadingColumns)
+            + QByteArrayList{run.over().quantity().name.toLatin1()}
+            + columns(Reserved::ComparisonColumns))
+                    .join(',')
+            + '\n';
 }
 
 QByteArray comparisonProvenance(const Comparison &run)
@@ -126,13 +136,17 @@ QByteArray comparisonProvenance(const Comparison &run)
     const QString held = heldValues(run);
     if (!held.isEmpty())
         over += " at " + held.toUtf8();
-    return "# interception-sweep --compare" + over + ": " + chosenGainMethod(run).toUtf8() + ".\n"
+    // Without commas, so that cut, column and any reader that splits lines
+    // at commas before it skips comments see no fields in them.
+    QByteArray lines =
+            "# interception-sweep --compare" + over + ": " + chosenGainMethod(run).toUtf8() + ".\n"
             + QByteArrayLiteral("# selection_captured and selection_capture_rate are the chosen "
                                 "gain's on the set it was chosen on (the highest of its ")
             + (run.isOverParameter() ? QByteArray("level's") : QByteArray("turn speed's"))
-            + QByteArrayLiteral(", so biased upward); engagements to miss_median are its own on "
+            + QByteArrayLiteral("; so biased upward); engagements to miss_median are its own on "
                                 "the second set; tied_gains compares the first set's "
                                 "intervals.\n");
+    return lines.replace(", independent", " independent").replace(',', ';');
 }
 
 QByteArray format(const Comparison &run)

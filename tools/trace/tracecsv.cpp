@@ -2,6 +2,9 @@
 
 #include "engagementtrace.h"
 
+#include "pursuit/reservednames.h"
+
+#include <QByteArrayList>
 #include <QLocale>
 
 namespace Trace::TraceCsv {
@@ -13,15 +16,23 @@ QByteArray number(double value)
     return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+QByteArray bytes(std::string_view text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
 // The seeker's columns' names, each with its leading comma: the measured
 // position, then the law's rate unfiltered and filtered.
 QByteArray seekerHeader(const QStringList &rates)
 {
-    QByteArray header(",p_measured_x,p_measured_y");
+    namespace Reserved = Pursuit::ReservedNames;
+    QByteArray header;
+    for (const std::string_view column : Reserved::TraceSeekerColumns)
+        header += ',' + bytes(column);
     for (const QString &rate : rates)
         header += ',' + rate.toUtf8();
     for (const QString &rate : rates)
-        header += ',' + rate.toUtf8() + "_filtered";
+        header += ',' + rate.toUtf8() + bytes(Reserved::FilteredSuffix);
     return header;
 }
 
@@ -50,10 +61,13 @@ QByteArray format(const QList<TraceRow> &rows, int law,
 {
     const bool seeker = !EngagementTrace::idealSeeker(engagement);
     const QStringList rates = EngagementTrace::rateColumns(law);
-    QByteArray csv("tick,p_x,p_y,x_x,x_y,heading,aim_x,aim_y,distance");
+    QByteArrayList columns;
+    for (const std::string_view column : Pursuit::ReservedNames::TraceColumns)
+        columns.append(bytes(column));
+    QByteArray csv = columns.join(',');
     if (seeker)
         csv += seekerHeader(rates);
-    csv += ",event\n";
+    csv += ',' + bytes(Pursuit::ReservedNames::TraceEventColumn) + '\n';
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const TraceRow &row = rows.at(i);
         csv += QByteArray::number(row.tick) + ',' + number(row.target.x()) + ','
