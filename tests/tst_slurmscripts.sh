@@ -5,7 +5,9 @@
 #  - submit.sh refuses, before submitting anything, merge options that would
 #    fail the merge, shard counts the sweep does not take (also ones that wrap
 #    around in bash's arithmetic), and that --out never lands in another
-#    folder than the one named ("NAME\n" is not NAME, "-" is not "cd -");
+#    folder than the one named ("NAME\n" is not NAME, "-" is not "cd -"),
+#    and heatmap options that only the whole run's grid refuses, with the
+#    program's own line (its --check-only);
 #  - submit.sh submits nothing for sweep options that make the program print
 #    instead of run (its --help, --version, ...), and the scripts answer their
 #    own --help and --version;
@@ -84,7 +86,27 @@ refused "the CSV and the heatmap one file" \
     --out "$work/r4" -- "${grid[@]}" -o "$work/outputs/same" --heatmap "$work/outputs/./same"
 refused "-o onto a part the merge reads" \
     --shards 2 --out "$work/r5" -- "${grid[@]}" -o "$work/r5/parts/part-1-of-2.part"
-for run in r1 r2 r3 r4 r5; do
+# The whole run's options, which a one-cell run cannot stand in for: the
+# program's own --check-only refuses them in its one line, exit 2.
+three_axes=(-c 0:1:0.5 -t 1.0:2.0:1.0 --axis noise=0:1:1 -n 5)
+refused_line() {
+    local label=$1 want=$2 output
+    shift 2
+    refused "$label" "$@"
+    output=$(bash "$submit" --program "$program" "$@" 2>&1)
+    [[ $output == "interception-sweep: $want"* && $output != *$'\n'* ]] \
+        || fail "$label: not the program's one line: $output"
+}
+refused_line "--heatmap over three axes of several values" "--heatmap: " \
+    --out "$work/r7" -- "${three_axes[@]}" --heatmap "$work/outputs/m.png"
+refused_line "--heatmap-axes naming no axes" "--heatmap-axes: " \
+    --out "$work/r8" -- "${grid[@]}" --heatmap "$work/outputs/m.png" --heatmap-axes foo,bar
+refused_line "--heatmap-axes without --heatmap" "--heatmap-axes: needs --heatmap" \
+    --out "$work/r9" -- "${grid[@]}" --heatmap-axes coefficient,turn_speed
+refused_line "--heatmap-metric beside --compare" "--heatmap-metric: has no place beside --compare" \
+    --out "$work/r10" -- --compare -c 0:1:0.5 -t 1.0 -n 5 --heatmap "$work/outputs/m.png" \
+    --heatmap-metric median-time
+for run in r1 r2 r3 r4 r5 r7 r8 r9 r10; do
     [[ -z $(ls -A "$work/$run" 2>/dev/null) ]] || fail "a refused run left files in $run"
 done
 # The run's own folder, still to be made, may take the CSV.

@@ -4,7 +4,15 @@
 #include "argumenttext.h"
 #include "registrynames.h"
 #include "comparison.h"
+#include "csvwriter.h"
+#include "partfile.h"
 #include "sweepoptionparser.h"
+
+#include "pursuit/engagementparams.h"
+#include "pursuit/reservednames.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QHash>
 #include <QSet>
@@ -37,6 +45,8 @@ private slots:
     void derivedDefaultGains();
     void axisCreation_data();
     void axisCreation();
+    void mergeListWithNulRefused();
+    void csvColumnsReserved();
     void argumentBytes_data();
     void argumentBytes();
 };
@@ -221,7 +231,9 @@ void TestSweepOptions::refused_data()
                                          << "--seed: '18446744073709551616' is not a whole "
                                             "number from 0 to 18446744073709551615";
     QTest::newRow("unknown law") << QStringList{"--law", "lqr"}
-                                 << "--law: 'lqr' is not a law (" + RegistryNames::laws() + ")";
+                                 << "--law: 'lqr' is not a law (" + RegistryNames::laws()
+                    + "); a plugin's law loads with --plugin FILE or from a folder in "
+                      "INTERCEPTION_BENCH_PLUGIN_PATH";
     QTest::newRow("law twice") << QStringList{"--compare", "--law", "pn,pn"}
                                << "--law: 'pn' given twice";
     QTest::newRow("two laws without --compare")
@@ -313,6 +325,12 @@ void TestSweepOptions::refused_data()
     QTest::newRow("--merge-list beside --merge")
             << QStringList{"--merge", "a.part", "--merge-list", "parts"}
             << "--merge-list: names the parts; give --merge or --merge-list";
+    QTest::newRow("--merge-list twice")
+            << QStringList{"--merge-list", "parts", "--merge-list", "more"}
+            << "--merge-list: is given twice; a merge reads one list";
+    QTest::newRow("--check-only beside --merge")
+            << QStringList{"--merge", "a.part", "--check-only"}
+            << "--check-only: --merge takes the run from its parts";
     QTest::newRow("part beside --merge-list") << QStringList{"--merge-list", "parts", "a.part"}
                                               << "unexpected argument 'a.part'";
     QTest::newRow("empty output") << QStringList{"-o", ""} << "--output: empty file name";
@@ -861,5 +879,46 @@ void TestSweepOptions::argumentBytes()
 }
 
 QTEST_MAIN(TestSweepOptions)
+// A NUL inside a line of --merge-list's file names no path: "a.part\0b"
+// must not be read as a.part.
+void TestSweepOptions::mergeListWithNulRefused()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("parts"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("a.part\nb.part\0c\n", 16));
+    file.close();
+    const Tool::Checked<QStringList> list = PartFile::readList(path.toLocal8Bit());
+    QVERIFY(!list);
+    QCOMPARE(list.problem(), QStringLiteral("has a NUL byte in line 2, which no path holds"));
+}
+
+// Every column the CSVs write beside the law's own (its gain, its rates) and
+// every engagement parameter is a reserved name, which no plugin's gain,
+// rate or parameter may take (pursuit/reservednames.h).
+void TestSweepOptions::csvColumnsReserved()
+{
+    const auto reserved = [](const QByteArray &name) {
+        return Pursuit::ReservedNames::contains(std::string_view(name.constData(),
+                                                                 std::size_t(name.size())));
+    };
+    for (const Pursuit::EngagementParameterInfo &info : Pursuit::engagementParameters())
+        QVERIFY2(reserved(info.name), info.name);
+    SweepOptionParser parser;
+    QVERIFY2(parser.parse({"interception-sweep", "--axis", "noise=0:1:1"})
+                     == SweepOptionParser::Result::Run,
+             qPrintable(parser.errorMessage()));
+    const QByteArrayList columns = CsvWriter::header(parser.options().sweepGrid()).trimmed().split(',');
+    QCOMPARE(columns.first(), QByteArray("coefficient"));
+    for (const QByteArray &column : columns.mid(1))
+        QVERIFY2(reserved(column), column.constData());
+    QVERIFY(reserved("p_start_y") && reserved("x_start_y") && reserved("turn_speed"));
+    QVERIFY(Pursuit::ReservedNames::containsAsKey("turn_speed"));
+    QVERIFY(Pursuit::ReservedNames::containsAsKey("height"));
+    QVERIFY(!reserved("coefficient") && !reserved("navigation_constant") && !reserved("los_rate"));
+}
+
 #include "tst_sweepoptions.moc"
 

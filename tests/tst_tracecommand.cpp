@@ -89,6 +89,7 @@ private slots:
     void agreesWithSweep();
     void badInput_data();
     void badInput();
+    void throwingLawReported();
     void help();
     void pictureFiles_data();
     void pictureFiles();
@@ -253,7 +254,8 @@ void TestTraceCommand::badInput_data()
                                 << "--start: '" + QByteArray(60, '7') + "\xe2\x80\xa6' (100 characters)";
     QTest::newRow("unknown law") << seed + QStringList{"--law", "pursuit", "-o", "t.csv"}
                                  << "--law: 'pursuit' is not a law (" + RegistryNames::laws().toUtf8()
-                    + ")";
+                    + "); a plugin's law loads with --plugin FILE or from a folder in "
+                      "INTERCEPTION_BENCH_PLUGIN_PATH";
     QTest::newRow("two laws") << seed + QStringList{"--law", "lead,pn"}
                               << "--law: 'lead,pn' is not a law"_ba;
     QTest::newRow("unknown target") << seed + QStringList{"--target", "loop", "-o", "t.csv"}
@@ -296,6 +298,23 @@ void TestTraceCommand::badInput()
                      && run.err.count('\n') == 1,
              run.err.constData());
     QVERIFY2(run.err.contains(named), run.err.constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A plugin's law that throws as the engagement starts: one line and exit 2,
+// as the sweep reports a failed cell, not an abort; nothing written.
+void TestTraceCommand::throwingLawReported()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("TST_BAD_TABLE", "law throws");
+    const Run run = trace({"--seed", "1", "--plugin", BAD_TABLE_PLUGIN, "--law", "fresh", "-o",
+                           "t.csv", "--picture", "t.png"},
+                          dir.path());
+    qunsetenv("TST_BAD_TABLE");
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, "interception-trace: the engagement failed: the fresh law has no gain "
+                      "today\n"_ba);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 

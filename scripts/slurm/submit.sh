@@ -65,9 +65,10 @@ Sweep options are interception-sweep's (see interception-sweep --help), e.g.
 -c 0:2:0.01 -t 0.1:10:0.1 -n 1000 --seed 42 --heatmap map.png. The tasks get
 the grid options (--axis and --over among them); -o/--output FILE (default
 RUN/sweep.csv), --heatmap FILE, --heatmap-metric M and --heatmap-axes A,B go
-to the merge, relative names taken from the current directory; they are
-checked here with a merge of a one-cell run, but for --heatmap-axes, which
-the merge checks against the run's axes. --plugin FILE
+to the merge, relative names taken from the current directory. Before
+anything is submitted, interception-sweep --check-only checks every option
+against the whole run (the heatmap's axes against its grid among them) and a
+merge of a one-cell run checks the outputs. --plugin FILE
 goes to the tasks and to the merge, made absolute: the plugin must be at that
 path on every node (as must the folders of INTERCEPTION_BENCH_PLUGIN_PATH,
 which the jobs get with the rest of the environment). Options that
@@ -334,6 +335,7 @@ seed=
 seed_given=0
 csv=
 merge_outputs=()
+checked_outputs=()
 shard_options=()
 i=0
 take_value() {
@@ -372,10 +374,12 @@ while ((i < ${#sweep_args[@]})); do
         [[ -n $value && $value != - ]] || fail "--heatmap: not '$value': give a file"
         absolute value "$value"
         merge_outputs+=(--heatmap "$value")
+        checked_outputs+=(--heatmap "$value")
         ;;
     --heatmap-metric | --heatmap-axes)
         take_value "$key"
         merge_outputs+=("$key" "$value")
+        checked_outputs+=("$key" "$value")
         ;;
     --plugin)
         take_value "$key"
@@ -396,6 +400,19 @@ while ((i < ${#sweep_args[@]})); do
     esac
     i=$((i + 1))
 done
+
+# The whole run's options checked by the program itself, the merge's outputs
+# among them (--heatmap-axes against the run's grid, --heatmap-metric against
+# --compare), before anything is made or submitted: its one line and exit 2.
+check_run_options() {
+    local status=0 err
+    err=$("$program" "${shard_options[@]}" "${checked_outputs[@]}" --check-only 2>&1 >/dev/null) \
+        || status=$?
+    if ((status != 0)); then
+        [[ -z $err ]] || printf '%s\n' "$err" >&2
+        exit 2
+    fi
+}
 
 seed_note=
 if ((seed_given)); then
@@ -430,6 +447,7 @@ check_task_options() {
     fi
     rm -rf -- "$scratch"
 }
+check_run_options
 check_task_options
 
 # The run's folder: new, or empty. Slurm reads a backslash in a log's name as

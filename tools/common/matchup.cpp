@@ -133,7 +133,10 @@ Checked<const Pursuit::LawInfo *> parse(const QString &text)
     const Pursuit::LawInfo *law = Pursuit::findLaw(text.toStdString());
     if (!law) {
         return Checked<const Pursuit::LawInfo *>::refused(
-                QStringLiteral("%1 is not a law (%2)").arg(MessageText::quoted(text), names()));
+                QStringLiteral("%1 is not a law (%2); a plugin's law loads with --plugin FILE "
+                               "or from a folder in %3")
+                        .arg(MessageText::quoted(text), names(),
+                             QLatin1String(Pursuit::PluginPathVariable)));
     }
     return law;
 }

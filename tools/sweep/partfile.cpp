@@ -1084,6 +1084,10 @@ Checked<QStringList> readList(const QByteArray &path)
         const QByteArrayView name = line->endsWith('\n') ? line->chopped(1) : *line;
         if (name.isEmpty())
             return refused(QStringLiteral("has an empty line (line %1)").arg(paths.size() + 1));
+        // No path holds a NUL: read as a C string, "a.part\0b" would name a.part.
+        if (name.contains('\0'))
+            return refused(QStringLiteral("has a NUL byte in line %1, which no path holds")
+                                   .arg(paths.size() + 1));
         paths.append(Tool::ArgumentText::decode(name.toByteArray()));
     }
     if (!source.problem().isEmpty())

@@ -125,7 +125,11 @@ int SweepCommand::run(const QStringList &arguments)
     m_options = parser.options();
     if (m_options.merge)
         return merge();
-    if ((m_options.compare && !pictureFits(m_options.targets.size())) || !openOutputs())
+    if (m_options.compare && !pictureFits(m_options.targets.size()))
+        return BadInput;
+    if (m_options.checkOnly)
+        return Success;
+    if (!openOutputs())
         return BadInput;
 
     const quint64 seed = m_options.seed ? *m_options.seed : m_systemSeed();

@@ -158,6 +158,12 @@ SweepOptionParser::SweepOptionParser()
                                  "them: for more parts than a command line takes (at most %1).")
                           .arg(PartFile::MaxListedParts),
                   QStringLiteral("file")),
+      m_checkOnly(QStringLiteral("check-only"),
+                  QStringLiteral("Check every option, the outputs' among them (--heatmap-axes "
+                                 "against the grid, --heatmap-metric against --compare), and "
+                                 "exit: 0 if the run would start, 2 with the message if not. "
+                                 "Runs no engagement and writes no file; not with --merge, "
+                                 "whose parts hold the run.")),
       m_plugin(Tool::PluginOption::option())
 {
     m_parser.setApplicationDescription(QStringLiteral(
@@ -166,7 +172,8 @@ SweepOptionParser::SweepOptionParser()
     m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficients, m_gains,
                          m_turnSpeeds, m_compare, m_envelope, m_heights, m_axis, m_over,
                          m_engagements, m_seed, m_threads, m_engine, m_output, m_heatmap,
-                         m_metric, m_heatmapAxes, m_shard, m_merge, m_mergeList, m_plugin});
+                         m_metric, m_heatmapAxes, m_shard, m_merge, m_mergeList, m_checkOnly,
+                         m_plugin});
     m_parser.addPositionalArgument(QStringLiteral("parts"),
                                    QStringLiteral("With --merge: the part files."),
                                    QStringLiteral("[PART...]"));
@@ -190,6 +197,7 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
     m_error = OptionText::unexpectedArgument(m_parser);
     if (!m_error.isEmpty())
         return Result::Error;
+    m_options.checkOnly = m_parser.isSet(m_checkOnly);
     return readOptions() ? Result::Run : Result::Error;
 }
 
@@ -649,12 +657,14 @@ bool SweepOptionParser::readMerge()
     for (const QCommandLineOption *option :
           {&m_law, &m_target, &m_coefficients, &m_gains, &m_turnSpeeds, &m_compare, &m_envelope,
           &m_heights, &m_axis, &m_over, &m_engagements, &m_seed, &m_threads, &m_engine,
-          &m_shard}) {
+          &m_shard, &m_checkOnly}) {
         if (m_parser.isSet(*option))
             return fail(*option, QStringLiteral("%1 takes the run from its parts").arg(merge));
     }
     m_options.merge = true;
     if (listed) {
+        if (m_parser.values(m_mergeList).size() > 1)
+            return fail(m_mergeList, QStringLiteral("is given twice; a merge reads one list"));
         m_error = OptionText::unexpectedArgument(m_parser);
         m_options.partList = m_parser.value(m_mergeList);
         if (m_options.partList.isEmpty())

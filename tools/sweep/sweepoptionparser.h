@@ -85,6 +85,7 @@ private:
     QCommandLineOption m_shard;
     QCommandLineOption m_merge;
     QCommandLineOption m_mergeList;
+    QCommandLineOption m_checkOnly;
     QCommandLineOption m_plugin;
     SweepOptions m_options;
     // The ranges that --axis or --over gives the gains or the turn speeds,

@@ -81,6 +81,8 @@ struct SweepOptions
     // Merge these part files instead of running (--merge), or those that
     // the file `partList` names (--merge-list).
     bool merge = false;
+    // --check-only: check every option, then exit without running.
+    bool checkOnly = false;
     QStringList parts;
     QString partList;
 

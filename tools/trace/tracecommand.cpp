@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <optional>
 
 namespace Trace {
 
@@ -53,11 +55,23 @@ int TraceCommand::run(const QStringList &arguments)
         break;
     }
     m_options = parser.options();
+
+    // A plugin's law or target may throw: one line, as the sweep reports a
+    // cell that failed, and nothing written.
+    std::optional<EngagementTrace> recorded;
+    try {
+        recorded.emplace(EngagementTrace::record(m_options.cellJob(), m_options.engagement));
+    } catch (const std::exception &error) {
+        printError(QStringLiteral("the engagement failed: %1")
+                           .arg(MessageText::shown(QString::fromLocal8Bit(error.what()))));
+        return BadInput;
+    } catch (...) {
+        printError(QStringLiteral("the engagement failed"));
+        return BadInput;
+    }
+    const EngagementTrace &trace = *recorded;
     if (!m_outputs.open(m_options.csvPath, m_options.picturePath))
         return BadInput;
-
-    const EngagementTrace trace =
-            EngagementTrace::record(m_options.cellJob(), m_options.engagement);
     if (!writeCsv(trace) || !writePicture(trace))
         return Failure;
     CommandOutputs::print(stderr, trace.summary() + QLatin1Char('\n'));
