@@ -196,7 +196,7 @@ install_and_remove() {
     mapfile -t pulled < <(comm -13 "$cache/before.list" <(packages))
     size=$(((after - before + 512) / 1024))
     echo "$package: ${#pulled[@]} packages, $size MB installed in a clean Debian 12 with" \
-        "apt-get install ${options[*]} ./${deb##*/} ${archive[*]} (apt: ${apt_line:-?})"
+        "$(echo apt-get install "${options[@]}" "./${deb##*/}" "${archive[@]}") (apt: ${apt_line:-?})"
     printf '%s\n' "$package: $size MB, ${#pulled[@]} packages (apt's estimate without recommends: ${lean:-?})" \
         >>"$cache/footprints"
 
