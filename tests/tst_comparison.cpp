@@ -255,8 +255,11 @@ void TestComparison::comparisonCsv()
     QCOMPARE(comments.size(), 3); // two lines and the empty rest
     QVERIFY(comments.at(0).startsWith("# ") && comments.at(1).startsWith("# "));
     QVERIFY2(comments.at(0).contains("chosen on one set of 100 engagements per cell and measured "
-                                     "on a second, independent set of 100"),
+                                     "on a second independent set of 100"),
              comments.at(0).constData());
+    // Without commas: cut and column split only the table.
+    QVERIFY2(!comments.at(0).contains(',') && !comments.at(1).contains(','),
+             CsvWriter::comparisonProvenance(run).constData());
 }
 
 // Over a parameter, the rows are its levels: its name heads their column,
@@ -318,8 +321,8 @@ void TestComparison::fixedParametersNamed_data()
             << std::optional<GridAxis>(parameterAt("noise", 2))
             << std::vector<GridAxis>{parameterAt("filter", 3), parameterAt("delay", 2)}
             << "turn speed 2.0, rate filter 3.0 ticks, seeker delay 2 ticks"
-            << "# interception-sweep --compare --over noise at turn speed 2.0, rate filter 3.0 "
-               "ticks, seeker delay 2 ticks: the best gain";
+            << "# interception-sweep --compare --over noise at turn speed 2.0; rate filter 3.0 "
+               "ticks; seeker delay 2 ticks: the best gain";
 }
 
 void TestComparison::fixedParametersNamed()
@@ -336,6 +339,11 @@ void TestComparison::fixedParametersNamed()
     QCOMPARE(heldValues(run), held);
     const QByteArray csv = CsvWriter::format(run);
     QVERIFY2(csv.startsWith(csvStart.toUtf8()), csv.constData());
+    // Comment lines hold no commas: cut and column split only the table.
+    for (const QByteArray &line : csv.split('\n')) {
+        if (line.startsWith('#'))
+            QVERIFY2(!line.contains(','), line.constData());
+    }
     const QString report = reachedReport(run, "p");
     const QString reportStart = fixed.empty() ? QStringLiteral("p: the best gain")
                                               : "p: at " + held + "; the best gain";

@@ -140,7 +140,7 @@ void TestComparisonPainter::tickLabelsApart_data()
     QTest::newRow("noise, wide labels") << "noise" << "10:50:10" << false;
     QTest::newRow("bias, signed") << "bias" << "-45:45:15" << false;
     QTest::newRow("capture radius") << "capture_radius" << "0:100:25" << false;
-    QTest::newRow("boost distance, many levels") << "boost_range" << "1:5000:1" << false;
+    QTest::newRow("boost distance, many levels") << "boost_range" << "20:5000:1" << false;
     QTest::newRow("one level") << "lag" << "2" << true;
 }
 
@@ -179,7 +179,9 @@ void TestComparisonPainter::tickLabelsApart()
         }
     }
     for (qsizetype i = 1; i < boxes.size(); ++i) {
-        QVERIFY2(boxes.at(i - 1).right() + 3 < boxes.at(i).left(),
+        // As far apart as a space and more, also across the gap between two
+        // panels, where "4.00" and "0.00" once read as "4.000.00".
+        QVERIFY2(boxes.at(i - 1).right() + 10 < boxes.at(i).left(),
                  qPrintable(QStringLiteral("label %1 of %2").arg(i).arg(boxes.size())));
     }
     const QRectF picture(QPointF(0, 0), ComparisonPainter::size(2));

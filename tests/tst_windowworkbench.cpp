@@ -27,6 +27,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -168,6 +169,20 @@ void TestWindowWorkbench::defaults()
     for (QAction *menu : menuActions)
         menus.append(menu->text().remove(QLatin1Char('&')));
     QCOMPARE(menus, (QStringList{"File", "Run", "View", "Law", "Engagement", "Help"}));
+
+    // Alt+L then a key opens one item of the Law menu, never the first of
+    // two ("Proportional navigation" and "Load plugin…" both took P).
+    QList<QChar> mnemonics;
+    for (const QAction *item : menuActions.at(3)->menu()->actions()) {
+        if (item->isSeparator())
+            continue;
+        const QString text = item->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        QVERIFY2(at >= 0 && at + 1 < text.size(), qPrintable(text));
+        const QChar key = text.at(at + 1).toLower();
+        QVERIFY2(!mnemonics.contains(key), qPrintable(text));
+        mnemonics.append(key);
+    }
 
     for (const char *name : {"aim-point", "line-of-sight", "heading", "capture-circle",
                              "markers-on-top", "pause"})

@@ -55,6 +55,48 @@ QString number(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
+// The mnemonic of an item's text ("Load &plugin…": 'p'), lower case; none
+// for a text without one.
+QChar mnemonicOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return text.at(i + 1).toLower();
+        ++i; // "&&" shows an ampersand
+    }
+    return QChar();
+}
+
+// `title` as the text of an item of `menu`, its ampersands shown as such,
+// with a mnemonic that no other item of the menu has: the first free letter
+// or digit that starts a word, else the first free one anywhere; none when
+// every one is taken. Alt+L then a key opens one item, never the first of two.
+QString withFreeMnemonic(const QMenu *menu, const QString &title)
+{
+    QList<QChar> used;
+    for (const QAction *action : menu->actions())
+        used.append(mnemonicOf(action->text()));
+    qsizetype chosen = -1;
+    for (const bool wordStart : {true, false}) {
+        for (qsizetype i = 0; i < title.size() && chosen < 0; ++i) {
+            const QChar c = title.at(i);
+            if (!c.isLetterOrNumber() || used.contains(c.toLower()))
+                continue;
+            if (!wordStart || i == 0 || !title.at(i - 1).isLetterOrNumber())
+                chosen = i;
+        }
+    }
+    QString text;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (i == chosen || title.at(i) == QLatin1Char('&'))
+            text += QLatin1Char('&');
+        text += title.at(i);
+    }
+    return text;
+}
+
 } // namespace
 
 Workbench::Workbench(MovingPointWindow &window)
@@ -258,7 +300,8 @@ void Workbench::buildLawMenu()
     addTargetActions();
 
     m_lawMenu->addSeparator();
-    QAction *load = addAction(m_lawMenu, QStringLiteral("load-plugin"), tr("Load &plugin…"));
+    QAction *load = addAction(m_lawMenu, QStringLiteral("load-plugin"),
+                              withFreeMnemonic(m_lawMenu, tr("Load plugin…")));
     connect(load, &QAction::triggered, this, &Workbench::choosePlugin);
 }
 
@@ -277,7 +320,7 @@ void Workbench::addLawActions()
         if (m_lawMenu->findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
             continue;
         QAction *action =
-                addAction(m_lawMenu, name, QLatin1Char('&') + QString::fromUtf8(law.title));
+                addAction(m_lawMenu, name, withFreeMnemonic(m_lawMenu, QString::fromUtf8(law.title)));
         m_lawMenu->insertAction(m_lawsEnd, action);
         action->setCheckable(true);
         action->setChecked(law.id == m_window.law());
@@ -293,8 +336,8 @@ void Workbench::addTargetActions()
         const QString name = QStringLiteral("target-%1").arg(QLatin1String(target.name));
         if (m_targetMenu->findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
             continue;
-        QAction *action =
-                addAction(m_targetMenu, name, QLatin1Char('&') + QString::fromUtf8(target.title));
+        QAction *action = addAction(m_targetMenu, name,
+                                    withFreeMnemonic(m_targetMenu, QString::fromUtf8(target.title)));
         action->setCheckable(true);
         action->setChecked(target.id == m_window.target());
         m_targetGroup->addAction(action);

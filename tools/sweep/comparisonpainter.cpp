@@ -20,7 +20,7 @@ constexpr double LeftMargin = 90;
 constexpr double RightMargin = 30;
 constexpr double TopMargin = 120;
 constexpr double BottomMargin = 80;
-constexpr double PanelGap = 24;
+constexpr double PanelGap = 32;
 constexpr double RowGap = 64;
 // The titles' sizes, and the least room they leave at either side.
 constexpr double TitleFontSize = 20;
@@ -33,7 +33,7 @@ constexpr double TitleInset = 8;
 // two panels' labels.
 constexpr double TickLabelPitch = 44;
 constexpr double TickLabelClearance = 12;
-constexpr double PanelLabelClearance = 4;
+constexpr double PanelLabelClearance = TickLabelClearance;
 constexpr double TickLabelReach = (PanelGap - PanelLabelClearance) / 2;
 
 const Colour TextColour{30, 30, 30};
