@@ -3,6 +3,7 @@
 // engagement with scripted draws and on the traced reference run.
 
 #include "exactcompare.h"
+#include "pursuit/capturestatistics.h"
 #include "pursuit/counterrandom.h"
 #include "pursuit/engagement.h"
 #include "pursuit/laneengine.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace Pursuit;
@@ -73,6 +75,8 @@ bool near(double a, double b)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Pursuit::EngagementParams)
+
 class TestEngagementModel : public QObject
 {
     Q_OBJECT
@@ -92,6 +96,12 @@ private slots:
     void targetPathIgnoresSeeker_data();
     void targetPathIgnoresSeeker();
     void captureOnTrueDistance();
+    void seekerMeasuresTheStart_data();
+    void seekerMeasuresTheStart();
+    void escapeLastsAsTheTickCrosses_data();
+    void escapeLastsAsTheTickCrosses();
+    void stateStaysFinite_data();
+    void stateStaysFinite();
 };
 
 // P measured = true P + sigma (r cos 2 pi u2, r sin 2 pi u2), r = sqrt(-2 ln(1 - u1)),
@@ -116,7 +126,10 @@ void TestEngagementModel::noiseIsGaussianPair()
     ScriptedRandomSource random;
     Engagement run(Scene, random, GuidanceParams{3.0, 5.0});
     run.setLaw(findLaw("pn")->id);
+    // Each approach started measures P's start: u1 = 0 there, no error.
+    random.u(0).u(0.5);
     run.setEngagementParams(modelWith({{ParameterId::Noise, sigma}}));
+    random.u(0).u(0.5);
     place(run, {300, 400}, {900, 500});
     random.step(0.5, 2).u(u1).u(u2);
     const TickOutcome tick = run.tick();
@@ -138,20 +151,22 @@ void TestEngagementModel::noiseIsGaussianPair()
 
 // On the counter streams the seeker's pair is both halves of one block: u1
 // from words 0 and 1, u2 from words 2 and 3 of the tick's block in the last
-// draw slot, the Gaussian pair from them as above.
+// draw slot, the Gaussian pair from them as above; P's start (tick 0, its
+// row's measurement) from the block of the slot before it, which no tick uses.
 void TestEngagementModel::noiseTakesOneSlotBlock()
 {
     constexpr int SeekerSlot = 255;
+    constexpr int StartSlot = 254;
     const double sigma = 3;
     const CellJob job = jobOf("lead", modelWith({{ParameterId::Noise, sigma}}), 0.75);
     int compared = 0;
     for (std::uint32_t engagement = 0; engagement < 4; ++engagement) {
         CounterRandomSource random(job.streamOf(engagement));
         for (const TickRecord &record : trace(job, engagement)) {
-            if (record.tick == 0 || record.wrapped)
+            if (record.wrapped)
                 continue;
             random.seekTick(record.tick);
-            const UniformPair u = random.slotUniformPair(SeekerSlot);
+            const UniformPair u = random.slotUniformPair(record.tick == 0 ? StartSlot : SeekerSlot);
             const double r = std::sqrt(-2 * std::log(1 - u.first));
             const Vec2 seen{record.target.x + sigma * r * std::cos(2 * Pi * u.second),
                             record.target.y + sigma * r * std::sin(2 * Pi * u.second)};
@@ -383,6 +398,137 @@ void TestEngagementModel::captureOnTrueDistance()
     }
     QVERIFY(captures > 0);
     QVERIFY(disagreements > 0);
+}
+
+// The seeker measures P's start as it measures every later position, the
+// bias turning it about X where X starts: the law's first rate is the step
+// between two measurements, so that with a bias alone it is P's true first
+// step turned by the bias (the same length), and the filter starts from it.
+void TestEngagementModel::seekerMeasuresTheStart_data()
+{
+    QTest::addColumn<QString>("law");
+    QTest::addColumn<double>("bias");
+    QTest::addColumn<double>("filter");
+    QTest::newRow("lead, bias 10, filter 50") << "lead" << 10.0 << 50.0;
+    QTest::newRow("lead, bias -45, no filter") << "lead" << -45.0 << 0.0;
+    QTest::newRow("pn, bias 10, filter 50") << "pn" << 10.0 << 50.0;
+}
+
+void TestEngagementModel::seekerMeasuresTheStart()
+{
+    QFETCH(QString, law);
+    QFETCH(double, bias);
+    QFETCH(double, filter);
+    const CellJob job = jobOf(qPrintable(law),
+                              modelWith({{ParameterId::Bias, bias}, {ParameterId::Filter, filter}}),
+                              law == "pn" ? 3.0 : 0.75);
+    const double turn = bias * Pi / 180;
+    for (std::uint32_t engagement = 0; engagement < 4; ++engagement) {
+        const std::vector<TickRecord> records = trace(job, engagement);
+        QVERIFY(records.size() > 2);
+        const TickRecord &start = records[0];
+        const TickRecord &first = records[1];
+        const Vec2 fromX = start.target - start.interceptor;
+        const Vec2 seenStart{start.interceptor.x + std::cos(turn) * fromX.x - std::sin(turn) * fromX.y,
+                             start.interceptor.y + std::sin(turn) * fromX.x + std::cos(turn) * fromX.y};
+        QVERIFY2(near(start.measured.x, seenStart.x) && near(start.measured.y, seenStart.y),
+                 qPrintable(QStringLiteral("engagement %1: measured start (%2, %3), formula (%4, %5)")
+                                    .arg(engagement)
+                                    .arg(start.measured.x, 0, 'g', 17).arg(start.measured.y, 0, 'g', 17)
+                                    .arg(seenStart.x, 0, 'g', 17).arg(seenStart.y, 0, 'g', 17)));
+        if (law != "lead")
+            continue;
+        // The lead law's rate is P's measured velocity, primed unfiltered.
+        QCOMPARE_EXACT(first.filteredRate.x, first.measured.x - start.measured.x);
+        QCOMPARE_EXACT(first.filteredRate.y, first.measured.y - start.measured.y);
+        QVERIFY(near(length(first.filteredRate), length(first.target - start.target)));
+    }
+}
+
+// An escape lasts as many ticks as escapeTicks says, at every speed of P:
+// the tick's own accumulation of P's steps from its start, not a division.
+void TestEngagementModel::escapeLastsAsTheTickCrosses_data()
+{
+    QTest::addColumn<double>("speed");
+    QTest::newRow("the slowest, 0.1") << 0.1;
+    QTest::newRow("0.3, not a binary fraction") << 0.3;
+    QTest::newRow("the default, 2") << 2.0;
+    QTest::newRow("5") << 5.0;
+    QTest::newRow("the fastest, 20") << 20.0;
+}
+
+void TestEngagementModel::escapeLastsAsTheTickCrosses()
+{
+    QFETCH(double, speed);
+    // No capture: a true distance is never below 0.
+    CellJob job = jobOf("lead", modelWith({{ParameterId::TargetSpeed, speed},
+                                           {ParameterId::CaptureRadius, 0.0}}),
+                        0.75);
+    const std::optional<std::int64_t> ticks = escapeTicks(job.engagement, job.scene);
+    QVERIFY(ticks);
+    QVERIFY(*ticks <= CaptureStatistics::MaxTicks);
+    for (std::uint32_t engagement = 0; engagement < 2; ++engagement) {
+        const EngagementOutcome outcome = runEngagement(job, engagement);
+        QVERIFY(!outcome.captured);
+        QCOMPARE(std::int64_t(outcome.ticks), *ticks);
+    }
+    if (speed == 2.0)
+        QCOMPARE(*ticks, std::int64_t(616));
+    job.engagement[ParameterId::TargetSpeed] = 0;
+    QVERIFY(!escapeTicks(job.engagement, job.scene));
+}
+
+// No legal setting runs X or P to infinity or NaN: every parameter at each
+// end of its range, and together at their worst for X's boosted step (the
+// fastest X, the shortest boost range, the slowest P, the slowest turn, so
+// that X overshoots and flies on for as long as an engagement lasts).
+void TestEngagementModel::stateStaysFinite_data()
+{
+    QTest::addColumn<QString>("law");
+    QTest::addColumn<EngagementParams>("model");
+    QTest::addColumn<double>("turnSpeed");
+    for (const EngagementParameterInfo &info : engagementParameters()) {
+        for (const bool top : {false, true}) {
+            const double value = top ? info.maximum() : info.minimum();
+            QTest::addRow("%s=%g", info.name, value)
+                    << "lead" << modelWith({{info.id, value}}) << 3.0;
+        }
+    }
+    const double fastestX = engagementParameter(ParameterId::InterceptorSpeed)->maximum();
+    const double shortestBoost = engagementParameter(ParameterId::BoostRange)->minimum();
+    const double slowestP = engagementParameter(ParameterId::TargetSpeed)->minimum();
+    const EngagementParams worst = modelWith({{ParameterId::InterceptorSpeed, fastestX},
+                                              {ParameterId::BoostRange, shortestBoost},
+                                              {ParameterId::TargetSpeed, slowestP},
+                                              {ParameterId::CaptureRadius, 0.0}});
+    QTest::newRow("lead, the boost at its worst") << "lead" << worst << 0.1;
+    QTest::newRow("pn, the boost at its worst") << "pn" << worst << 0.1;
+}
+
+void TestEngagementModel::stateStaysFinite()
+{
+    QFETCH(QString, law);
+    QFETCH(EngagementParams, model);
+    QFETCH(double, turnSpeed);
+    CellJob job = jobOf(qPrintable(law), model, law == "pn" ? 3.0 : 2.0);
+    job.params.turnSpeed = turnSpeed;
+    const auto finite = [](Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+    double farthest = 0;
+    for (std::uint32_t engagement = 0; engagement < 3; ++engagement) {
+        for (const TickRecord &record : trace(job, engagement)) {
+            const bool fine = finite(record.target) && finite(record.interceptor)
+                    && finite(record.measured) && finite(record.aim)
+                    && std::isfinite(record.heading) && std::isfinite(record.distance);
+            QVERIFY2(fine, qPrintable(QStringLiteral("engagement %1, tick %2: X (%3, %4)")
+                                              .arg(engagement)
+                                              .arg(record.tick)
+                                              .arg(record.interceptor.x)
+                                              .arg(record.interceptor.y)));
+            farthest = std::max(farthest, record.distance);
+        }
+    }
+    // The largest step is MaxBoost times X's speed: a bound on how far X got.
+    QVERIFY(farthest < 1e9);
 }
 
 QTEST_APPLESS_MAIN(TestEngagementModel)

@@ -3,6 +3,7 @@
 // with one line, exit status 2 and no output.
 
 #include "partfile.h"
+#include "pursuit/engagementparams.h"
 #include "programrun.h"
 #include "registrynames.h"
 #include "shardplan.h"
@@ -78,6 +79,8 @@ private slots:
     void splitCoversEveryCellOnce();
     void mergeEqualsSingleRun_data();
     void mergeEqualsSingleRun();
+    void parametersThroughShards_data();
+    void parametersThroughShards();
     void damagedPartsRefused_data();
     void damagedPartsRefused();
     void comparisonPartsWithoutTheSecondSetRefused_data();
@@ -202,6 +205,55 @@ void TestSweepShards::mergeEqualsSingleRun()
     QCOMPARE(merge.exitCode, 0);
     QCOMPARE(readFile(dir.filePath("merged.csv")), readFile(dir.filePath("whole.csv")));
     QCOMPARE(readFile(dir.filePath("merged.png")), readFile(dir.filePath("whole.png")));
+}
+
+// Every engagement parameter off its default (halfway along its scale, or at
+// its end where that is the default), and P's speed over an axis, in a
+// sweep's and a comparison's cells: the parts, which check each cell against
+// what its parameters allow (an escape lasts as long as P takes to cross),
+// merge to the run unsharded.
+void TestSweepShards::parametersThroughShards_data()
+{
+    QTest::addColumn<QStringList>("grid");
+
+    const QStringList small{"-c", "0.5:0.75:0.25", "-t", "1.0", "-n", "60"};
+    for (const Pursuit::EngagementParameterInfo &info : Pursuit::engagementParameters()) {
+        int position = (info.scale.minimum + info.scale.maximum) / 2;
+        if (info.scale.value(position) == info.defaultValue)
+            position = info.scale.maximum;
+        const QString setting = QStringLiteral("%1=%2").arg(
+                QString::fromLatin1(info.name), QString::fromStdString(info.scale.text(position)));
+        QTest::newRow(qPrintable(setting)) << small + QStringList{"--axis", setting};
+    }
+    QTest::newRow("target_speed over an axis")
+            << small + QStringList{"--axis", "target_speed=1:9:4"};
+    QTest::newRow("comparison over target_speed")
+            << QStringList{"--compare", "--law", "lead", "--target", "drift", "-t", "1",
+                           "--over", "target_speed=5:15:5", "-n", "20"};
+}
+
+void TestSweepShards::parametersThroughShards()
+{
+    QFETCH(QStringList, grid);
+
+    QTemporaryDir dir;
+    const QStringList seed{"--seed", "7"};
+    const Run whole = sweep(grid + seed + QStringList{"-o", "whole.csv"}, dir.path());
+    QCOMPARE(whole.exitCode, 0);
+    QStringList parts;
+    for (int k = 0; k < 2; ++k) {
+        const QString part = QStringLiteral("part-%1.part").arg(k);
+        const Run run = sweep(
+                grid + seed + QStringList{"--shard", QStringLiteral("%1/2").arg(k), "-o", part},
+                dir.path());
+        QCOMPARE(run.exitCode, 0);
+        parts.append(part);
+    }
+    const Run merge = sweep(QStringList{"--merge"} + parts + QStringList{"-o", "merged.csv"},
+                            dir.path());
+    QCOMPARE(merge.err, whole.err.mid(whole.err.indexOf('\n') + 1));
+    QCOMPARE(merge.exitCode, 0);
+    QCOMPARE(readFile(dir.filePath("merged.csv")), readFile(dir.filePath("whole.csv")));
 }
 
 // Parts as a shared file system may hand them over: cut, flipped, forged.

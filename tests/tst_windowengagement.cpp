@@ -352,14 +352,16 @@ void TestWindowEngagement::tickIsTheCoreEngagement()
     const Pursuit::EngagementParams params = paramsOf(values);
     compareParams(w.engagementParams(), params);
 
-    auto source = sourceAfter(bench.random->log());
+    // The window's approach started under the parameters with the seeker's
+    // measurement of P's start, its last two draws: the core's starts on them.
+    const QList<ScriptedRandomSource::Draw> &log = bench.random->log();
+    auto source = sourceAfter(log.first(log.size() - 2));
     Pursuit::GuidanceParams guidance;
     guidance.gain = w.p_coeff;
     guidance.turnSpeed = w.turn_speed;
     Pursuit::Engagement core(Pursuit::SceneSize{w.sw, w.sh}, *source, guidance);
-    core.setEngagementParams(params);
     core.setState(stateOf(w));
-    core.startApproach();
+    core.setEngagementParams(params);
 
     StdoutCapture capture;
     int captures = 0;

@@ -295,19 +295,25 @@ void TestWindowReplay::replayIsTheTrace_data()
     QTest::addColumn<int>("targetHeight");
     QTest::addColumn<int>("interceptorHeight");
     QTest::addColumn<bool>("captured");
+    // The window's engagement parameters off their defaults, "NAME=VALUE ...".
+    QTest::addColumn<QString>("parameters");
 
     // Outcomes as the sweep's engines give them for these cells.
-    QTest::newRow("lead, captured") << "lead" << "drift" << 75 << 10 << 42ull << 0u << false << 0 << 0 << true;
-    QTest::newRow("lead, escaped") << "lead" << "drift" << 75 << 10 << 42ull << 3u << false << 0 << 0 << false;
-    QTest::newRow("lead far ahead, escaped") << "lead" << "drift" << 160 << 30 << 2026ull << 0u << false << 0 << 0 << false;
-    QTest::newRow("pn, escaped") << "pn" << "drift" << 30 << 10 << 42ull << 1u << false << 0 << 0 << false;
-    QTest::newRow("pn, weave, captured") << "pn" << "weave" << 30 << 30 << 7ull << 2u << false << 0 << 0 << true;
-    QTest::newRow("lead, jink, escaped") << "lead" << "jink" << 75 << 10 << 5ull << 1u << false << 0 << 0 << false;
-    QTest::newRow("lead, jink, captured") << "lead" << "jink" << 75 << 10 << 5ull << 3u << false << 0 << 0 << true;
-    QTest::newRow("envelope, lead, escaped") << "lead" << "drift" << 75 << 10 << 42ull << 0u << true << 120 << 400 << false;
-    QTest::newRow("envelope, lead, captured") << "lead" << "drift" << 75 << 10 << 42ull << 1u << true << 120 << 400 << true;
-    QTest::newRow("envelope, pn, jink, escaped") << "pn" << "jink" << 45 << 20 << 9ull << 3u << true << 700 << 100 << false;
-    QTest::newRow("envelope at the edges") << "lead" << "drift" << 0 << 1 << 0ull << 0u << true << 0 << 880 << false;
+    QTest::newRow("lead, captured") << "lead" << "drift" << 75 << 10 << 42ull << 0u << false << 0 << 0 << true << QString();
+    QTest::newRow("lead, escaped") << "lead" << "drift" << 75 << 10 << 42ull << 3u << false << 0 << 0 << false << QString();
+    QTest::newRow("lead far ahead, escaped") << "lead" << "drift" << 160 << 30 << 2026ull << 0u << false << 0 << 0 << false << QString();
+    QTest::newRow("pn, escaped") << "pn" << "drift" << 30 << 10 << 42ull << 1u << false << 0 << 0 << false << QString();
+    QTest::newRow("pn, weave, captured") << "pn" << "weave" << 30 << 30 << 7ull << 2u << false << 0 << 0 << true << QString();
+    QTest::newRow("lead, jink, escaped") << "lead" << "jink" << 75 << 10 << 5ull << 1u << false << 0 << 0 << false << QString();
+    QTest::newRow("lead, jink, captured") << "lead" << "jink" << 75 << 10 << 5ull << 3u << false << 0 << 0 << true << QString();
+    QTest::newRow("envelope, lead, escaped") << "lead" << "drift" << 75 << 10 << 42ull << 0u << true << 120 << 400 << false << QString();
+    QTest::newRow("envelope, lead, captured") << "lead" << "drift" << 75 << 10 << 42ull << 1u << true << 120 << 400 << true << QString();
+    QTest::newRow("envelope, pn, jink, escaped") << "pn" << "jink" << 45 << 20 << 9ull << 3u << true << 700 << 100 << false << QString();
+    // P escapes at 5 a tick: its last row just past the edge, as the tick steps it.
+    QTest::newRow("lead, P at 5, escaped") << "lead" << "drift" << 75 << 10 << 42ull << 3u << false << 0 << 0 << false << QString("target_speed=5");
+    // The seeker measures P's start with noise and bias, the filter primed with it.
+    QTest::newRow("lead, seeker, escaped") << "lead" << "weave" << 75 << 10 << 42ull << 3u << false << 0 << 0 << false << QString("noise=2 bias=10 filter=50 delay=2");
+    QTest::newRow("envelope at the edges") << "lead" << "drift" << 0 << 1 << 0ull << 0u << true << 0 << 880 << false << QString();
 }
 
 void TestWindowReplay::replayIsTheTrace()
@@ -322,9 +328,19 @@ void TestWindowReplay::replayIsTheTrace()
     QFETCH(int, targetHeight);
     QFETCH(int, interceptorHeight);
     QFETCH(bool, captured);
+    QFETCH(QString, parameters);
 
+    Pursuit::EngagementParams engagementParams = Pursuit::defaultEngagementParams();
+    for (const QString &setting : parameters.split(' ', Qt::SkipEmptyParts)) {
+        const QStringList nameValue = setting.split('=');
+        const Pursuit::EngagementParameterInfo *info =
+                Pursuit::findEngagementParameter(nameValue.first().toStdString());
+        QVERIFY(info);
+        engagementParams[info->id] = nameValue.last().toDouble();
+    }
     Bench bench;
     MovingPointWindow &w = *bench.window;
+    w.setEngagementParams(engagementParams);
     StdoutCapture capture;
     bench.action("law-" + law)->trigger();
     bench.action("target-" + target)->trigger();
@@ -360,6 +376,7 @@ void TestWindowReplay::replayIsTheTrace()
                                                 turnPosition, 1);
     options.seed = seed;
     options.engagement = engagement;
+    options.parameters = engagementParams;
     if (envelope)
         options.start = Trace::TraceOptions::StartHeights{targetHeight, interceptorHeight};
     const Pursuit::CellJob expected = options.cellJob();

@@ -66,7 +66,7 @@ std::optional<Pursuit::EngagementOutcome> MovingPointWindow::replayFrame()
         // P has left the scene: the engagement escaped. The headless run
         // stops here, with P just past the edge and X where it stood, before
         // the restart that the window's own tick would show.
-        const Pursuit::Vec2 escaped{targetBefore.x + Pursuit::TargetStepX, target.to.y};
+        const Pursuit::Vec2 escaped = target.stepped;
         last_pos_p = QPointF(targetBefore.x, targetBefore.y);
         current_pos_p = QPointF(escaped.x, escaped.y);
         last_pos_x = current_pos_x;

@@ -37,9 +37,14 @@ struct DrawSlots
 // the 16 bits of the part beside the domain.
 constexpr int MaxDrawSlots = 256;
 
-// The seeker's own draws, the last slot: both uniforms of each tick's
-// Gaussian pair come from its one block. No target may use it (registration.h).
-constexpr DrawSlots SeekerSlots{MaxDrawSlots - 1, 1};
+// The seeker's own draws, the last two slots: both uniforms of each tick's
+// Gaussian pair come from the block of the last one, those of the
+// measurement of P's start (at the start of an approach) from the block of
+// the one before it, so that measuring the start moves no draw of a tick.
+// No target may use them (registration.h).
+constexpr DrawSlots SeekerSlots{MaxDrawSlots - 2, 2};
+constexpr int SeekerStartSlot = MaxDrawSlots - 2;
+constexpr int SeekerTickSlot = MaxDrawSlots - 1;
 
 constexpr bool slotsOverlap(DrawSlots a, DrawSlots b)
 {

@@ -6,6 +6,7 @@
 #include "tickkernel.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace Pursuit {
@@ -50,6 +51,12 @@ void check(int status)
     if (status != Plugin::Done)
         throw std::invalid_argument("no such law or target motion");
 }
+
+// No draws at all, for a step that takes none.
+struct NoDraws
+{
+    UniformPair slotUniformPair(int) { return {}; }
+};
 
 Kernel::Points<Lane> pointsOf(const RunState &state, std::uint32_t approachTick)
 {
@@ -125,7 +132,7 @@ void Engagement::beginApproach(int law, int target)
     Kernel::Points<Lane> s = pointsOf(m_state, 0);
     alignas(8) unsigned char memory[sizeof m_memory] = {};
     check(route.oneLane().startApproach(route.law, route.target, memory, sizeof memory, s,
-                                        m_engagement));
+                                        m_engagement, drawsOf(m_random)));
     std::memcpy(m_memory, memory, sizeof memory);
     m_approachTick = 0;
 }
@@ -148,18 +155,21 @@ TargetAdvance Engagement::advanceTarget()
     m_random.beginTick(m_approachTick + 1);
     const PluginRoute route = routeOf(m_law, m_target);
     Kernel::Points<Lane> s = pointsOf(m_state, m_approachTick);
+    const double steppedX =
+            Kernel::steppedTargetX<Lane>(s.px, Kernel::modelOf<Lane>(m_engagement));
     bool wrapped = false;
     check(route.oneLane().advanceTarget(route.law, route.target, m_memory, sizeof m_memory, s,
                                         m_targetParams, m_engagement, m_scene.width,
                                         drawsOf(m_random), wrapped));
     m_approachTick = std::uint32_t(s.approachTick);
     m_state = stateOf(s);
+    const Vec2 stepped{steppedX, m_state.currentPosP.y};
     if (wrapped) {
         m_state.currentPosX = {double(m_scene.width), m_scene.height * m_random.uniform()};
         m_state.angleX = StartHeading;
         startApproach();
     }
-    return {m_state.lastPosP, m_state.currentPosP, wrapped};
+    return {m_state.lastPosP, m_state.currentPosP, stepped, wrapped};
 }
 
 InterceptorAdvance Engagement::advanceInterceptor()
@@ -200,14 +210,32 @@ TickOutcome Engagement::tick()
     return outcome;
 }
 
+std::optional<std::int64_t> escapeTicks(const EngagementParams &engagement, const SceneSize &scene)
+{
+    const Kernel::Model<Lane> model = Kernel::modelOf<Lane>(engagement);
+    double x = ResetTargetX;
+    for (std::int64_t ticks = 1;; ++ticks) {
+        const double stepped = Kernel::steppedTargetX<Lane>(x, model);
+        if (Kernel::pastRightEdge<Lane>(stepped, double(scene.width)))
+            return ticks;
+        if (!(stepped > x))
+            return std::nullopt; // P stands still (or its step is no number)
+        x = stepped;
+    }
+}
+
 InterceptorStep stepInterceptor(Vec2 currentPosP, Vec2 lastPosP, Vec2 currentPosX, double angleX,
                                 const GuidanceParams &params, const EngagementParams &engagement)
 {
     RunState state{currentPosP, lastPosP, currentPosX, currentPosX, angleX};
     Kernel::Points<Lane> s = pointsOf(state, 1);
     Kernel::Approach<Lane, Kernel::LeadLaw, Kernel::DriftTarget> memory;
-    const Kernel::Model<Lane> model = Kernel::modelOf<Lane>(engagement);
-    Kernel::startApproach<Lane>(s, memory, true, model);
+    // Without draws: the seeker measures without noise.
+    EngagementParams noiseless = engagement;
+    noiseless[ParameterId::Noise] = 0;
+    const Kernel::Model<Lane> model = Kernel::modelOf<Lane>(noiseless);
+    NoDraws none;
+    Kernel::startApproach<Lane>(s, memory, true, model, none);
     const Kernel::InterceptorResult<Lane> step = Kernel::advanceInterceptor<Lane, Kernel::LeadLaw>(
             s, memory.law, memory.sensing, Kernel::gainsOf<Lane>(params, engagement), model);
     return {step.distance, {step.aimX, step.aimY}, step.idealAngle, s.heading, {s.xx, s.xy},

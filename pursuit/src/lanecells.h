@@ -212,12 +212,16 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
         if (!job.fixedStart)
             resetHeights<V>(draws, job.scene.height, targetY, interceptorY);
         placePoints<V>(s, lanes, width, targetY, interceptorY);
-        startApproach<V>(s, approach, lanes, model);
+        startApproach<V>(s, approach, lanes, model, draws);
         closest = V::select(lanes, infinity, closest);
         if constexpr (Observed) {
             Law::template start<V>(shadow, lanes);
             TickRecord record;
-            record.target = record.aim = record.measured = {s.px, s.py};
+            record.target = record.aim = {s.px, s.py};
+            // What the seeker measured of P's start; P itself when it is ideal.
+            record.measured = model.seeker
+                    ? Vec2{approach.sensing.seenX[0], approach.sensing.seenY[0]}
+                    : record.target;
             record.interceptor = record.interceptorBefore = {s.xx, s.xy};
             record.heading = s.heading;
             observe(record);

@@ -73,12 +73,15 @@ struct OneLaneSteps
         return found ? Done : NoSuchPair;
     }
 
+    // A new approach, the seeker's measurement of P's start drawing from `draws`.
     static int startApproach(int law, int target, unsigned char *memory, std::size_t size,
-                             LanePoints &points, const EngagementParams &engagement)
+                             LanePoints &points, const EngagementParams &engagement,
+                             const Draws &draws)
     {
         const Kernel::Model<Lane> model = Kernel::modelOf<Lane>(engagement);
+        CallbackDraws source{draws, model.jitterMax};
         return withApproach(law, target, memory, size, [&](auto &approach, auto, auto) {
-            Kernel::startApproach<Lane>(points, approach, true, model);
+            Kernel::startApproach<Lane>(points, approach, true, model, source);
         });
     }
 

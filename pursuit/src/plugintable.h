@@ -65,7 +65,8 @@ struct OneLane
     int (*runEngagement)(const CellJob &alone, EngagementOutcome *outcome, TickObserver observe,
                          void *context);
     int (*startApproach)(int law, int target, unsigned char *memory, std::size_t size,
-                         LanePoints &points, const EngagementParams &engagement);
+                         LanePoints &points, const EngagementParams &engagement,
+                         const Draws &draws);
     int (*advanceTarget)(int law, int target, unsigned char *memory, std::size_t size,
                          LanePoints &points, const TargetParams &params,
                          const EngagementParams &engagement, double width, const Draws &draws,

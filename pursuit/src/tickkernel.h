@@ -101,25 +101,6 @@ Model<V> modelOf(const EngagementParams &params)
     return model;
 }
 
-// A new approach in `lanes`: the law and the target forget the last one, the
-// seeker's history holds P's present position only and X's turn is 0.
-template<typename V, typename Law, typename Target>
-void startApproach(Points<V> &s, Approach<V, Law, Target> &a, typename V::M lanes,
-                   const Model<V> &model)
-{
-    s.approachTick = V::select(lanes, V::set1(0.0), s.approachTick);
-    Law::template start<V>(a.law, lanes);
-    Target::template start<V>(a.target, lanes);
-    if (model.seeker) {
-        for (int i = 0; i < SeekerHistory; ++i) {
-            a.sensing.seenX[i] = V::select(lanes, s.px, a.sensing.seenX[i]);
-            a.sensing.seenY[i] = V::select(lanes, s.py, a.sensing.seenY[i]);
-        }
-    }
-    if (model.lagged)
-        a.sensing.turn = V::select(lanes, V::set1(0.0), a.sensing.turn);
-}
-
 // Both points placed in `lanes`: P at (ResetTargetX, targetY), X at
 // (width, interceptorY), each last position equal to the current one,
 // heading StartHeading.
@@ -153,6 +134,21 @@ struct TargetResult
     typename V::M wrapped;  // P passed the right edge
 };
 
+// P's x after one step from x, and whether it has passed the right edge:
+// the tick's own arithmetic, which escapeTicks (engagement.h) repeats to
+// tell how long an escape lasts.
+template<typename V>
+typename V::D steppedTargetX(typename V::D x, const Model<V> &model)
+{
+    return V::add(x, model.targetStep);
+}
+
+template<typename V>
+typename V::M pastRightEdge(typename V::D x, typename V::D width)
+{
+    return V::greater(x, width);
+}
+
 // P's step: x + the model's target step, y + the target's vertical step.
 // Past the right edge P wraps to x = 0, and its last position becomes its
 // current one.
@@ -165,30 +161,29 @@ TargetResult<V> advanceTarget(Points<V> &s, typename Target::template State<V> &
     const typename V::D dy = Target::template verticalStep<V>(state, params, s.approachTick, draws);
     s.lastPx = s.px;
     s.lastPy = s.py;
-    s.px = V::add(s.px, model.targetStep);
+    s.px = steppedTargetX<V>(s.px, model);
     s.py = V::add(s.py, dy);
     const typename V::D stepped = s.px;
-    const typename V::M wrapped = V::greater(s.px, width);
+    const typename V::M wrapped = pastRightEdge<V>(s.px, width);
     s.px = V::select(wrapped, V::set1(0.0), s.px);
     s.lastPx = V::select(wrapped, s.px, s.lastPx);
     s.lastPy = V::select(wrapped, s.py, s.lastPy);
     return {stepped, wrapped};
 }
 
-// The seeker's measurement of P after its step, kept as the history's
-// newest: P plus sigma times a standard Gaussian pair (Box-Muller of the
-// two uniforms of the seeker's slot) on each coordinate, rotated about X by the bias.
-// Nothing when the seeker is off.
+// The seeker's measurement of P at (px, py), X at (xx, xy): P plus sigma
+// times a standard Gaussian pair (Box-Muller of the two uniforms of the
+// seeker's slot `slot`) on each coordinate, rotated about X by the bias.
 template<typename V, typename Draws>
-void measureTarget(const Points<V> &s, Sensing<V> &sensing, const Model<V> &model, Draws &draws)
+void measurePoint(typename V::D px, typename V::D py, typename V::D xx, typename V::D xy,
+                  const Model<V> &model, Draws &draws, int slot, typename V::D &seenX,
+                  typename V::D &seenY)
 {
     using D = typename V::D;
-    if (!model.seeker)
-        return;
-    D seenX = s.px;
-    D seenY = s.py;
+    seenX = px;
+    seenY = py;
     if (model.noisy) {
-        const auto uniforms = draws.slotUniformPair(SeekerSlots.first);
+        const auto uniforms = draws.slotUniformPair(slot);
         const D u1 = uniforms.first;
         const D u2 = uniforms.second;
         // 1 - u1 lies in (0, 1]: the logarithm is finite.
@@ -202,14 +197,51 @@ void measureTarget(const Points<V> &s, Sensing<V> &sensing, const Model<V> &mode
         seenY = V::add(seenY, V::mul(model.noise, V::mul(radius, sine)));
     }
     if (model.biased) {
-        const D dx = V::sub(seenX, s.xx);
-        const D dy = V::sub(seenY, s.xy);
-        seenX = V::add(s.xx, V::sub(V::mul(model.biasCos, dx), V::mul(model.biasSin, dy)));
-        seenY = V::add(s.xy, V::add(V::mul(model.biasSin, dx), V::mul(model.biasCos, dy)));
+        const D dx = V::sub(seenX, xx);
+        const D dy = V::sub(seenY, xy);
+        seenX = V::add(xx, V::sub(V::mul(model.biasCos, dx), V::mul(model.biasSin, dy)));
+        seenY = V::add(xy, V::add(V::mul(model.biasSin, dx), V::mul(model.biasCos, dy)));
     }
+}
+
+// The seeker's measurement of P after its step, kept as the history's
+// newest, its noise from the slot SeekerTickSlot of the tick. Nothing when
+// the seeker is off.
+template<typename V, typename Draws>
+void measureTarget(const Points<V> &s, Sensing<V> &sensing, const Model<V> &model, Draws &draws)
+{
+    if (!model.seeker)
+        return;
+    typename V::D seenX, seenY;
+    measurePoint<V>(s.px, s.py, s.xx, s.xy, model, draws, SeekerTickSlot, seenX, seenY);
     sensing.newest = (sensing.newest + 1) & (SeekerHistory - 1);
     sensing.seenX[sensing.newest] = seenX;
     sensing.seenY[sensing.newest] = seenY;
+}
+
+// A new approach in `lanes`: the law and the target forget the last one,
+// the seeker measures P's start as it measures every later position (noise
+// from the slot SeekerStartSlot of the present tick, bias about X where it
+// starts) and its history holds that measurement only; X's turn is 0. The
+// law's first rate is thus taken between two measurements, and its filter
+// is primed with that.
+template<typename V, typename Law, typename Target, typename Draws>
+void startApproach(Points<V> &s, Approach<V, Law, Target> &a, typename V::M lanes,
+                   const Model<V> &model, Draws &draws)
+{
+    s.approachTick = V::select(lanes, V::set1(0.0), s.approachTick);
+    Law::template start<V>(a.law, lanes);
+    Target::template start<V>(a.target, lanes);
+    if (model.seeker) {
+        typename V::D seenX, seenY;
+        measurePoint<V>(s.px, s.py, s.xx, s.xy, model, draws, SeekerStartSlot, seenX, seenY);
+        for (int i = 0; i < SeekerHistory; ++i) {
+            a.sensing.seenX[i] = V::select(lanes, seenX, a.sensing.seenX[i]);
+            a.sensing.seenY[i] = V::select(lanes, seenY, a.sensing.seenY[i]);
+        }
+    }
+    if (model.lagged)
+        a.sensing.turn = V::select(lanes, V::set1(0.0), a.sensing.turn);
 }
 
 // What the law sees this tick: with the seeker off the true positions and
@@ -261,7 +293,7 @@ struct InterceptorResult
 
 // X's step under the law: the law turns the heading (through the airframe's
 // lag), X steps by its speed, boosted by the measured distance / boost range
-// beyond the boost range, along the new heading. Capture is judged on the
+// beyond the boost range (at most MaxBoost times), along the new heading. Capture is judged on the
 // true distance.
 template<typename V, typename Law>
 InterceptorResult<V> advanceInterceptor(Points<V> &s, typename Law::template State<V> &state,
@@ -279,7 +311,8 @@ InterceptorResult<V> advanceInterceptor(Points<V> &s, typename Law::template Sta
     s.lastXy = s.xy;
     const D rad = V::mul(s.heading, V::set1(RadiansPerDegree));
     const D range = V::div(geometry.distance, model.boostRange);
-    const D boost = V::select(V::less(V::set1(1.0), range), range, V::set1(1.0));
+    const D boost = V::min(V::select(V::less(V::set1(1.0), range), range, V::set1(1.0)),
+                           V::set1(MaxBoost));
     D sine, cosine;
     V::sincos(rad, sine, cosine);
     s.xx = V::add(s.xx, V::mul(V::mul(cosine, model.speed), boost));

@@ -1,6 +1,7 @@
 #include "partfile.h"
 
 #include "pursuit/benchsettings.h"
+#include "pursuit/engagement.h"
 
 #include "argumenttext.h"
 #include "matchup.h"
@@ -134,10 +135,6 @@ private:
     }
 };
 
-// Every engagement starts with P at ResetTargetX, which passes the right edge
-// on this tick: an escape runs exactly this many ticks, a capture fewer.
-constexpr int CrossingTicks =
-        int((Pursuit::SceneWidth - Pursuit::ResetTargetX) / Pursuit::TargetStepX) + 1;
 // No closest approach is farther than the scene's diagonal: both points are
 // in the scene on the first tick.
 const double SceneDiagonal = std::hypot(double(Pursuit::SceneWidth), double(Pursuit::SceneHeight));
@@ -463,10 +460,10 @@ std::optional<double> readMiss(LineReader &reader, QByteArrayView text)
 }
 
 // What restored() cannot know of the bench: every escape runs until P
-// crosses the scene, and of the escapes' miss distances at least the
-// nearest-rank 90 % are at most the p90, the rest at most the scene's
-// diagonal, which bounds their mean.
-bool possible(const CaptureStatistics::Saved &saved)
+// crosses the scene, `escapeTicks` under the cell's parameters, and of the
+// escapes' miss distances at least the nearest-rank 90 % are at most the
+// p90, the rest at most the scene's diagonal, which bounds their mean.
+bool possible(const CaptureStatistics::Saved &saved, std::int64_t escapeTicks)
 {
     qint64 captured = 0;
     qint64 captureTicks = 0;
@@ -475,7 +472,7 @@ bool possible(const CaptureStatistics::Saved &saved)
         captureTicks += qint64(ticks) * count;
     }
     const qint64 escapes = saved.engagements - captured;
-    if (saved.ticksRun - captureTicks != escapes * CrossingTicks)
+    if (saved.ticksRun - captureTicks != escapes * escapeTicks)
         return false;
     if (escapes == 0)
         return true;
@@ -507,6 +504,7 @@ std::optional<CellFields> cellFields(QByteArrayView text)
 // A cell's capture times, "TICKS:COUNT,...", appended to `captures` in one
 // pass; or what is wrong with them.
 std::optional<QByteArray> readCaptures(QByteArrayView text, quint64 engagements,
+                                       std::int64_t escapeTicks,
                                        decltype(CaptureStatistics::Saved::captures) &captures)
 {
     const char *p = text.data();
@@ -522,7 +520,7 @@ std::optional<QByteArray> readCaptures(QByteArrayView text, quint64 engagements,
         if (!p || (p != end && (*p != ',' || p + 1 == end))
             || ticks > quint64(CaptureStatistics::MaxTicks) || count > engagements)
             return QByteArray("has a cell whose capture times are not TICKS:COUNT,...");
-        if (ticks >= quint64(CrossingTicks))
+        if (ticks >= quint64(escapeTicks))
             return QByteArray("has a cell with a capture after P has crossed the scene");
         captures.emplace_back(int(ticks), std::int64_t(count));
         if (p != end)
@@ -532,9 +530,11 @@ std::optional<QByteArray> readCaptures(QByteArrayView text, quint64 engagements,
 }
 
 // The next cell's line into `saved` (whose captures' room is reused from
-// cell to cell), and the cell it restores.
+// cell to cell), and the cell it restores; every escape of the cell lasts
+// `escapeTicks` (Pursuit::escapeTicks under the cell's parameters).
 std::optional<CaptureStatistics> readCell(LineReader &reader, int expectedIndex,
-                                          qint64 engagements, CaptureStatistics::Saved &saved)
+                                          qint64 engagements, std::int64_t escapeTicks,
+                                          CaptureStatistics::Saved &saved)
 {
     const std::optional<QByteArrayView> text = reader.field("cell");
     if (!text)
@@ -556,7 +556,7 @@ std::optional<CaptureStatistics> readCell(LineReader &reader, int expectedIndex,
     saved.captures.clear();
     if ((*fields)[3] != None) {
         const std::optional<QByteArray> problem =
-                readCaptures((*fields)[3], quint64(engagements), saved.captures);
+                readCaptures((*fields)[3], quint64(engagements), escapeTicks, saved.captures);
         if (problem)
             return reader.fail(*problem);
     }
@@ -573,7 +573,7 @@ std::optional<CaptureStatistics> readCell(LineReader &reader, int expectedIndex,
     if (!reader.problem().isEmpty())
         return std::nullopt;
     std::optional<CaptureStatistics> cell = CaptureStatistics::restored(saved);
-    if (!cell || !possible(saved))
+    if (!cell || !possible(saved, escapeTicks))
         return reader.fail("has a cell whose statistics contradict themselves");
     return cell;
 }
@@ -936,6 +936,54 @@ std::optional<std::vector<Grid>> readComparison(LineReader &reader, bool withPar
     return grids;
 }
 
+// How many ticks an escape lasts in each cell of a run's grids, from the
+// cell's own engagement parameters (target_speed may be an axis); the last
+// parameters asked about are remembered, as neighbouring cells mostly share
+// them.
+class EscapeTicks
+{
+public:
+    EscapeTicks(const std::vector<Grid> &grids, bool compare) : m_grids(grids)
+    {
+        for (const Grid &grid : grids)
+            m_setCells += grid.cellCount();
+        if (!compare)
+            m_setCells = std::numeric_limits<std::int64_t>::max();
+    }
+
+    // For cell `index` of the run: a comparison's estimate has the cells of
+    // its selection again.
+    std::optional<std::int64_t> of(std::int64_t index)
+    {
+        index %= m_setCells;
+        for (const Grid &grid : m_grids) {
+            if (index < grid.cellCount())
+                return ofParameters(grid.cellJob(int(index), 0, 1));
+            index -= grid.cellCount();
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::int64_t> ofParameters(const Pursuit::CellJob &job)
+    {
+        if (!m_known || job.engagement != m_parameters || job.scene.width != m_width) {
+            m_parameters = job.engagement;
+            m_width = job.scene.width;
+            m_ticks = Pursuit::escapeTicks(job.engagement, job.scene);
+            m_known = true;
+        }
+        return m_ticks;
+    }
+
+    const std::vector<Grid> &m_grids;
+    std::int64_t m_setCells = 0;
+    bool m_known = false;
+    Pursuit::EngagementParams m_parameters;
+    int m_width = 0;
+    std::optional<std::int64_t> m_ticks;
+};
+
 // The second pass: the fields, read line by line.
 Checked<Part> parse(QIODevice &device, const QByteArray &sum)
 {
@@ -994,9 +1042,13 @@ Checked<Part> parse(QIODevice &device, const QByteArray &sum)
               {}};
     part.statistics.reserve(std::size_t(part.cells.size()));
     CaptureStatistics::Saved saved;
+    EscapeTicks escapes(part.grids, *kind == "compare");
     for (const int index : part.cells) {
+        const std::optional<std::int64_t> ticks = escapes.of(index);
+        if (!ticks)
+            return refused(QStringLiteral("has a cell in which P never crosses the scene"));
         std::optional<CaptureStatistics> cell =
-                readCell(reader, index, qint64(*engagements), saved);
+                readCell(reader, index, qint64(*engagements), *ticks, saved);
         if (!cell)
             return refused(reader.problem());
         part.statistics.push_back(std::move(*cell));

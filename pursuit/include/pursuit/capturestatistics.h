@@ -100,8 +100,9 @@ public:
     // contradicts itself (counts, ticks or miss fields that cannot be).
     static std::optional<CaptureStatistics> restored(const Saved &saved);
     // More ticks than any engagement takes: P, starting at x = 50, passes
-    // the right edge within 616 ticks.
-    static constexpr int MaxTicks = 1024;
+    // the right edge within 616 ticks at its default speed and within 12,301
+    // at its slowest, 0.1 a tick (escapeTicks, engagement.h).
+    static constexpr int MaxTicks = 16384;
 
 private:
     // The tick count of the capture at 1-based `rank` in ascending order.

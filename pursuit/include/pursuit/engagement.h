@@ -8,6 +8,7 @@
 #include "pursuit/vec2.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Pursuit {
 
@@ -32,6 +33,7 @@ struct TargetAdvance
 {
     Vec2 from;            // P's trail segment of this tick
     Vec2 to;
+    Vec2 stepped;         // P after its step, before a wrap puts it at x = 0
     bool wrapped = false; // P passed the right edge; X restarted on it
 };
 
@@ -124,8 +126,17 @@ private:
     alignas(8) unsigned char m_memory[EngagementMemorySize] = {};
 };
 
+// How many ticks an escape lasts under `engagement` in `scene`: P's x from
+// ResetTargetX stepped by the model's target step, in the tick's own
+// arithmetic, until it passes the right edge, that tick included. Every
+// engagement starts there, so a capture takes fewer. Nothing when P would
+// never pass it.
+std::optional<std::int64_t> escapeTicks(const EngagementParams &engagement,
+                                        const SceneSize &scene = {});
+
 // The lead law's step of X from P's and X's positions and heading alone, the
-// first of an approach under the engagement model `engagement`.
+// first of an approach under the engagement model `engagement` (its seeker
+// without noise: the step draws nothing).
 struct InterceptorStep
 {
     double distance = 0;

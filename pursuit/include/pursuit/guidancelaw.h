@@ -12,6 +12,12 @@ namespace Pursuit {
 // Constants of the law.
 constexpr double MinSpeedDivisor = 0.1;   // lower bound of the speed divisor
 constexpr double BoostRange = 800.0;      // range beyond which X speeds up
+// The largest boost: X's step is at most this many times its base speed, so
+// that no engagement, however long and whatever its parameters, carries X's
+// position beyond finite numbers. At the defaults no engagement comes near it:
+// within the 616 ticks P takes to cross, X's distance from P stays below
+// 36,000 (a boost of 45).
+constexpr double MaxBoost = 64.0;
 constexpr double CaptureDistance = 10.0;  // strict: a distance of 10 is no capture
 constexpr double StartHeading = 180.0;    // heading of every new approach
 constexpr double TargetRestartX = 50.0;   // P's position after a capture
