@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,21 +74,18 @@ int inChild(const std::function<int()> &work, QByteArray *output = nullptr)
     return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-// Loads `file` in a child: 0 when it loads, 2 with the refusal on standard
-// error when it is refused.
+// Loads `file` in a process of its own: 0 when it loads, 2 with the refusal
+// on standard error when it is refused, -signal when a signal killed it.
 int loadInChild(const QString &file, QByteArray *message)
 {
-    return inChild(
-            [&file] {
-                try {
-                    loadPlugin(file.toStdString());
-                } catch (const PluginError &error) {
-                    std::fputs(error.what(), stderr);
-                    return 2;
-                }
-                return 0;
-            },
-            message);
+    QProcess load;
+    load.start(QStringLiteral(PLUGIN_LOAD), {file});
+    if (!load.waitForFinished(60000))
+        return -1000;
+    *message = load.readAllStandardError();
+    if (message->endsWith('\n'))
+        message->chop(1);
+    return load.exitStatus() == QProcess::CrashExit ? -1 : load.exitCode();
 }
 
 const QList<Engine> AllEngines = {Engine::Scalar, Engine::Sse2, Engine::Avx2, Engine::Avx512,
@@ -251,7 +249,7 @@ void TestPlugins::refused_data()
                                   << QStringLiteral("no such file");
     QTest::newRow("text file")
             << QString() // m_textFile
-            << QStringLiteral("not a plugin: it cannot be loaded as a shared library");
+            << QStringLiteral("not a plugin: it is not an ELF file");
     QTest::newRow("no entry")
             << QStringLiteral(NO_SYMBOL_PLUGIN)
             << QStringLiteral("not a plugin: it exports no interception_bench_plugin()");
@@ -747,13 +745,12 @@ void TestPlugins::damagedFilesNeverCrash()
         QVERIFY(writeBytes(file, bytes));
         QByteArray message;
         const int code = loadInChild(file, &message);
-        if (code != 0 && code != 2)
-            crashed.append(QStringLiteral("%1 (%2)").arg(damage).arg(code));
-        QVERIFY2(!message.contains('\n'), message.constData());
+        if ((code != 0 && code != 2) || message.contains('\n'))
+            crashed.append(QStringLiteral("%1 (%2: %3)").arg(damage).arg(code).arg(message.trimmed()));
         refused += code == 2;
     }
     QVERIFY2(crashed.isEmpty(),
-             qPrintable(QStringLiteral("these damages killed the loading process: ")
+             qPrintable(QStringLiteral("these damages killed the loading process or were not refused in one line: ")
                         + crashed.join(QStringLiteral(", "))));
     QVERIFY(refused > 0);
 }

@@ -114,7 +114,7 @@ void runCell(const CellJob &job, Engine engine, EngagementOutcome *outcomes)
 {
     if (job.engagements < 0 || job.firstEngagement < 0)
         throw std::invalid_argument("a cell's engagements are counted from 0");
-    freezePlugins();
+    const RegistryReadLock reading;
     const Engines::Entry &entry = supportedEntry(engine);
     const PluginRoute route = routeOf(job.law, job.target);
     if (!route.table) {
@@ -137,7 +137,7 @@ void runCell(const CellJob &job, Engine engine, EngagementOutcome *outcomes)
 EngagementOutcome runEngagement(const CellJob &job, std::uint32_t engagement,
                                 const std::function<void(const TickRecord &)> &afterTick)
 {
-    freezePlugins();
+    const RegistryReadLock reading;
     CellJob alone = job;
     alone.firstEngagement = int(engagement);
     alone.engagements = 1;

@@ -1,5 +1,6 @@
 #include "pursuit/plugins.h"
 
+#include "elfcheck.h"
 #include "pluginregistry.h"
 #include "pluginroute.h"
 #include "plugintable.h"
@@ -7,6 +8,9 @@
 #include "sha256.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,8 +19,9 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -29,6 +34,8 @@ namespace fs = std::filesystem;
 struct LoadedPlugin
 {
     PluginOrigin origin;
+    dev_t device = 0;
+    ino_t inode = 0;
     const PluginTable *table = nullptr;
     int firstLaw = 0;
     int firstTarget = 0;
@@ -71,35 +78,115 @@ std::string oneLine(std::string text)
     return text;
 }
 
-// Loads are serialised, and refused once the registry is frozen (plugins.h).
-std::mutex &loadingMutex()
+// Loads take it alone; the cells that read the registry share it (plugins.h).
+std::shared_mutex &registryMutex()
 {
-    static std::mutex mutex;
+    static std::shared_mutex mutex;
     return mutex;
 }
 
-std::atomic<bool> &frozen()
-{
-    static std::atomic<bool> flag{false};
-    return flag;
-}
+// Far beyond any plugin: a larger file is not read into memory to be checked.
+constexpr off_t MaxPluginFileSize = off_t(256) << 20;
 
-// The SHA-256 of the file's bytes, read before the file is opened as a
-// library, so that what is hashed is what the checks and dlopen() see
-// unless the file is replaced in between.
-std::string fileDigest(const std::string &file)
+// A plugin's file, opened once. Its bytes are read whole from the
+// descriptor, checked (elfcheck.h) and hashed, and the dynamic loader maps
+// the same open file through /proc/self/fd: what was checked and hashed is
+// what runs, even when another file is renamed over the path meanwhile.
+// Where /proc is not mounted the loader opens the path, and the file it
+// found must be the one that was read.
+class PluginFile
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw PluginError(file + ": cannot read it (" + std::strerror(errno) + ")");
-    Sha256 sha;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        sha.add(buffer, std::size_t(in.gcount()));
-    if (in.bad() || !in.eof())
-        throw PluginError(file + ": cannot read it to the end");
-    return sha.finishHex();
-}
+public:
+    explicit PluginFile(const std::string &file)
+        : m_file(file)
+    {
+        m_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            fail(std::string("cannot read it (") + std::strerror(errno) + ")");
+        if (::fstat(m_fd, &m_status) != 0)
+            fail(std::string("cannot read it (") + std::strerror(errno) + ")");
+        if (!S_ISREG(m_status.st_mode))
+            fail("not a plugin: not a regular file");
+        if (m_status.st_size > MaxPluginFileSize)
+            fail("not a plugin: larger than " + std::to_string(MaxPluginFileSize >> 20) + " MiB");
+    }
+    ~PluginFile()
+    {
+        if (m_fd >= 0 && !m_kept)
+            ::close(m_fd);
+    }
+    PluginFile(const PluginFile &) = delete;
+    PluginFile &operator=(const PluginFile &) = delete;
+
+    dev_t device() const { return m_status.st_dev; }
+    ino_t inode() const { return m_status.st_ino; }
+
+    // Reads the file to its end, refuses it unless it is a shared library
+    // of this machine whose structure the loader can follow safely, and
+    // returns the SHA-256 of its bytes.
+    std::string checkedDigest()
+    {
+        std::vector<unsigned char> bytes(std::size_t(m_status.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(m_fd, bytes.data() + done, bytes.size() - done,
+                                        off_t(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                fail(std::string("cannot read it (") + std::strerror(errno) + ")");
+            if (got == 0)
+                fail("it changed while it was read");
+            done += std::size_t(got);
+        }
+        unsigned char more;
+        if (::pread(m_fd, &more, 1, off_t(done)) != 0)
+            fail("it changed while it was read");
+        const std::string fault = elfFault(bytes.data(), bytes.size(), PluginEntrySymbol);
+        if (!fault.empty())
+            fail("not a plugin: " + fault);
+        Sha256 sha;
+        sha.add(bytes.data(), bytes.size());
+        return sha.finishHex();
+    }
+
+    // The name under which the loader opens this very file.
+    std::string loaderPath() const
+    {
+        const std::string viaFd = "/proc/self/fd/" + std::to_string(m_fd);
+        struct stat status;
+        if (::stat(viaFd.c_str(), &status) == 0 && status.st_dev == m_status.st_dev
+            && status.st_ino == m_status.st_ino)
+            return viaFd;
+        return m_file;
+    }
+
+    // After the load: refuses a file that was written to, or replaced at the
+    // path the loader opened, since it was read.
+    void checkUnchanged(const std::string &loaded) const
+    {
+        struct stat now;
+        struct stat atPath;
+        if (::fstat(m_fd, &now) != 0 || ::stat(loaded.c_str(), &atPath) != 0
+            || atPath.st_dev != m_status.st_dev || atPath.st_ino != m_status.st_ino
+            || now.st_size != m_status.st_size || now.st_mtim.tv_sec != m_status.st_mtim.tv_sec
+            || now.st_mtim.tv_nsec != m_status.st_mtim.tv_nsec)
+            fail("it changed while it was loaded");
+    }
+
+    // Once the loader has opened the library through the descriptor, the
+    // descriptor stays open for the life of the process: the loader knows
+    // the library by that name, and a later plugin must never be given it.
+    void keep() { m_kept = true; }
+
+    [[noreturn]] void fail(const std::string &why) const { throw PluginError(m_file + ": " + why); }
+
+private:
+    std::string m_file;
+    int m_fd = -1;
+    struct stat m_status = {};
+    bool m_kept = false;
+};
 
 // The names joined by commas, for a message only: names are compared one by one.
 std::string commaList(const char *const *names, int count)
@@ -142,33 +229,30 @@ std::vector<Kernel::DrawSlots> builtinSlots(std::integer_sequence<int, Ids...>)
 class OpenedPlugin
 {
 public:
-    explicit OpenedPlugin(const std::string &file)
+    // Opens the library of `source`, which messages name `file`.
+    OpenedPlugin(const std::string &file, PluginFile &source)
         : m_file(file)
     {
-        m_handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const std::string loaderPath = source.loaderPath();
+        m_handle.reset(dlopen(loaderPath.c_str(), RTLD_NOW | RTLD_LOCAL));
         if (!m_handle) {
             const char *why = dlerror();
             fail("not a plugin: it cannot be loaded as a shared library ("
                  + oneLine(why ? why : "unknown error") + ")");
         }
-        void *entry = dlsym(m_handle, PluginEntrySymbol);
+        source.keep();
+        source.checkUnchanged(loaderPath);
+        void *entry = dlsym(m_handle.get(), PluginEntrySymbol);
         if (!entry)
             fail(std::string("not a plugin: it exports no ") + PluginEntrySymbol + "()");
         m_table = reinterpret_cast<const PluginTable *(*)()>(entry)();
         if (!m_table)
             fail(std::string("not a plugin: its ") + PluginEntrySymbol + "() returns nothing");
     }
-    ~OpenedPlugin()
-    {
-        if (m_handle)
-            dlclose(m_handle);
-    }
-    OpenedPlugin(const OpenedPlugin &) = delete;
-    OpenedPlugin &operator=(const OpenedPlugin &) = delete;
 
     const PluginTable &table() const { return *m_table; }
     // Keeps the library loaded for the life of the process.
-    void keep() { m_handle = nullptr; }
+    void keep() { m_handle.release(); }
 
     [[noreturn]] void fail(const std::string &why)
     {
@@ -176,8 +260,13 @@ public:
     }
 
 private:
+    struct Close
+    {
+        void operator()(void *handle) const { dlclose(handle); }
+    };
+
     std::string m_file;
-    void *m_handle = nullptr;
+    std::unique_ptr<void, Close> m_handle;
     const PluginTable *m_table = nullptr;
 };
 
@@ -333,7 +422,7 @@ int localId(int id, int builtinCount, int first)
 
 void loadPlugin(const std::string &path)
 {
-    const std::lock_guard<std::mutex> lock(loadingMutex());
+    const std::unique_lock<std::shared_mutex> lock(registryMutex());
     std::error_code error;
     if (!fs::exists(path, error))
         throw PluginError(path + ": no such file");
@@ -344,29 +433,35 @@ void loadPlugin(const std::string &path)
         if (plugin.origin.file == file)
             return;
     }
-    if (frozen().load())
-        throw PluginError(path + ": plugins are loaded before the first cell runs, not after");
-    const std::string digest = fileDigest(file);
-    OpenedPlugin opened(file);
-    checkVersion(opened);
-    checkShape(opened);
-    checkBuiltins(opened);
-    checkEntries(opened);
-    checkNames(opened);
-    const PluginTable &table = opened.table();
-    LoadedPlugin loaded{{file, digest}, &table, 0, 0};
+    PluginFile opened(file);
+    // Another name of a loaded file (a hard link) is that plugin again.
+    for (const LoadedPlugin &plugin : loadedPlugins()) {
+        if (plugin.device == opened.device() && plugin.inode == opened.inode())
+            return;
+    }
+    const std::string digest = opened.checkedDigest();
+    OpenedPlugin library(file, opened);
+    checkVersion(library);
+    checkShape(library);
+    checkBuiltins(library);
+    checkEntries(library);
+    checkNames(library);
+    const PluginTable &table = library.table();
+    LoadedPlugin loaded{{file, digest}, opened.device(), opened.inode(), &table, 0, 0};
     loaded.firstLaw = Registry::addLaws(table.laws, table.lawCount);
     loaded.firstTarget = Registry::addTargets(table.targets, table.targetCount);
     loadedPlugins().push_back(loaded);
-    opened.keep();
+    library.keep();
 }
 
-void freezePlugins()
+RegistryReadLock::RegistryReadLock()
 {
-    if (frozen().load(std::memory_order_acquire))
-        return;
-    const std::lock_guard<std::mutex> lock(loadingMutex());
-    frozen().store(true, std::memory_order_release);
+    registryMutex().lock_shared();
+}
+
+RegistryReadLock::~RegistryReadLock()
+{
+    registryMutex().unlock_shared();
 }
 
 namespace {

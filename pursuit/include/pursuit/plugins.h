@@ -46,22 +46,22 @@ struct PluginOrigin
 
 // Loads the plugin at `path` and registers its laws and targets after those
 // registered before. Throws PluginError for a missing file, a file that is no
-// plugin, a plugin of another ABI version, kernel revision or built-in laws
-// and targets, a table or registration that fails the checks of
+// plugin (its bytes are read once and their ELF structure checked before the
+// dynamic loader maps them, so a cut-short or damaged file is refused, not
+// followed), a plugin of another ABI version, kernel revision or built-in
+// laws and targets, a table or registration that fails the checks of
 // registrationcheck.h (read up to bounds, so a spoilt table is refused, not
-// followed), a name that is already taken, or a load after the first cell
-// ran; then nothing of it is registered. Loading the same file again does
-// nothing.
+// followed), or a name that is already taken; then nothing of it is
+// registered. Loading the same file again, by any of its names, does
+// nothing. The origin's digest is that of the bytes that were loaded.
 //
-// Loading and running are kept apart: loads are serialised by a mutex, and
-// the first cell that any engine runs (runCell, runEngagement) freezes the
-// registry under the same mutex, after which a load throws PluginError. The
-// worker threads of the programs only run cells, so no thread ever reads the
-// registry while a plugin is appended to it. The window's engagement steps
-// on its own thread only and does not freeze: the window may load a plugin
-// from its menu between ticks. Any other thread that reads the registry
-// (laws(), findLaw(), ...) must start after the last load or call
-// freezePlugins() before it reads.
+// Loading and running are kept apart: a load holds the registry alone, and
+// every cell that an engine runs (runCell, runEngagement) holds a
+// RegistryReadLock, so a load waits for the cells under way and no cell
+// starts while a plugin is appended. The window's engagement steps on the
+// thread that loads, between its ticks. Any other thread that reads the
+// registry (laws(), findLaw(), ...) while another may load holds a
+// RegistryReadLock too.
 void loadPlugin(const std::string &path);
 // Loads the plugins of the directories that PluginPathVariable names.
 void loadPluginsFromEnvironment();
@@ -74,9 +74,16 @@ const PluginOrigin *targetOrigin(int id);
 // plugin against a target of another, or for an id that names nothing.
 bool pairRuns(int law, int target);
 
-// Stops loading for the rest of the process (see loadPlugin); runCell and
-// runEngagement call it before they read the registry.
-void freezePlugins();
+// Shares the registry with other readers for as long as it lives; a load
+// waits until none is held. Not to be taken again by a thread that holds one.
+class RegistryReadLock
+{
+public:
+    RegistryReadLock();
+    ~RegistryReadLock();
+    RegistryReadLock(const RegistryReadLock &) = delete;
+    RegistryReadLock &operator=(const RegistryReadLock &) = delete;
+};
 
 } // namespace Pursuit
 
