@@ -295,13 +295,14 @@ if [[ -f $icon ]]; then
     fi
 fi
 
-# The README shows the example plugin's commands as its script runs them,
-# which the package install test runs against the -dev package.
+# The manual's page of plugins shows the example plugin's commands as its
+# script runs them, which the package install test runs against the -dev
+# package.
 shown=$(sed -n '/^cd "\$(dirname "\$0")"$/,$p' "$source_dir/examples/plugin/run-example.sh" \
     | sed '1d;/^$/d;s/^/    /')
-readme=$(<"$source_dir/README.md")
-[[ -n $shown && $readme == *"$shown"* ]] \
-    || fail "README.md does not show the commands of examples/plugin/run-example.sh as they are"
+plugins_page=$(<"$source_dir/docs/plugins.md")
+[[ -n $shown && $plugins_page == *"$shown"* ]] \
+    || fail "docs/plugins.md does not show the commands of examples/plugin/run-example.sh as they are"
 
 # --- the Debian packages -------------------------------------------------------
 if ! command -v dpkg-deb >/dev/null; then

@@ -1,7 +1,7 @@
-"""The Python example study (examples/python/study.py) runs as its README
-section shows: it writes a PNG figure and prints findings that name every
-turn speed of its grid and every built-in target, with rates between 0 and 1;
-and the README's excerpt of it is the script's own lines.
+"""The Python example study (examples/python/study.py) runs as the manual's
+page docs/python.md shows: it writes a PNG figure and prints findings that
+name every turn speed of its grid and every built-in target, with rates
+between 0 and 1; and that page's excerpt of it is the script's own lines.
 
 Run by CTest with pytest, the build's package on PYTHONPATH and STUDY_SCRIPT
 naming the script."""
@@ -74,11 +74,10 @@ def test_a_finding_for_every_target_with_both_laws(study):
                             rf"noise 4: lead {RATE}, pn {RATE}", found[0]), found[0]
 
 
-def test_readme_shows_the_script_as_it_is():
+def test_manual_shows_the_script_as_it_is():
     script = Path(os.environ["STUDY_SCRIPT"])
-    readme = (script.parents[2] / "README.md").read_text()
-    section = readme.split("\n## From Python\n", 1)[1].split("\n## ", 1)[0]
-    blocks = re.findall(r"(?:^    .*\n|^\n)+", section, flags=re.MULTILINE)
+    page = (script.parents[2] / "docs" / "python.md").read_text()
+    blocks = re.findall(r"(?:^    .*\n|^\n)+", page, flags=re.MULTILINE)
     excerpt = next(block for block in blocks if "bench.sweep(" in block)
     lines = {line.strip() for line in script.read_text().splitlines()}
     shown = [line.strip() for line in excerpt.splitlines() if line.strip()]

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # What the documents say of the laws, target motions and engagement
-# parameters is what their registrations say: README.md holds the tables that
-# registry-text markdown writes, between the lines that mark them, and the
-# window's manual page gets an entry in its Law menu for every law and target;
-# the manual pages that help2man writes from --help hold an entry for each of
-# the three in their tables.
+# parameters is what their registrations say: the manual's page of the
+# comparisons (docs/compare.md) holds the tables that registry-text markdown
+# writes, between the lines that mark them, and the window's manual page gets
+# an entry in its Law menu for every law and target; the manual pages that
+# help2man writes from --help hold an entry for each of the three in their
+# tables.
 #
-#   tst_registrytexts.sh REGISTRY_TEXT README MANUAL_TEMPLATE [PAGE.1.gz...]
+#   tst_registrytexts.sh REGISTRY_TEXT TABLES_PAGE MANUAL_TEMPLATE [PAGE.1.gz...]
 set -euo pipefail
 
 registry_text=$1
-readme=$2
+tables_page=$2
 template=$3
 shift 3
 pages=("$@")
@@ -22,21 +23,21 @@ status=0
 begin=$(head -n 1 "$work/tables")
 end=$(tail -n 1 "$work/tables")
 awk -v begin="$begin" -v end="$end" '$0 == begin { on = 1 } on { print } $0 == end { on = 0 }' \
-    "$readme" >"$work/readme"
-if cmp -s "$work/tables" "$work/readme"; then
-    echo "same: README.md's tables of the laws, target motions and engagement parameters"
+    "$tables_page" >"$work/page"
+if cmp -s "$work/tables" "$work/page"; then
+    echo "same: $tables_page's tables of the laws, target motions and engagement parameters"
 else
     {
-        echo "FAIL: README.md's tables of the laws, target motions and engagement parameters are"
+        echo "FAIL: $tables_page's tables of the laws, target motions and engagement parameters are"
         echo "not their registrations'."
-        echo "Paste these lines into README.md, in place of those from the line"
+        echo "Paste these lines into $tables_page, in place of those from the line"
         echo "  $begin"
         echo "to the line"
         echo "  $end"
-        echo "(README.md holds them where \"Which law, against which target\" lists the laws):"
+        echo "(under its heading \"Laws, targets and engagement parameters\"):"
         cat "$work/tables"
-        echo "The lines that differ (<: README.md, >: the registrations):"
-        diff "$work/readme" "$work/tables" || true
+        echo "The lines that differ (<: $tables_page, >: the registrations):"
+        diff "$work/page" "$work/tables" || true
     } >&2
     status=1
 fi

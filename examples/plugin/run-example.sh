@@ -3,9 +3,9 @@
 # interception-bench-dev package, or a `cmake --install` of the bench found
 # through CMAKE_PREFIX_PATH) in build/ beside this script, and runs its law
 # "deviated" and its target "step" beside the built-in ones with the
-# installed programs, writing their outputs here. The README's "A law of
-# your own" shows the commands after `cd`, line for line (tst_package.sh
-# checks it); the package test runs them.
+# installed programs, writing their outputs here. The manual's page
+# docs/plugins.md shows the commands after `cd`, line for line
+# (tst_package.sh checks it); the package test runs them.
 #
 #   sh run-example.sh
 set -eu

@@ -34,8 +34,8 @@ FAIL golden '$name': $what
     gives  $got
     table  $want  ($GOLDEN_TABLE)
   If the output changed on purpose, replace the table's value on the line of '$name'
-  with the new one and add a line to the README's "Golden outputs" section on what
-  changed and why; otherwise this build changed an output that must not change.
+  with the new one and add a line to the "Golden outputs" section of docs/sweep.md on
+  what changed and why; otherwise this build changed an output that must not change.
 MESSAGE
 }
 
