@@ -147,6 +147,8 @@ void TestPluginCommands::loadRefused_data()
 #ifdef PLUGIN_FILE
     cases.append({"name taken", {Plugin, "DIR/copy/plugin.so"}, {}, "--plugin: "});
     cases.append({"name taken by the search path", {Plugin}, "DIR/copy", "--plugin: "});
+    cases.append({"cut short", {"DIR/cut.so"}, {}, "--plugin: "});
+    cases.append({"cut short on the search path", {}, "DIR/cutdir", "INTERCEPTION_BENCH_PLUGIN_PATH: "});
 #endif
     for (const Command &command : commands()) {
         for (const Case &c : cases) {
@@ -170,6 +172,13 @@ void TestPluginCommands::loadRefused()
 #ifdef PLUGIN_FILE
     QVERIFY(QDir(inputs.path()).mkdir(QStringLiteral("copy")));
     QVERIFY(QFile::copy(Plugin, inputs.filePath(QStringLiteral("copy/plugin.so"))));
+    // A plugin half copied: its first 4096 bytes.
+    QFile whole(Plugin);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray head = whole.read(4096);
+    writeFile(inputs.filePath(QStringLiteral("cut.so")), head);
+    QVERIFY(QDir(inputs.path()).mkdir(QStringLiteral("cutdir")));
+    writeFile(inputs.filePath(QStringLiteral("cutdir/cut.so")), head);
 #endif
     QStringList line = inFolder(arguments, outputs.path());
     for (const QString &plugin : plugins)

@@ -201,7 +201,7 @@ output=$(bash "$run/resubmit.sh" 2>&1)
 refused=$work/refused
 if output=$(bash "$submit" --shards 2 --out "$refused" --program "$program" -- -n 0 2>&1); then
     fail "submit.sh submitted a run with -n 0"
-elif [[ $output != *"--engagements"*"nothing submitted"* || -e $refused ]]; then
+elif [[ $output != "interception-sweep: --engagements"* || -e $refused ]]; then
     echo "$output" >&2
     fail "submit.sh did not refuse -n 0 up front with the program's message"
 else

@@ -141,6 +141,9 @@ void TestWindowPlugins::refusedPluginLeavesTheMenus_data()
     QTest::addColumn<QString>("file"); // in a scratch folder
     QTest::newRow("missing") << "absent.so";
     QTest::newRow("no plugin") << "text.so";
+#ifdef PLUGIN_FILE
+    QTest::newRow("cut short") << "cut.so";
+#endif
 }
 
 void TestWindowPlugins::refusedPluginLeavesTheMenus()
@@ -148,6 +151,12 @@ void TestWindowPlugins::refusedPluginLeavesTheMenus()
     QFETCH(QString, file);
     QTemporaryDir folder;
     writeFile(folder.filePath(QStringLiteral("text.so")), "no plugin\n");
+#ifdef PLUGIN_FILE
+    // A plugin half copied: the loader must not map past its end.
+    QFile library(QStringLiteral(PLUGIN_FILE));
+    QVERIFY(library.open(QIODevice::ReadOnly));
+    writeFile(folder.filePath(QStringLiteral("cut.so")), library.read(4096));
+#endif
     Bench bench;
     bench.window->show();
     const QStringList laws = bench.menuActions(QStringLiteral("&Law"));

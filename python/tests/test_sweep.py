@@ -65,6 +65,25 @@ RUNS = [
                  ["--compare", "--law", "lead,pn", "--target", "drift", "--over",
                   "noise=0:4:2", "--axis", "filter=3", "-n", "60", "--seed", "5"],
                  id="compare over noise"),
+    # params= is --param, the one name of the setting: a range makes an
+    # axis, a value fixes the parameter, as --axis (its former name) does.
+    pytest.param(bench.sweep,
+                 dict(law="pn", gains="2:3:1", turn_speeds="1:3:1",
+                      params={"noise": "0:2:1", "lag": 1}, engagements=100, seed=11),
+                 ["--law", "pn", "-g", "2:3:1", "-t", "1:3:1", "--axis", "noise=0:2:1",
+                  "--axis", "lag=1", "-n", "100", "--seed", "11"],
+                 id="params= as --axis"),
+    pytest.param(bench.envelope,
+                 dict(heights="100:700:300", turn_speeds=2, params={"lag": [0, 1]},
+                      engagements=50, seed=3),
+                 ["--envelope", "--heights", "100:700:300", "-t", "2", "--param", "lag=0:1:1",
+                  "-n", "50", "--seed", "3"], id="envelope with params="),
+    pytest.param(bench.compare,
+                 dict(law="lead,pn", target="drift", over={"noise": "0:4:2"},
+                      params={"filter": 3}, engagements=60, seed=5),
+                 ["--compare", "--law", "lead,pn", "--target", "drift", "--over",
+                  "noise=0:4:2", "--param", "filter=3", "-n", "60", "--seed", "5"],
+                 id="compare with params="),
 ]
 
 
@@ -216,6 +235,18 @@ def test_load_plugin_refuses_a_missing_file(tmp_path):
         bench.load_plugin(3)
 
 
+def test_load_plugin_refuses_a_cut_short_file(tmp_path, example_plugin):
+    # A plugin half copied: the dynamic loader would map past its end.
+    cut = tmp_path / "cut.so"
+    with open(example_plugin, "rb") as whole:
+        cut.write_bytes(whole.read(4096))
+    with pytest.raises(ValueError, match=r"^path: .*cut\.so: not a plugin: a segment of it lies "
+                                         r"beyond the end of the file"):
+        bench.load_plugin(cut)
+    # The interpreter goes on, and runs.
+    assert int(bench.sweep(gains=1, turn_speeds=2, engagements=4, seed=1)["engagements"][0]) == 4
+
+
 # Values the program refuses: the module says what the program says, with
 # the keyword in place of the option.
 @pytest.mark.parametrize("keywords, arguments, keyword", [
@@ -230,6 +261,8 @@ def test_load_plugin_refuses_a_missing_file(tmp_path):
                  id="axis"),
     pytest.param(dict(axes={"noise": "0:99:1"}), ["--axis", "noise=0:99:1"], "axes['noise']",
                  id="axis's values"),
+    pytest.param(dict(params={"noise": "0:99:1"}), ["--param", "noise=0:99:1"],
+                 "params['noise']", id="param's values"),
     pytest.param(dict(target="weave:period=-1"), ["--target", "weave:period=-1"], "target",
                  id="target parameter"),
     pytest.param(dict(law="--gains"), ["--law", "--gains"], "law", id="option as a value"),
@@ -265,6 +298,19 @@ def test_messages_name_the_keywords(function, keywords, message):
 def test_wrong_types_refused(function, keywords):
     with pytest.raises(TypeError):
         function(**keywords)
+
+
+@pytest.mark.parametrize("function", [bench.sweep, bench.envelope, bench.compare])
+def test_params_and_axes_are_one_setting(function):
+    # axes= is params= by its former name: the same table, each echoing its
+    # option in the arguments; both at once give the setting twice.
+    tables = [function(engagements=20, seed=4, turn_speeds=2, **{keyword: {"lag": 1}})
+              for keyword in ("params", "axes")]
+    assert bench.to_csv(tables[0]) == bench.to_csv(tables[1])
+    assert [_table.table_metadata(t)["arguments"][-6:-4] for t in tables] == [
+        ["--param", "lag=1"], ["--axis", "lag=1"]]
+    with pytest.raises(TypeError, match=r"^params, axes: .*give one of them$"):
+        function(params={"lag": 1}, axes={"lag": 1})
 
 
 def test_unknown_keyword_refused():
