@@ -313,6 +313,12 @@ void TestWindowReplay::replayIsTheTrace_data()
     QTest::newRow("lead, P at 5, escaped") << "lead" << "drift" << 75 << 10 << 42ull << 3u << false << 0 << 0 << false << QString("target_speed=5");
     // The seeker measures P's start with noise and bias, the filter primed with it.
     QTest::newRow("lead, seeker, escaped") << "lead" << "weave" << 75 << 10 << 42ull << 3u << false << 0 << 0 << false << QString("noise=2 bias=10 filter=50 delay=2");
+    // Every other parameter off its default: each replay captures where the trace does.
+    QTest::newRow("lead, jitter 3") << "lead" << "drift" << 75 << 10 << 42ull << 3u << false << 0 << 0 << true << QString("jitter_max=3");
+    QTest::newRow("pn, X at 6") << "pn" << "drift" << 30 << 10 << 42ull << 1u << false << 0 << 0 << true << QString("interceptor_speed=6");
+    QTest::newRow("lead, boost from 300") << "lead" << "drift" << 75 << 10 << 42ull << 3u << false << 0 << 0 << true << QString("boost_range=300");
+    QTest::newRow("lead, radius 25") << "lead" << "drift" << 75 << 10 << 42ull << 3u << false << 0 << 0 << true << QString("capture_radius=25");
+    QTest::newRow("pn, lag 4") << "pn" << "weave" << 30 << 30 << 7ull << 2u << false << 0 << 0 << true << QString("lag=4");
     QTest::newRow("envelope at the edges") << "lead" << "drift" << 0 << 1 << 0ull << 0u << true << 0 << 880 << false << QString();
 }
 
