@@ -23,15 +23,13 @@ void ApproachLog::restart(const MovingPointWindow &window)
 
 void ApproachLog::startTruth(const MovingPointWindow &window)
 {
-    Pursuit::EngagementParams ideal = window.engagementParams();
-    if (Trace::EngagementTrace::idealSeeker(ideal)) {
+    if (Trace::EngagementTrace::idealSeeker(window.engagementParams())) {
         m_truth.reset();
         return;
     }
-    namespace Id = Pursuit::ParameterId;
-    for (const int id : {Id::Noise, Id::Bias, Id::Delay, Id::Filter})
-        ideal[id] = Pursuit::engagementParameter(id)->defaultValue;
-    ideal[Id::InterceptorSpeed] = window.speed_x;
+    Pursuit::EngagementParams ideal =
+            Pursuit::withDefaults(window.engagementParams(), Pursuit::ParameterGroup::Seeker);
+    ideal[Pursuit::ParameterId::InterceptorSpeed] = window.speed_x;
     if (!m_truthDraws)
         m_truthDraws = std::make_unique<Pursuit::EngineRandomSource>(0);
     m_truth = std::make_unique<Pursuit::Engagement>(Pursuit::SceneSize{window.sw, window.sh},

@@ -7,7 +7,8 @@ namespace Pursuit::Kernel {
 
 struct AirframeLag
 {
-    static constexpr EngagementParameterInfo info{ParameterId::Lag, "lag", "Airframe lag", "ticks",
+    static constexpr EngagementParameterInfo info{ParameterId::Lag, ParameterGroup::Airframe,
+                                                  "lag", "Airframe lag", "ticks",
                                                   SliderScale{0, 500, 10.0, 1}, 0.0,
                                                   "the time constant of the first-order lag through which X's turn follows the commanded, limited turn; 0 is off"};
 };

@@ -8,7 +8,8 @@ namespace Pursuit::Kernel {
 
 struct BoostRangeParameter
 {
-    static constexpr EngagementParameterInfo info{ParameterId::BoostRange, "boost_range", "Boost distance", "scene units",
+    static constexpr EngagementParameterInfo info{ParameterId::BoostRange, ParameterGroup::Geometry,
+                                                  "boost_range", "Boost distance", "scene units",
                                                   SliderScale{20, 5000, 1.0, 0}, BoostRange,
                                                   "beyond this distance X's step grows with distance / boost_range, to at most 64 times X's base speed"};
 };

@@ -7,7 +7,8 @@ namespace Pursuit::Kernel {
 
 struct CaptureRadius
 {
-    static constexpr EngagementParameterInfo info{ParameterId::CaptureRadius, "capture_radius", "Capture radius", "scene units",
+    static constexpr EngagementParameterInfo info{ParameterId::CaptureRadius, ParameterGroup::Geometry,
+                                                  "capture_radius", "Capture radius", "scene units",
                                                   SliderScale{0, 1000, 10.0, 1}, CaptureDistance,
                                                   "X captures P when their true distance is strictly below it"};
 };

@@ -7,7 +7,8 @@ namespace Pursuit::Kernel {
 
 struct InterceptorSpeedParameter
 {
-    static constexpr EngagementParameterInfo info{ParameterId::InterceptorSpeed, "interceptor_speed", "X's base speed", "units per tick",
+    static constexpr EngagementParameterInfo info{ParameterId::InterceptorSpeed, ParameterGroup::Airframe,
+                                                  "interceptor_speed", "X's base speed", "units per tick",
                                                   SliderScale{0, 200, 10.0, 1}, InterceptorSpeed,
                                                   "how far X moves every tick before the boost"};
 };

@@ -7,7 +7,8 @@ namespace Pursuit::Kernel {
 
 struct JitterMax
 {
-    static constexpr EngagementParameterInfo info{ParameterId::JitterMax, "jitter_max", "P's largest jitter", "units per tick",
+    static constexpr EngagementParameterInfo info{ParameterId::JitterMax, ParameterGroup::Target,
+                                                  "jitter_max", "P's largest jitter", "units per tick",
                                                   SliderScale{0, 50, 1.0, 0}, double(TargetJitterMax),
                                                   "the largest whole number k of P's vertical jitter u * k"};
 };

@@ -13,4 +13,10 @@
 #include "seekerfilter.h"
 #include "airframelag.h"
 
+// A build of the registry for a test may register trial parameters beside
+// these (tests/registration/trialparameter.h): the file this names.
+#ifdef PURSUIT_TRIAL_PARAMETERS
+#include PURSUIT_TRIAL_PARAMETERS
+#endif
+
 #endif // PURSUIT_PARAMETERS_PARAMETERS_H

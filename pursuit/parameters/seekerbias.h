@@ -7,7 +7,8 @@ namespace Pursuit::Kernel {
 
 struct SeekerBias
 {
-    static constexpr EngagementParameterInfo info{ParameterId::Bias, "bias", "Seeker bias", "degrees",
+    static constexpr EngagementParameterInfo info{ParameterId::Bias, ParameterGroup::Seeker,
+                                                  "bias", "Seeker bias", "degrees",
                                                   SliderScale{-450, 450, 10.0, 1}, 0.0,
                                                   "a fixed error of the measured bearing: the seeker rotates P's measured position about X by this angle"};
 };

@@ -7,7 +7,8 @@ namespace Pursuit::Kernel {
 
 struct SeekerDelay
 {
-    static constexpr EngagementParameterInfo info{ParameterId::Delay, "delay", "Seeker delay", "ticks",
+    static constexpr EngagementParameterInfo info{ParameterId::Delay, ParameterGroup::Seeker,
+                                                  "delay", "Seeker delay", "ticks",
                                                   SliderScale{0, 30, 1.0, 0}, 0.0,
                                                   "the law sees P's measured position of this many ticks ago"};
 };

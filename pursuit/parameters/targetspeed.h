@@ -7,7 +7,8 @@ namespace Pursuit::Kernel {
 
 struct TargetSpeed
 {
-    static constexpr EngagementParameterInfo info{ParameterId::TargetSpeed, "target_speed", "P's speed", "units per tick",
+    static constexpr EngagementParameterInfo info{ParameterId::TargetSpeed, ParameterGroup::Target,
+                                                  "target_speed", "P's speed", "units per tick",
                                                   SliderScale{1, 200, 10.0, 1}, TargetStepX,
                                                   "how far P moves to the right every tick"};
 };

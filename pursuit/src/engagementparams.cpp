@@ -21,6 +21,21 @@ std::vector<EngagementParameterInfo> registeredParameters(std::integer_sequence<
 
 } // namespace
 
+const char *parameterGroupName(ParameterGroup group)
+{
+    switch (group) {
+    case ParameterGroup::Geometry:
+        return "geometry";
+    case ParameterGroup::Target:
+        return "target";
+    case ParameterGroup::Seeker:
+        return "seeker";
+    case ParameterGroup::Airframe:
+        return "airframe";
+    }
+    return "";
+}
+
 bool operator==(const EngagementParams &a, const EngagementParams &b)
 {
     for (int i = 0; i < MaxEngagementParameters; ++i) {
@@ -68,6 +83,32 @@ std::vector<int> nonDefaultParameters(const EngagementParams &params)
             changed.push_back(info.id);
     }
     return changed;
+}
+
+std::vector<int> parametersOf(ParameterGroup group)
+{
+    std::vector<int> ids;
+    for (const EngagementParameterInfo &info : engagementParameters()) {
+        if (info.group == group)
+            ids.push_back(info.id);
+    }
+    return ids;
+}
+
+bool atDefaults(const EngagementParams &params, ParameterGroup group)
+{
+    for (const int id : parametersOf(group)) {
+        if (params.values[id] != engagementParameter(id)->defaultValue)
+            return false;
+    }
+    return true;
+}
+
+EngagementParams withDefaults(EngagementParams params, ParameterGroup group)
+{
+    for (const int id : parametersOf(group))
+        params.values[id] = engagementParameter(id)->defaultValue;
+    return params;
 }
 
 } // namespace Pursuit

@@ -44,15 +44,17 @@ def targets() -> list[dict]:
 
 
 def parameters() -> list[dict]:
-    """Every engagement parameter: the names axes= (--axis) and compare's
-    over= (--over) take.
+    """Every engagement parameter: the names params= (--param) and
+    compare's over= (--over) take.
 
     Returns
     -------
     list of dict
         Per parameter: "name", "title", "unit", "minimum", "maximum",
         "step" (between two values a range can take), "default" (the
-        engagement as the bench runs it), "description".
+        engagement as the bench runs it), "description", "group" (the
+        part of the engagement it belongs to: "geometry", "target",
+        "seeker" or "airframe").
     """
     return _core.parameters()
 

@@ -101,6 +101,7 @@ py::list parameterList()
         addScale(entry, parameter.scale);
         entry["default"] = parameter.defaultValue;
         entry["description"] = parameter.description;
+        entry["group"] = Pursuit::parameterGroupName(parameter.group);
         list.append(entry);
     }
     return list;

@@ -69,12 +69,7 @@ EngagementTrace EngagementTrace::record(const Pursuit::CellJob &job, quint32 eng
 
 bool EngagementTrace::idealSeeker(const Pursuit::EngagementParams &parameters)
 {
-    namespace Id = Pursuit::ParameterId;
-    for (const int id : {Id::Noise, Id::Bias, Id::Delay, Id::Filter}) {
-        if (parameters[id] != Pursuit::engagementParameter(id)->defaultValue)
-            return false;
-    }
-    return true;
+    return Pursuit::atDefaults(parameters, Pursuit::ParameterGroup::Seeker);
 }
 
 QStringList EngagementTrace::rateColumns(int law)

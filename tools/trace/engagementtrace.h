@@ -40,8 +40,8 @@ public:
     const QList<TraceRow> &rows() const { return m_rows; }
     const Pursuit::EngagementOutcome &outcome() const { return m_outcome; }
 
-    // Whether the law saw P exactly: the seeker's noise, bias, delay and
-    // filter all at their defaults (the airframe's lag is no part of it).
+    // Whether the law saw P exactly: every parameter of the seeker's group
+    // (noise, bias, delay, filter, as registered) at its default.
     static bool idealSeeker(const Pursuit::EngagementParams &parameters);
     bool idealSeeker() const { return idealSeeker(m_job.engagement); }
     // The names of the rate the law takes from the measurements, one for

@@ -44,6 +44,17 @@ QString rateNames()
     return lines;
 }
 
+// The seeker's parameters as registered, for a sentence: "noise, bias,
+// delay or filter".
+QString seekerNames()
+{
+    QStringList names;
+    for (const int id : Pursuit::parametersOf(Pursuit::ParameterGroup::Seeker))
+        names.append(QLatin1String(Pursuit::engagementParameter(id)->name));
+    const QString last = names.isEmpty() ? QString() : names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
 // Whether `path` names something that exists and is no regular file: a
 // device or a FIFO, which takes a picture under any name.
 bool isSpecialFile(const QString &path)
@@ -344,7 +355,7 @@ CSV columns, one row per tick:
                         its own, which capture and the miss go by (with an
                         ideal seeker, the distance the law measured)
   event                 on the last row only: captured or escaped
-With a seeker that is not ideal (noise, bias, delay or filter not at its
+With a seeker that is not ideal (@SEEKER@ not at its
 default), before event:
   p_measured_x, p_measured_y
                         P as the seeker gave it to the law this tick
@@ -371,7 +382,9 @@ Exit status: 0 on success, 2 for bad input (the error names the option),
 engagement runs and written whole or not at all; a device or FIFO that exists
 (e.g. /dev/null) is written in place and never replaced. The picture cannot go
 where the CSV goes, whatever the names.
-)help").replace(QStringLiteral("@RATES@"), rateNames());
+)help")
+            .replace(QStringLiteral("@RATES@"), rateNames())
+            .replace(QStringLiteral("@SEEKER@"), seekerNames());
 }
 
 } // namespace Trace

@@ -12,10 +12,24 @@
 // engagement runs exactly as the bench's own.
 namespace Pursuit {
 
+// What part of the engagement a parameter belongs to, as its registration
+// says: the programs take what they show of a part from it (the trace's
+// seeker columns, whether the seeker is ideal), never from a list of names.
+enum class ParameterGroup : int {
+    Geometry, // distances of the scene that capture and the boost go by
+    Target,   // how P moves
+    Seeker,   // what X's seeker and its filter make of P: at their defaults, P exactly
+    Airframe, // how X moves and turns
+};
+
+// "geometry", "target", "seeker", "airframe".
+const char *parameterGroupName(ParameterGroup group);
+
 // One number of the engagement model.
 struct EngagementParameterInfo
 {
     int id;                  // its index in EngagementParams::values
+    ParameterGroup group;    // the part of the engagement it belongs to
     const char *name;        // on the command line and in a CSV's header: "noise"
     const char *title;       // in menus, dialogs and pictures: "Seeker noise"
     const char *unit;        // "scene units", "degrees", "ticks"; empty for none
@@ -53,6 +67,13 @@ const EngagementParameterInfo *engagementParameter(int id);
 EngagementParams defaultEngagementParams();
 // The ids of the parameters of `params` not at their defaults, in id order.
 std::vector<int> nonDefaultParameters(const EngagementParams &params);
+// The ids of the parameters of `group`, in id order.
+std::vector<int> parametersOf(ParameterGroup group);
+// Whether every parameter of `group` is at its default in `params`; for the
+// seeker: whether the law sees P exactly.
+bool atDefaults(const EngagementParams &params, ParameterGroup group);
+// `params` with every parameter of `group` at its default, the rest as given.
+EngagementParams withDefaults(EngagementParams params, ParameterGroup group);
 
 // The ids, for the code that reads a parameter.
 namespace ParameterId {
