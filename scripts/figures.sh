@@ -43,7 +43,7 @@ echo "figures.sh: the first escape of cell (1.60, 3.0) is engagement $escape" >&
 # noise, bare and with the law's rates filtered, and over the airframe's lag.
 "$sweep" --compare --over noise=0:4:1 -t 2.0 --seed "$seed" -o "$docs/compare-noise.csv" \
     --heatmap "$docs/compare-noise.png"
-"$sweep" --compare --over noise=0:4:1 -t 2.0 --axis filter=3 --seed "$seed" \
+"$sweep" --compare --over noise=0:4:1 -t 2.0 --param filter=3 --seed "$seed" \
     -o "$docs/compare-noise-filter.csv"
 "$sweep" --compare --over lag=0:10:2 -t 2.0 --seed "$seed" -o "$docs/compare-lag.csv" \
     --heatmap "$docs/compare-lag.png"

@@ -19,8 +19,9 @@
 #    arithmetic expression is refused, never evaluated;
 #  - --plugin reaches the tasks and the merge by an absolute path, and a
 #    plugin that does not load is refused before anything is submitted;
-#  - --axis reaches the tasks and --heatmap-axes the merge, and an --axis
-#    the program refuses is refused before anything is submitted.
+#  - --axis and --param reach the tasks and --heatmap-axes the merge, and an
+#    --axis or --param the program refuses is refused before anything is
+#    submitted.
 #
 #   tst_slurmscripts.sh SWEEP_EXECUTABLE [PLUGIN]
 set -uo pipefail
@@ -154,6 +155,19 @@ if output=$(bash "$submit" --program "$program" --out "$work/a2" -- -c 0.5 -t 1.
 else
     fail "--axis capture_radius=5:15:5: $output"
 fi
+# --param, the option's name, passes through as --axis, its former one, does;
+# beside it, --axis of the same parameter is refused as the program refuses it.
+if output=$(bash "$submit" --program "$program" --out "$work/a3" -- -c 0.5 -t 1.0:2.0 -n 5 \
+        --param capture_radius=5:15:5 --param=lag=1 2>&1); then
+    mapfile -t -d '' values <"$work/a3/run/sweep-options"
+    [[ " ${values[*]} " == *" --param capture_radius=5:15:5 --param=lag=1 "* ]] \
+        || fail "--param in the tasks' options: ${values[*]}"
+    echo "--param: recorded for the tasks"
+else
+    fail "--param capture_radius=5:15:5: $output"
+fi
+refused_line "--param and --axis of one parameter" "--axis: 'lag' is given twice" \
+    --out "$work/a4" -- "${grid[@]}" --param lag=0:1:1 --axis lag=1
 
 # --- options that only print ----------------------------------------------------
 # Every option of the sweep's help that shows something "and exit"s, and some

@@ -6,6 +6,7 @@
 #include "comparison.h"
 #include "csvwriter.h"
 #include "partfile.h"
+#include "sweepcommand.h"
 #include "sweepoptionparser.h"
 
 #include "pursuit/engagementparams.h"
@@ -40,6 +41,8 @@ private slots:
     void compare();
     void gridAxes_data();
     void gridAxes();
+    void paramIsAxis_data();
+    void paramIsAxis();
     void help();
     void helpTables();
     void derivedDefaultGains();
@@ -394,6 +397,31 @@ void TestSweepOptions::refused_data()
             << QStringList{"--compare", "--axis", "noise=2", "--over", "noise=0:4:1"}
             << "--over: 'noise' is fixed by --axis; a comparison runs over another quantity "
                "than those it fixes";
+    // --param is the option's name, --axis its former one: each message
+    // names the one given, and one parameter by both is given twice.
+    QTest::newRow("--param, then --axis of one parameter")
+            << QStringList{"--param", "noise=0:2:1", "--axis", "noise=1"}
+            << "--axis: 'noise' is given twice";
+    QTest::newRow("--axis, then --param of one parameter")
+            << QStringList{"--axis", "noise=1", "--param", "noise=0:2:1"}
+            << "--param: 'noise' is given twice";
+    QTest::newRow("--param without a value") << QStringList{"--param", "noise"}
+                                             << "--param: 'noise' is not NAME=VALUE or NAME=RANGE";
+    QTest::newRow("--param of no parameter")
+            << QStringList{"--param", "speedy=1"}
+            << "--param: 'speedy' is not an engagement parameter, the turn speed or the law's "
+               "gain (" + parameterNames.join(QStringLiteral(", "))
+                    + ", turn_speed, coefficient)";
+    QTest::newRow("a --param range beside --compare")
+            << QStringList{"--compare", "--over", "noise=0:4:1", "--param", "filter=0:3"}
+            << "--param: 'filter=0:3' is a range; beside --compare --param fixes a parameter at "
+               "one value, and --over names what it runs over";
+    QTest::newRow("over what --param fixes")
+            << QStringList{"--compare", "--param", "noise=2", "--over", "noise=0:4:1"}
+            << "--over: 'noise' is fixed by --param; a comparison runs over another quantity "
+               "than those it fixes";
+    QTest::newRow("--param beside --merge") << QStringList{"--merge", "--param", "noise=1", "a.part"}
+                                            << "--param: --merge takes the run from its parts";
     QTest::newRow("a parameter fixed twice beside --compare")
             << QStringList{"--compare", "--axis", "lag=1", "--axis", "lag=2"}
             << "--axis: 'lag' is given twice";
@@ -638,6 +666,9 @@ void TestSweepOptions::gridAxes_data()
             << QStringList{"--law", "pn", "--axis", "navigation_constant=1:2:0.5", "--axis",
                            "turn_speed=1:3:1"}
             << "navigation_constant 3, turn_speed 3" << "";
+    QTest::newRow("a parameter fixed by --param")
+            << QStringList{"-c", "1", "--param", "noise=1"}
+            << "coefficient 1, turn_speed 20, noise 1" << "";
     QTest::newRow("an envelope over a parameter")
             << QStringList{"--envelope", "--heights", "100:300:100", "--axis", "lag=0:2:1"}
             << "p_start_y 3, x_start_y 3, lag 3" << "coefficient 0.75, turn_speed 1.0";
@@ -709,6 +740,82 @@ void TestSweepOptions::gridAxes()
              options.cellCount());
 }
 
+// --param NAME=RANGE|VALUE is --axis by its new name: the same grid, the
+// same CSV (or part file) byte for byte, with the two spellings mixed in any
+// order; a single value is an axis of one, the parameter fixed for every cell.
+void TestSweepOptions::paramIsAxis_data()
+{
+    QTest::addColumn<QStringList>("param");
+    QTest::addColumn<QStringList>("axis");
+    QTest::addColumn<QString>("axes");
+
+    const QStringList small{"-c", "0.5:0.7:0.1", "-t", "1:2", "-n", "20", "--seed", "5"};
+    QTest::newRow("a range makes an axis")
+            << small + QStringList{"--param", "noise=0:2:1"}
+            << small + QStringList{"--axis", "noise=0:2:1"}
+            << "coefficient 3, turn_speed 11, noise 3";
+    QTest::newRow("a value fixes it")
+            << small + QStringList{"--param", "noise=1"} << small + QStringList{"--axis", "noise=1"}
+            << "coefficient 3, turn_speed 11, noise 1";
+    QTest::newRow("both spellings, in the order given")
+            << small + QStringList{"--param=lag=0:1:1", "--axis", "capture_radius=5:15:5",
+                                   "--param", "noise=1"}
+            << small + QStringList{"--axis", "lag=0:1:1", "--axis", "capture_radius=5:15:5",
+                                   "--axis=noise=1"}
+            << "coefficient 3, turn_speed 11, lag 2, capture_radius 3, noise 1";
+    QTest::newRow("the gain by name")
+            << QStringList{"-t", "2", "-n", "20", "--seed", "5", "--param", "coefficient=0.5:0.7:0.1"}
+            << QStringList{"-t", "2", "-n", "20", "--seed", "5", "--axis", "coefficient=0.5:0.7:0.1"}
+            << "coefficient 3, turn_speed 1";
+    QTest::newRow("an envelope")
+            << QStringList{"--envelope", "--heights", "100:300:100", "-n", "20", "--seed", "5",
+                           "--param", "lag=0:2:1"}
+            << QStringList{"--envelope", "--heights", "100:300:100", "-n", "20", "--seed", "5",
+                           "--axis", "lag=0:2:1"}
+            << "p_start_y 3, x_start_y 3, lag 3";
+    QTest::newRow("a shard's part file")
+            << small + QStringList{"--shard", "1/2", "--param", "noise=0:2:1"}
+            << small + QStringList{"--shard", "1/2", "--axis", "noise=0:2:1"}
+            << "coefficient 3, turn_speed 11, noise 3";
+    const QStringList compare{"--compare", "--law", "lead,pn", "--target", "drift", "-n", "20",
+                              "--seed", "5", "--over", "noise=0:2:1"};
+    QTest::newRow("a value beside --compare")
+            << compare + QStringList{"--param", "filter=3"}
+            << compare + QStringList{"--axis", "filter=3"} << "coefficient 21, noise 3";
+}
+
+void TestSweepOptions::paramIsAxis()
+{
+    QFETCH(QStringList, param);
+    QFETCH(QStringList, axis);
+    QFETCH(QString, axes);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray outputs[2];
+    for (int spelling = 0; spelling < 2; ++spelling) {
+        const QStringList &arguments = spelling == 0 ? param : axis;
+        SweepOptionParser parser;
+        QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Run);
+        const SweepOptions &options = parser.options();
+        const Grid grid = options.compare ? options.comparison(1).sections().front().grid()
+                                          : options.sweepGrid();
+        QStringList axisTexts;
+        for (const GridAxis &each : grid.axes())
+            axisTexts.append(each.quantity().name + ' ' + QString::number(each.count()));
+        QCOMPARE(axisTexts.join(QStringLiteral(", ")), axes);
+
+        const QString path = dir.filePath(QString::number(spelling));
+        SweepCommand sweep;
+        QCOMPARE(sweep.run(command(arguments + QStringList{"-j", "1", "-o", path})), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        outputs[spelling] = file.readAll();
+    }
+    QVERIFY(!outputs[0].isEmpty());
+    QCOMPARE(outputs[0], outputs[1]);
+}
+
 // Every engine this CPU has can be chosen; the default is the widest.
 void TestSweepOptions::engines()
 {
@@ -743,8 +850,10 @@ void TestSweepOptions::help()
     const QString help = parser.helpText();
     for (const char *option : {"--coefficients", "--turn-speeds", "--engagements", "--seed",
                                "--threads", "--output", "--heatmap", "--heatmap-metric",
-                               "--engine", "--envelope", "--heights"})
+                               "--engine", "--envelope", "--heights", "--param"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
+    // --axis, --param's former name, works but is no longer offered.
+    QVERIFY(!help.contains(QStringLiteral("--axis <")));
     QVERIFY(help.contains(QStringLiteral("the six time fields are empty")));
     QVERIFY(help.contains(QStringLiteral("first_escape")));
     QVERIFY(help.contains(QStringLiteral("nearest rank")));

@@ -329,7 +329,7 @@ void TestTraceCommand::help()
         QVERIFY2(run.out.contains("\n  " + QByteArray(law.name) + "  "), law.name);
     for (const Pursuit::TargetInfo &target : Pursuit::targets())
         QVERIFY2(run.out.contains("\n  " + QByteArray(target.name) + "  "), target.name);
-    QVERIFY(run.out.contains("\nEngagement parameters (--param or --axis NAME=...):\n"));
+    QVERIFY(run.out.contains("\nEngagement parameters (--param NAME=...):\n"));
     for (const Pursuit::EngagementParameterInfo &parameter : Pursuit::engagementParameters()) {
         QVERIFY2(run.out.contains("\n  " + QByteArray(parameter.name) + "  "),
                  parameter.name);

@@ -147,7 +147,7 @@ class OptionList:
     def assignments(self, keyword: str, value: object, option: str | None = None,
                     ranges: bool = True) -> None:
         """NAME=RANGE (or NAME=VALUE) once per entry of a mapping, e.g.
-        axes={"noise": "0:2:1"} as --axis noise=0:2:1."""
+        params={"noise": "0:2:1"} as --param noise=0:2:1."""
         entries = self._entries.setdefault(self._option(keyword, option), [])
         if value is None:
             return

@@ -27,6 +27,19 @@ def _add_common(options: OptionList, engagements, seed, engine, threads, plugins
     options.repeated("plugins", plugins, option="plugin", paths=True)
 
 
+def _add_params(options: OptionList, params, axes, ranges: bool = True) -> None:
+    """params= as --param NAME=VALUE|RANGE, or axes= as --axis, its former
+    name, which the program takes alike; not both."""
+    if params is not None and axes is not None:
+        raise TypeError("params, axes: axes= is params= by its former name; give one of them")
+    options.declare("params", "param")
+    options.declare("axes", "axis")
+    if axes is not None:
+        options.assignments("axes", axes, option="axis", ranges=ranges)
+    else:
+        options.assignments("params", params, option="param", ranges=ranges)
+
+
 def _run(options: OptionList, progress: Progress | None):
     if progress is not None and not callable(progress):
         raise TypeError(f"progress: expected a callable progress(done, total), got "
@@ -38,7 +51,8 @@ def _run(options: OptionList, progress: Progress | None):
 
 
 def sweep(*, law: str | None = None, target: str | None = None, gains=None,
-          coefficients=None, turn_speeds=None, axes=None, engagements: int | None = None,
+          coefficients=None, turn_speeds=None, params=None, axes=None,
+          engagements: int | None = None,
           seed: int | None = None, engine: str | None = None, threads: int | None = None,
           plugins=None, progress: Progress | None = None):
     """A sweep of a law's gains against the turn speeds, as
@@ -54,9 +68,12 @@ def sweep(*, law: str | None = None, target: str | None = None, gains=None,
     gains, coefficients, turn_speeds : str, number or sequence, optional
         The axes (--gains, --coefficients, --turn-speeds): "from:to:step",
         one value, or a sequence of evenly spaced values.
+    params : mapping, optional
+        Engagement parameters (--param NAME=RANGE or NAME=VALUE): a range
+        makes a further axis of the grid, e.g. {"noise": "0:2:1"}, a
+        single value fixes the parameter for every cell, e.g. {"lag": 2}.
     axes : mapping, optional
-        Further axes of engagement parameters (--axis NAME=RANGE), e.g.
-        {"noise": "0:2:1"}.
+        params= by its former name (--axis); not beside params=.
     engagements, seed, engine, threads : optional
         --engagements per cell, --seed (drawn from the system when None:
         the table's metadata tells which), --engine ("scalar", "avx2", ...),
@@ -89,13 +106,13 @@ def sweep(*, law: str | None = None, target: str | None = None, gains=None,
     options.range("gains", gains)
     options.range("coefficients", coefficients)
     options.range("turn_speeds", turn_speeds)
-    options.assignments("axes", axes, option="axis")
+    _add_params(options, params, axes)
     _add_common(options, engagements, seed, engine, threads, plugins)
     return _run(options, progress)
 
 
 def envelope(*, law: str | None = None, target: str | None = None, gains=None,
-             coefficients=None, turn_speeds=None, heights=None, axes=None,
+             coefficients=None, turn_speeds=None, heights=None, params=None, axes=None,
              engagements: int | None = None, seed: int | None = None, engine: str | None = None,
              threads: int | None = None, plugins=None, progress: Progress | None = None):
     """The engagement envelope, as ``interception-sweep --envelope`` runs it:
@@ -121,14 +138,15 @@ def envelope(*, law: str | None = None, target: str | None = None, gains=None,
     options.range("coefficients", coefficients)
     options.range("turn_speeds", turn_speeds)
     options.range("heights", heights)
-    options.assignments("axes", axes, option="axis")
+    _add_params(options, params, axes)
     _add_common(options, engagements, seed, engine, threads, plugins)
     return _run(options, progress)
 
 
-def compare(*, law=None, target=None, gains=None, turn_speeds=None, over=None, axes=None,
-            engagements: int | None = None, seed: int | None = None, engine: str | None = None,
-            threads: int | None = None, plugins=None, progress: Progress | None = None):
+def compare(*, law=None, target=None, gains=None, turn_speeds=None, over=None, params=None,
+            axes=None, engagements: int | None = None, seed: int | None = None,
+            engine: str | None = None, threads: int | None = None, plugins=None,
+            progress: Progress | None = None):
     """The comparison of laws and targets, as ``interception-sweep --compare``
     runs it: for every law, target and turn speed (or level of over=), the
     law's best gain chosen on one set of engagements and its capture rate
@@ -145,8 +163,10 @@ def compare(*, law=None, target=None, gains=None, turn_speeds=None, over=None, a
     over : mapping, optional
         What it runs over instead of the turn speeds (--over NAME=RANGE),
         one entry, e.g. {"noise": "0:4:1"}.
+    params : mapping, optional
+        Parameters fixed for every cell (--param NAME=VALUE).
     axes : mapping, optional
-        Parameters fixed for every cell (--axis NAME=VALUE).
+        params= by its former name (--axis); not beside params=.
 
     The other parameters, the result and the errors are sweep()'s; the
     table's "comments" are the CSV's two lines that say how the figures
@@ -159,6 +179,6 @@ def compare(*, law=None, target=None, gains=None, turn_speeds=None, over=None, a
     options.range("gains", gains)
     options.range("turn_speeds", turn_speeds)
     options.assignments("over", over)
-    options.assignments("axes", axes, option="axis", ranges=False)
+    _add_params(options, params, axes, ranges=False)
     _add_common(options, engagements, seed, engine, threads, plugins)
     return _run(options, progress)

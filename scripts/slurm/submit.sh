@@ -63,9 +63,10 @@ Options (anywhere before a "--"):
 
 Sweep options are interception-sweep's (see interception-sweep --help), e.g.
 -c 0:2:0.01 -t 0.1:10:0.1 -n 1000 --seed 42 --heatmap map.png. The tasks get
-the grid options (--axis and --over among them); -o/--output FILE (default
-RUN/sweep.csv), --heatmap FILE, --heatmap-metric M and --heatmap-axes A,B go
-to the merge, relative names taken from the current directory. Before
+the grid options (--param, or its former name --axis, and --over among them);
+-o/--output FILE (default RUN/sweep.csv), --heatmap FILE, --heatmap-metric M
+and --heatmap-axes A,B go to the merge, relative names taken from the current
+directory. Before
 anything is submitted, interception-sweep --check-only checks every option
 against the whole run (the heatmap's axes against its grid among them) and a
 merge of a one-cell run checks the outputs. --plugin FILE

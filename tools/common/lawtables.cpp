@@ -189,7 +189,7 @@ QString help()
     const int targetColumn = textColumn(Pursuit::targets());
     for (const Pursuit::TargetInfo &target : Pursuit::targets())
         text += helpEntry(QLatin1String(target.name), targetColumn, targetHelp(target));
-    text += QStringLiteral("\nEngagement parameters (--param or --axis NAME=...):\n");
+    text += QStringLiteral("\nEngagement parameters (--param NAME=...):\n");
     const int parameterColumn = textColumn(Pursuit::engagementParameters());
     for (const Pursuit::EngagementParameterInfo &parameter : Pursuit::engagementParameters()) {
         text += helpEntry(QLatin1String(parameter.name), parameterColumn,

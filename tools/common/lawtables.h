@@ -17,7 +17,7 @@ namespace Tool::LawTables {
 //   Target motions (--target NAME[:PARAM=VALUE,...]):
 //     drift   Drift (the default): a random vertical step every tick. No
 //             parameters.
-//   Engagement parameters (--param or --axis NAME=...):
+//   Engagement parameters (--param NAME=...):
 //     noise    Seeker noise (scene units): the standard deviation ...
 QString help();
 // The README's three tables in Markdown, between the lines that mark them.

@@ -50,7 +50,7 @@ public:
     const GridAxis &turnSpeeds() const { return m_sections.front().turnSpeeds(); }
     // Whether it runs over an engagement parameter instead of the turn speeds.
     bool isOverParameter() const { return over().quantity().isParameter(); }
-    // The engagement parameters fixed at one value for every cell (--axis).
+    // The engagement parameters fixed at one value for every cell (--param).
     std::vector<GridAxis> fixedParameters() const;
 
     // The cells of both sets: the selection's, then the estimate's.

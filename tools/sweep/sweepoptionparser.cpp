@@ -95,6 +95,14 @@ SweepOptionParser::SweepOptionParser()
                         .arg(Tool::StartHeightScale.maximum)
                         .arg(GridAxis::defaultHeights().rangeText()),
                 QStringLiteral("from:to:step")),
+      m_param(QStringLiteral("param"),
+              QStringLiteral("An engagement parameter (the table below), the option once per "
+                             "parameter: NAME=RANGE, its values as -g takes them, makes it a "
+                             "further axis of the grid, every level on the same engagements' "
+                             "draws; NAME=VALUE fixes it for every cell (beside --compare, a "
+                             "VALUE only). The gain's and the turn speed's names give -g and -t. "
+                             "--axis is its former name."),
+              QStringLiteral("name=value|range")),
       m_axis(QStringLiteral("axis"),
              QStringLiteral("A further axis of the grid: NAME an engagement parameter (the "
                             "table below), RANGE its values as -g takes them; the option once "
@@ -166,11 +174,12 @@ SweepOptionParser::SweepOptionParser()
                                  "whose parts hold the run.")),
       m_plugin(Tool::PluginOption::option())
 {
+    m_axis.setFlags(QCommandLineOption::HiddenFromHelp);
     m_parser.setApplicationDescription(QStringLiteral(
             "Runs many engagements of the interception law for every setting of the two\n"
             "sliders on a grid and writes, per setting, how often and how fast X captures P."));
     m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficients, m_gains,
-                         m_turnSpeeds, m_compare, m_envelope, m_heights, m_axis, m_over,
+                         m_turnSpeeds, m_compare, m_envelope, m_heights, m_param, m_axis, m_over,
                          m_engagements, m_seed, m_threads, m_engine, m_output, m_heatmap,
                          m_metric, m_heatmapAxes, m_shard, m_merge, m_mergeList, m_checkOnly,
                          m_plugin});
@@ -182,6 +191,7 @@ SweepOptionParser::SweepOptionParser()
 SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
 {
     m_options = SweepOptions();
+    m_parameterOptions.clear();
     m_byName.clear();
     m_error.clear();
     if (!m_parser.parse(arguments)) {
@@ -299,32 +309,53 @@ bool SweepOptionParser::readCompare()
     return true;
 }
 
-// NAME=RANGE of --axis: an engagement parameter, each once, in the grid's
-// order. The gain's and the turn speed's names stand for -g and -t, which
-// then must not be given too. Beside --compare, --over names what it runs
-// over and --axis fixes a parameter at one value for every cell.
+QList<std::pair<const QCommandLineOption *, QString>> SweepOptionParser::parameterTexts() const
+{
+    QList<std::pair<const QCommandLineOption *, QString>> texts;
+    const QStringList params = m_parser.values(m_param);
+    const QStringList axes = m_parser.values(m_axis);
+    qsizetype param = 0;
+    qsizetype axis = 0;
+    for (const QString &name : m_parser.optionNames()) {
+        if (name == m_param.names().constFirst() && param < params.size())
+            texts.append({&m_param, params.at(param++)});
+        else if (name == m_axis.names().constFirst() && axis < axes.size())
+            texts.append({&m_axis, axes.at(axis++)});
+    }
+    return texts;
+}
+
+// NAME=RANGE or NAME=VALUE of --param (or --axis, its former name): an
+// engagement parameter, each once, in the grid's order; a range is an axis
+// of many values, a value an axis of one, which fixes it for every cell. The
+// gain's and the turn speed's names stand for -g and -t, which then must not
+// be given too. Beside --compare, --over names what it runs over and --param
+// fixes a parameter at one value for every cell.
 bool SweepOptionParser::readParameterAxes()
 {
-    for (const QString &text : m_parser.values(m_axis)) {
+    for (const auto &[option, text] : parameterTexts()) {
         std::optional<GridAxis> axis;
-        if (!readParameterAxis(m_axis, text, axis))
+        if (!readParameterAxis(*option, text, axis))
             return false;
-        if (m_options.compare && axis && !readSetting(text, *axis))
+        if (m_options.compare && axis && !readSetting(*option, text, *axis))
             return false;
-        if (axis)
+        if (axis) {
             m_options.parameters.push_back(*axis);
+            m_parameterOptions.push_back(option);
+        }
     }
     return true;
 }
 
-// NAME=VALUE of --axis beside --compare: a parameter at one value.
-bool SweepOptionParser::readSetting(const QString &text, const GridAxis &axis)
+// NAME=VALUE of --param beside --compare: a parameter at one value.
+bool SweepOptionParser::readSetting(const QCommandLineOption &option, const QString &text,
+                                    const GridAxis &axis)
 {
     if (axis.count() > 1) {
-        return fail(m_axis, QStringLiteral("%1 is a range; beside --compare --axis fixes a "
+        return fail(option, QStringLiteral("%1 is a range; beside --compare %2 fixes a "
                                            "parameter at one value, and --over names what it "
                                            "runs over")
-                                    .arg(MessageText::quoted(text)));
+                                    .arg(MessageText::quoted(text), OptionText::optionName(option)));
     }
     return true;
 }
@@ -335,18 +366,22 @@ bool SweepOptionParser::readParameterAxis(const QCommandLineOption &option, cons
                                           std::optional<GridAxis> &axis)
 {
     const qsizetype equals = text.indexOf(QLatin1Char('='));
-    if (equals <= 0)
-        return fail(option, QStringLiteral("%1 is not NAME=RANGE").arg(MessageText::quoted(text)));
+    if (equals <= 0) {
+        return fail(option, QStringLiteral("%1 is not %2")
+                                    .arg(MessageText::quoted(text),
+                                         &option == &m_param ? QStringLiteral("NAME=VALUE or NAME=RANGE")
+                                                             : QStringLiteral("NAME=RANGE")));
+    }
     const QString name = text.left(equals);
     const QString range = text.mid(equals + 1);
     const Tool::Quantity *quantity = Quantities::named(name, *m_options.matchup.law);
-    // A comparison's laws each have gains of their own; beside it --axis
+    // A comparison's laws each have gains of their own; beside it --param
     // fixes an engagement parameter only.
-    const bool setting = m_options.compare && &option == &m_axis;
+    const bool setting = m_options.compare && &option != &m_over;
     if (setting && quantity && quantity->role == Tool::Role::TurnSpeed) {
-        return fail(option, QStringLiteral("%1 beside --compare: --axis fixes an engagement "
+        return fail(option, QStringLiteral("%1 beside --compare: %2 fixes an engagement "
                                            "parameter; -t or --over gives the turn speed")
-                                    .arg(MessageText::quoted(name)));
+                                    .arg(MessageText::quoted(name), OptionText::optionName(option)));
     }
     if (m_options.compare && quantity && quantity->role == Tool::Role::Gain)
         quantity = nullptr;
@@ -375,11 +410,13 @@ bool SweepOptionParser::readParameterAxis(const QCommandLineOption &option, cons
         m_byName.insert(&same, range);
         return true;
     }
-    for (const GridAxis &seen : m_options.parameters) {
+    for (std::size_t i = 0; i < m_options.parameters.size(); ++i) {
+        const GridAxis &seen = m_options.parameters[i];
         if (&seen.quantity() == quantity && &option == &m_over) {
-            return fail(option, QStringLiteral("%1 is fixed by --axis; a comparison runs over "
+            return fail(option, QStringLiteral("%1 is fixed by %2; a comparison runs over "
                                                "another quantity than those it fixes")
-                                        .arg(MessageText::quoted(name)));
+                                        .arg(MessageText::quoted(name),
+                                             OptionText::optionName(*m_parameterOptions[i])));
         }
         if (&seen.quantity() == quantity)
             return fail(option, QStringLiteral("%1 is given twice").arg(MessageText::quoted(name)));
@@ -507,7 +544,7 @@ bool SweepOptionParser::readLimits()
     const qint64 cells = m_options.cellCount();
     if (cells > PartFile::MaxCells) {
         const QCommandLineOption &option = m_options.compare ? m_compare
-                : !m_options.parameters.empty()            ? m_axis
+                : !m_parameterOptions.empty()              ? *m_parameterOptions.front()
                 : m_options.envelope                       ? m_heights
                                                            : m_turnSpeeds;
         return fail(option, QStringLiteral("the run has %1 cells, more than the %2 that a part "
@@ -656,7 +693,7 @@ bool SweepOptionParser::readMerge()
     const QString merge = OptionText::optionName(listed ? m_mergeList : m_merge);
     for (const QCommandLineOption *option :
           {&m_law, &m_target, &m_coefficients, &m_gains, &m_turnSpeeds, &m_compare, &m_envelope,
-          &m_heights, &m_axis, &m_over, &m_engagements, &m_seed, &m_threads, &m_engine,
+          &m_heights, &m_param, &m_axis, &m_over, &m_engagements, &m_seed, &m_threads, &m_engine,
           &m_shard, &m_checkOnly}) {
         if (m_parser.isSet(*option))
             return fail(*option, QStringLiteral("%1 takes the run from its parts").arg(merge));
@@ -711,7 +748,7 @@ CSV columns, one row per cell, the law's gains outer, turn speeds inner:
                               table of laws;
                               with --envelope p_start_y, x_start_y, the
                               starting heights, P's outer, X's inner
-  noise, ...                  with --axis, the cell's value of each
+  noise, ...                  with --param, the cell's value of each
                               parameter, named by it, in the order given,
                               the last innermost
   engagements, captured       engagements run and how many ended in a capture
@@ -780,7 +817,7 @@ of an engagement parameter the rows and the picture are per level of it
 instead of per turn speed, its name heading the third column, all at one
 turn speed (the first comment line names both), and the report names every
 level at which the best gain reaches 99 %; every level runs on the same
-draws, so the levels differ by the parameter alone. --axis NAME=VALUE beside
+draws, so the levels differ by the parameter alone. --param NAME=VALUE beside
 --compare fixes a parameter other than --over's at one value for every
 cell (a range is refused); the first comment line, the report's first line
 and the picture's title name the values, and the part files name them too,
@@ -788,7 +825,7 @@ so --merge refuses parts run at other values.
 
 The heatmap paints two axes of the grid (--heatmap-axes), the others held
 at their one value, which its subtitle names. Engagement parameters do not
-enter a cell's streams: with --axis, every level of a parameter runs the
+enter a cell's streams: with --param, every level of a parameter runs the
 same engagements' draws, and the part files name the axes, so --merge
 refuses parts of another grid.
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Sweep {
 
@@ -39,8 +41,10 @@ private:
     bool readLaws();
     bool readTargets();
     bool readCompare();
+    // Each --param (or --axis) in the order given, with the option it came by.
+    QList<std::pair<const QCommandLineOption *, QString>> parameterTexts() const;
     bool readParameterAxes();
-    bool readSetting(const QString &text, const GridAxis &axis);
+    bool readSetting(const QCommandLineOption &option, const QString &text, const GridAxis &axis);
     bool readParameterAxis(const QCommandLineOption &option, const QString &text,
                            std::optional<GridAxis> &axis);
     bool readOver();
@@ -55,7 +59,7 @@ private:
     bool readMerge();
     bool readOutputs();
     bool readHeatmapAxes();
-    // Whether the option is given, on its own or as a name of --axis or
+    // Whether the option is given, on its own or as a name of --param or
     // --over (the gain's or the turn speed's), and its value.
     bool given(const QCommandLineOption &option) const;
     QString valueOf(const QCommandLineOption &option) const;
@@ -72,7 +76,8 @@ private:
     QCommandLineOption m_compare;
     QCommandLineOption m_envelope;
     QCommandLineOption m_heights;
-    QCommandLineOption m_axis;
+    QCommandLineOption m_param;
+    QCommandLineOption m_axis; // --param's former name, which behaves as it
     QCommandLineOption m_over;
     QCommandLineOption m_engagements;
     QCommandLineOption m_seed;
@@ -88,7 +93,9 @@ private:
     QCommandLineOption m_checkOnly;
     QCommandLineOption m_plugin;
     SweepOptions m_options;
-    // The ranges that --axis or --over gives the gains or the turn speeds,
+    // The option that gave each of m_options.parameters, for the messages.
+    std::vector<const QCommandLineOption *> m_parameterOptions;
+    // The ranges that --param or --over gives the gains or the turn speeds,
     // by the option that gives them otherwise.
     QHash<const QCommandLineOption *, QString> m_byName;
     QString m_error;

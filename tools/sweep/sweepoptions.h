@@ -50,7 +50,7 @@ struct SweepOptions
     // instead of a sweep of the gains.
     bool envelope = false;
     GridAxis heights = GridAxis::defaultHeights();
-    // Axes of engagement parameters (--axis), in the order given: the grid's
+    // Axes of engagement parameters (--param), in the order given: the grid's
     // axes after the gains and turn speeds (or heights). Beside --compare,
     // each of one value: settings that hold for every cell of the comparison.
     std::vector<GridAxis> parameters;
