@@ -2,30 +2,14 @@
 
 #include "startheights.h"
 
+#include "pursuit/chunkrunner.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
-#include <thread>
 
 namespace Binding {
-
-// What the workers of one run share.
-struct CellOutcomeRun::Shared
-{
-    Shared(const std::atomic<bool> &stop, const Progress &progress)
-        : stop(stop), progress(progress)
-    {
-    }
-
-    const std::atomic<bool> &stop;
-    const Progress &progress;
-    std::atomic<std::int64_t> nextChunk{0};
-    std::atomic<std::int64_t> done{0};
-    std::atomic<bool> failed{false};
-    std::mutex errorMutex;
-    std::exception_ptr error;
-};
 
 // NumPy's "?" is one byte.
 static_assert(sizeof(bool) == 1);
@@ -56,12 +40,9 @@ CellOutcomeRun::CellOutcomeRun(const Pursuit::CellJob &job, Pursuit::Engine engi
     : m_job(job),
       m_engine(engine),
       m_layout(layout),
+      m_threads(threads),
       m_chunkCount((std::int64_t(job.engagements) + ChunkEngagements - 1) / ChunkEngagements)
 {
-    const std::int64_t wanted =
-            threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-    m_threadCount =
-            int(std::clamp<std::int64_t>(wanted, 1, std::max<std::int64_t>(m_chunkCount, 1)));
 }
 
 // Blocks from std::malloc, whose pages the system gives as the rows are
@@ -96,44 +77,29 @@ void CellOutcomeRun::allocate()
 void CellOutcomeRun::run(const std::atomic<bool> &stop, const Progress &progress)
 {
     allocate();
-    Shared shared(stop, progress);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < m_threadCount; ++i)
-        threads.emplace_back([this, &shared] { work(shared); });
-    for (std::thread &thread : threads)
-        thread.join();
-    if (shared.error || stop.load()) {
-        m_blocks.clear(); // a table that will not be handed over goes at once
-        if (shared.error)
-            std::rethrow_exception(shared.error);
-        return;
+    Pursuit::ChunkRunOptions options;
+    options.threads = m_threads;
+    options.stop = &stop;
+    if (progress) {
+        options.progress = [this, &progress](std::int64_t done) {
+            progress(done, m_job.engagements);
+        };
     }
-    // The workers' reports may cross; this one comes last.
-    if (progress)
-        progress(shared.done.load(), m_job.engagements);
-}
-
-void CellOutcomeRun::work(Shared &shared)
-{
+    const auto makeWork = [this] {
+        return [this, outcomes = std::vector<Pursuit::EngagementOutcome>(ChunkEngagements)](
+                       std::int64_t chunk) mutable -> std::int64_t {
+            return runChunk(chunk, outcomes);
+        };
+    };
+    bool finished = false;
     try {
-        std::vector<Pursuit::EngagementOutcome> outcomes(ChunkEngagements);
-        for (;;) {
-            if (shared.stop.load() || shared.failed.load())
-                break;
-            const std::int64_t chunk = shared.nextChunk.fetch_add(1);
-            if (chunk >= m_chunkCount)
-                break;
-            const std::int64_t count = runChunk(chunk, outcomes);
-            const std::int64_t done = shared.done.fetch_add(count) + count;
-            if (shared.progress)
-                shared.progress(done, m_job.engagements);
-        }
+        finished = Pursuit::runWorkerChunks(m_chunkCount, makeWork, options);
     } catch (...) {
-        const std::lock_guard<std::mutex> lock(shared.errorMutex);
-        if (!shared.error)
-            shared.error = std::current_exception();
-        shared.failed.store(true);
+        m_blocks.clear(); // a table that will not be handed over goes at once
+        throw;
     }
+    if (!finished)
+        m_blocks.clear();
 }
 
 // A packed row's values need not be aligned: each is copied in.

@@ -7,21 +7,19 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace Binding {
 
 // The engagements of one cell with every outcome kept, where the sweep
-// reduces them to statistics: worker threads take short chunks of
-// engagements from a shared counter, run each on the chosen engine and
-// write its row of the table (the outcome and the starting heights) at the
-// engagement's place. Every engagement draws from its own stream, so
-// nothing depends on the threads, the chunks or the engine. A stop request
-// lets the workers end after their present chunk.
+// reduces them to statistics: worker threads (Pursuit::runChunks) take
+// short chunks of engagements from a shared counter, run each on the chosen
+// engine and write its row of the table (the outcome and the starting
+// heights) at the engagement's place. Every engagement draws from its own
+// stream, so nothing depends on the threads, the chunks or the engine. A
+// stop request lets the workers end after their present chunk.
 //
 // The table is allocated by run() itself, without touching its pages
 // beforehand, so that the whole of the work, its memory included, happens
@@ -33,7 +31,7 @@ public:
     // Engagements a worker runs between two looks at the stop request:
     // short enough that a stop takes well under a second on the scalar engine.
     static constexpr int ChunkEngagements = 1 << 8;
-    // Called from the workers after each chunk: engagements done, of all.
+    // Called on the thread of run() a few times a second: engagements done, of all.
     using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
     // The table's columns, in order: NumPy's name and type for each.
@@ -84,7 +82,6 @@ public:
     std::vector<Block> takeBlocks() { return std::move(m_blocks); }
 
 private:
-    struct Shared;
     // Where a column's values go: the first one's address, and the bytes
     // from one to the next.
     struct Place
@@ -94,7 +91,6 @@ private:
     };
 
     void allocate();
-    void work(Shared &shared);
     // Runs chunk `chunk` and writes its rows; returns its engagements.
     int runChunk(std::int64_t chunk, std::vector<Pursuit::EngagementOutcome> &outcomes);
     template<typename T>
@@ -103,7 +99,7 @@ private:
     Pursuit::CellJob m_job;
     Pursuit::Engine m_engine;
     Layout m_layout;
-    int m_threadCount;
+    int m_threads;
     std::int64_t m_chunkCount;
     std::vector<Block> m_blocks;
     std::array<Place, ColumnCount> m_places;

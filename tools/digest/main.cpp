@@ -20,12 +20,12 @@
 
 #include "pursuit/benchsettings.h"
 #include "pursuit/celljob.h"
+#include "pursuit/chunkrunner.h"
 #include "pursuit/laneengine.h"
 #include "pursuit/plugins.h"
 #include "pursuit/registry.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +35,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -52,42 +51,29 @@ constexpr Pursuit::Engine Engines[] = {Pursuit::Engine::Scalar, Pursuit::Engine:
                                        Pursuit::Engine::Avx2, Pursuit::Engine::Avx512,
                                        Pursuit::Engine::Advsimd};
 
-// Runs every cell on `engine` with `threads` threads; the outcomes of cell c,
-// of n engagements each, land at [c * n, (c + 1) * n).
+// Runs every cell on `engine` with `threads` threads (0: one per core); the
+// outcomes of cell c, of n engagements each, land at [c * n, (c + 1) * n).
 std::vector<Pursuit::EngagementOutcome> runGrid(const std::vector<Pursuit::CellJob> &cells,
                                                 Pursuit::Engine engine, int threads)
 {
     const int perCell = cells.front().engagements;
     const int piecesPerCell = (perCell + PieceEngagements - 1) / PieceEngagements;
-    const int pieces = int(cells.size()) * piecesPerCell;
     std::vector<Pursuit::EngagementOutcome> outcomes(cells.size() * std::size_t(perCell));
-    std::atomic<int> nextPiece{0};
-    std::exception_ptr failure;
-    std::atomic<bool> failed{false};
-    const auto work = [&] {
-        try {
-            for (int piece = nextPiece++; piece < pieces && !failed; piece = nextPiece++) {
-                const int cell = piece / piecesPerCell;
-                Pursuit::CellJob job = cells[std::size_t(cell)];
-                job.firstEngagement = (piece % piecesPerCell) * PieceEngagements;
+    Pursuit::ChunkRunOptions options;
+    options.threads = threads;
+    Pursuit::runChunks(
+            std::int64_t(cells.size()) * piecesPerCell,
+            [&](std::int64_t piece) -> std::int64_t {
+                const std::size_t cell = std::size_t(piece / piecesPerCell);
+                Pursuit::CellJob job = cells[cell];
+                job.firstEngagement = int(piece % piecesPerCell) * PieceEngagements;
                 job.engagements = std::min(PieceEngagements, perCell - job.firstEngagement);
                 Pursuit::runCell(job, engine,
-                                 &outcomes[std::size_t(cell) * std::size_t(perCell)
+                                 &outcomes[cell * std::size_t(perCell)
                                            + std::size_t(job.firstEngagement)]);
-            }
-        } catch (...) {
-            if (!failed.exchange(true))
-                failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int i = 1; i < threads; ++i)
-        workers.emplace_back(work);
-    work();
-    for (std::thread &worker : workers)
-        worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
+                return job.engagements;
+            },
+            options);
     return outcomes;
 }
 
@@ -262,7 +248,7 @@ void loadPlugins(int argc, char **argv)
 int main(int argc, char **argv)
 {
     Pursuit::Engine engine = Pursuit::bestEngine();
-    int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = 0; // one per core
     std::optional<std::string> bytesPath;
     loadPlugins(argc, argv);
     const Pursuit::LawInfo *law = Pursuit::lawInfo(Pursuit::LeadLawId);

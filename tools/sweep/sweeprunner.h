@@ -2,7 +2,7 @@
 #define SWEEPRUNNER_H
 
 #include "pursuit/capturestatistics.h"
-
+#include "pursuit/chunkrunner.h"
 #include "pursuit/laneengine.h"
 
 #include <QtGlobal>
@@ -17,15 +17,16 @@ namespace Sweep {
 
 using Pursuit::CaptureStatistics;
 
-// Runs the cells of a grid on a pool of threads. Each cell's engagements are
-// cut into chunks, and threads take chunks one at a time from a shared
-// counter, so that one large cell keeps every core busy as well as many small
-// ones. A chunk's engagements run on the chosen engine (in SIMD lanes, or one
-// after the other on the scalar path), are reduced in engagement order into
-// statistics of their own, and those merge exactly into the cell's. Every
-// engagement draws from a stream of its own, keyed by the seed, the cell and
-// its index, so a cell's statistics depend neither on the number of threads,
-// nor on the chunks, nor on the engine, nor on the grid around it.
+// Runs the cells of a grid on a pool of threads (Pursuit::runChunks). Each
+// cell's engagements are cut into chunks, and threads take chunks one at a
+// time from a shared counter, so that one large cell keeps every core busy
+// as well as many small ones. A chunk's engagements run on the chosen engine
+// (in SIMD lanes, or one after the other on the scalar path), are reduced in
+// engagement order into statistics of their own, and those merge exactly
+// into the cell's. Every engagement draws from a stream of its own, keyed by
+// the seed, the cell and its index, so a cell's statistics depend neither
+// on the number of threads, nor on the chunks, nor on the engine, nor on the
+// grid around it.
 class SweepRunner
 {
 public:
@@ -60,21 +61,13 @@ public:
     // Stopped, on a stop request.
     std::vector<CaptureStatistics> run();
 
-    static int defaultThreadCount();
+    static int defaultThreadCount() { return Pursuit::defaultChunkThreads(); }
 
 private:
-    struct alignas(64) Counter
-    {
-        std::atomic<qint64> value{0};
-    };
     struct Cell;
-    struct Shared;
 
-    void work(Shared &shared) const;
-    void runChunk(Shared &shared, int cellIndex, qint64 chunk,
-                  std::vector<Pursuit::EngagementOutcome> &outcomes) const;
-    void waitReportingProgress(Shared &shared) const;
-    bool stopRequested() const;
+    qint64 runChunk(Cell &cell, qint64 chunk,
+                    std::vector<Pursuit::EngagementOutcome> &outcomes) const;
 
     int m_cellCount;
     CellJobs m_jobs;
