@@ -241,7 +241,7 @@ QString markdown()
                                                  : each.join(QStringLiteral("; "))));
     }
     lines.append(QString());
-    lines.append(QStringLiteral("| parameter (`--param NAME=VALUE`, `--axis NAME=RANGE`) | unit | "
+    lines.append(QStringLiteral("| parameter (`--param NAME=VALUE\\|RANGE`) | unit | "
                                 "values | default | what it sets |"));
     lines.append(QStringLiteral("|---|---|---|---|---|"));
     for (const Pursuit::EngagementParameterInfo &parameter : Pursuit::engagementParameters()) {
