@@ -74,18 +74,38 @@ int inChild(const std::function<int()> &work, QByteArray *output = nullptr)
     return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-// Loads `file` in a process of its own: 0 when it loads, 2 with the refusal
-// on standard error when it is refused, -signal when a signal killed it.
-int loadInChild(const QString &file, QByteArray *message)
+// How loading a file went in a process of its own.
+struct LoadResult
 {
-    QProcess load;
-    load.start(QStringLiteral(PLUGIN_LOAD), {file});
-    if (!load.waitForFinished(60000))
-        return -1000;
-    *message = load.readAllStandardError();
-    if (message->endsWith('\n'))
-        message->chop(1);
-    return load.exitStatus() == QProcess::CrashExit ? -1 : load.exitCode();
+    enum { Loaded, Refused, Killed } how = Killed;
+    QByteArray message; // the refusal, as the loader words it
+};
+
+// Loads each of `files` in processes of their own, a new one after a file
+// that killed the last.
+QVector<LoadResult> loadInChildren(const QStringList &files)
+{
+    QVector<LoadResult> results;
+    while (results.size() < files.size()) {
+        QProcess load;
+        load.start(QStringLiteral(PLUGIN_LOAD), files.mid(results.size()));
+        load.waitForFinished(-1);
+        const QList<QByteArray> lines = load.readAllStandardOutput().split('\n');
+        const qsizetype before = results.size();
+        for (const QByteArray &line : lines) {
+            if (line.startsWith("loaded"))
+                results.append(LoadResult{LoadResult::Loaded, {}});
+            else if (line.startsWith("refused "))
+                results.append(LoadResult{LoadResult::Refused, line.mid(8)});
+            else if (!line.isEmpty() && results.size() > before)
+                results.last().message += '\n' + line; // a refusal of more than one line
+        }
+        const bool finished = load.exitStatus() == QProcess::NormalExit
+                && (load.exitCode() == 0 || load.exitCode() == 2);
+        if (!finished || results.size() == before)
+            results.append(LoadResult{LoadResult::Killed, load.readAllStandardError().trimmed()});
+    }
+    return results;
 }
 
 const QList<Engine> AllEngines = {Engine::Scalar, Engine::Sse2, Engine::Avx2, Engine::Avx512,
@@ -689,11 +709,9 @@ void TestPlugins::damagedFileRefused()
     QFETCH(QString, why);
     const QString file = m_dir.filePath(QStringLiteral("damaged.so"));
     QVERIFY(writeBytes(file, bytes));
-    QByteArray message;
-    const int code = loadInChild(file, &message);
-    QVERIFY2(code == 2, qPrintable(QStringLiteral("exit %1: %2").arg(code).arg(
-                                message.constData())));
-    const QString text = QString::fromUtf8(message);
+    const LoadResult result = loadInChildren({file}).constFirst();
+    QVERIFY2(result.how == LoadResult::Refused, result.message.constData());
+    const QString text = QString::fromUtf8(result.message);
     QVERIFY2(text.startsWith(QFileInfo(file).canonicalFilePath() + QStringLiteral(": ")),
              qPrintable(text));
     QVERIFY2(text.contains(why), qPrintable(text));
@@ -738,19 +756,30 @@ void TestPlugins::damagedFilesNeverCrash()
             }
         }
     }
-    const QString file = m_dir.filePath(QStringLiteral("damaged.so"));
+    // In batches, each file loaded in turn by one process while none kills it.
+    constexpr qsizetype Batch = 64;
     int refused = 0;
     QStringList crashed;
-    for (const auto &[damage, bytes] : std::as_const(damaged)) {
-        QVERIFY(writeBytes(file, bytes));
-        QByteArray message;
-        const int code = loadInChild(file, &message);
-        if ((code != 0 && code != 2) || message.contains('\n'))
-            crashed.append(QStringLiteral("%1 (%2: %3)").arg(damage).arg(code).arg(message.trimmed()));
-        refused += code == 2;
+    for (qsizetype first = 0; first < damaged.size(); first += Batch) {
+        QStringList files;
+        for (qsizetype i = first; i < qMin(first + Batch, damaged.size()); ++i) {
+            files.append(m_dir.filePath(QStringLiteral("damaged-%1.so").arg(i - first)));
+            QVERIFY(writeBytes(files.constLast(), damaged[i].second));
+        }
+        const QVector<LoadResult> results = loadInChildren(files);
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            const LoadResult &result = results[i];
+            if (result.how == LoadResult::Killed || result.message.contains('\n'))
+                crashed.append(damaged[first + i].first + QStringLiteral(" (")
+                               + QString::fromUtf8(result.message) + QLatin1Char(')'));
+            refused += result.how == LoadResult::Refused;
+        }
+        for (const QString &file : std::as_const(files))
+            QFile::remove(file);
     }
     QVERIFY2(crashed.isEmpty(),
-             qPrintable(QStringLiteral("these damages killed the loading process or were not refused in one line: ")
+             qPrintable(QStringLiteral("these damages killed the loading process or were refused in more "
+                                       "than one line: ")
                         + crashed.join(QStringLiteral(", "))));
     QVERIFY(refused > 0);
 }
