@@ -192,31 +192,34 @@ def test_plugin_law_listed_and_runs(how, example_plugin):
     assert report["ran"] == 10
 
 
-# A plugin loaded after runs, and after a run of another thread that it
-# waits for; the plugin's law then runs. In an interpreter of its own, so
+# A plugin loaded after runs, and during a run of another thread, which it
+# waits for: no report of that run (the last comes as it ends) sees the
+# plugin loaded. The plugin's law then runs. In an interpreter of its own, so
 # that the plugin is not loaded before.
 LATE_LOAD_SCRIPT = """
 import json, sys, threading
 import interception_bench as bench
 bench.sweep(gains=1, turn_speeds=2, engagements=10, seed=1)
 bench.outcomes(engagements=10, seed=1)
-running, ended = threading.Event(), threading.Event()
+running = threading.Event()
+loaded = False
+seen = []  # whether the plugin was loaded, at each report of the run
 
-def run():
-    bench.sweep(turn_speeds="1:3:1", engagements=2000, seed=1,
-                progress=lambda done, total: running.set())
-    ended.set()
+def report(done, total):
+    seen.append(loaded)
+    running.set()
 
-thread = threading.Thread(target=run)
+thread = threading.Thread(
+    target=lambda: bench.sweep(turn_speeds="1:3:1", engagements=2000, seed=1, progress=report))
 thread.start()
 running.wait()
 bench.load_plugin(sys.argv[1])
-waited = ended.is_set()
+loaded = True
 thread.join()
 (law,) = [law for law in bench.laws() if law["plugin"]][:1]
 table = bench.sweep(law=law["name"], gains=law["gains"][0]["default"], turn_speeds=2,
                     engagements=10, seed=1)
-print(json.dumps({"waited": waited, "ran": int(table["engagements"][0])}))
+print(json.dumps({"waited": not any(seen), "ran": int(table["engagements"][0])}))
 """
 
 
