@@ -100,7 +100,8 @@ public:
     explicit PluginFile(const std::string &file)
         : m_file(file)
     {
-        m_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: a FIFO put at the path since it was looked at is refused below.
+        m_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (m_fd < 0)
             fail(std::string("cannot read it (") + std::strerror(errno) + ")");
         if (::fstat(m_fd, &m_status) != 0)
