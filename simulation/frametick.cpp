@@ -24,6 +24,7 @@ void MovingPointWindow::move_point_p()
     setRunState(run.state());
     m_lastTick.wrapped = advance.wrapped;
     m_lastTick.target = QPointF(advance.to.x, advance.to.y);
+    m_lastTick.stepped = QPointF(advance.stepped.x, advance.stepped.y);
 
     if (advance.wrapped)
         clear_path_x();

@@ -27,9 +27,8 @@ void ApproachLog::startTruth(const MovingPointWindow &window)
         m_truth.reset();
         return;
     }
-    Pursuit::EngagementParams ideal =
-            Pursuit::withDefaults(window.engagementParams(), Pursuit::ParameterGroup::Seeker);
-    ideal[Pursuit::ParameterId::InterceptorSpeed] = window.speed_x;
+    const Pursuit::EngagementParams ideal =
+            Pursuit::withDefaults(window.liveEngagementParams(), Pursuit::ParameterGroup::Seeker);
     if (!m_truthDraws)
         m_truthDraws = std::make_unique<Pursuit::EngineRandomSource>(0);
     m_truth = std::make_unique<Pursuit::Engagement>(Pursuit::SceneSize{window.sw, window.sh},
@@ -77,7 +76,7 @@ void ApproachLog::record(const TickReport &tick, const MovingPointWindow &window
     }
     ++m_ticks;
     if (tick.wrapped) {
-        Trace::TraceRow row = escapeRow(tick, window);
+        Trace::TraceRow row = escapeRow(tick);
         row.rate = trueRate(window, tick.target, m_target, m_interceptor, m_heading);
         append(row);
         m_event = "escaped";
@@ -102,14 +101,12 @@ void ApproachLog::record(const TickReport &tick, const MovingPointWindow &window
     m_heading = row.heading;
 }
 
-Trace::TraceRow ApproachLog::escapeRow(const TickReport &tick,
-                                       const MovingPointWindow &window) const
+Trace::TraceRow ApproachLog::escapeRow(const TickReport &tick) const
 {
-    // P's step took it past the edge before the wrap put it at the left.
-    const double speed = window.engagementParams()[Pursuit::ParameterId::TargetSpeed];
+    // P where its step took it, past the edge, before the wrap put it at the left.
     Trace::TraceRow row;
     row.tick = m_ticks;
-    row.target = QPointF(m_target.x() + speed, tick.target.y());
+    row.target = tick.stepped;
     row.interceptor = m_interceptor;
     row.heading = m_heading;
     row.aim = row.target;

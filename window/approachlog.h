@@ -55,7 +55,7 @@ public:
 
 private:
     void keepFrom(const MovingPointWindow &window);
-    Trace::TraceRow escapeRow(const TickReport &tick, const MovingPointWindow &window) const;
+    Trace::TraceRow escapeRow(const TickReport &tick) const;
     Trace::TraceRow tickRow(const TickReport &tick) const;
     void append(const Trace::TraceRow &row);
     // The truth's engagement started afresh from the window's law, target

@@ -145,14 +145,18 @@ void MovingPointWindow::setRunState(const Pursuit::RunState &state)
     angle_x = state.angleX;
 }
 
+Pursuit::EngagementParams MovingPointWindow::liveEngagementParams() const
+{
+    Pursuit::EngagementParams model = m_engagementParams;
+    model[Pursuit::ParameterId::InterceptorSpeed] = speed_x;
+    return model;
+}
+
 Pursuit::Engagement &MovingPointWindow::engagement()
 {
     m_engagement->setParams(m_replay ? m_replay->job.params : guidanceParams());
-    Pursuit::EngagementParams model = m_engagement->engagementParams();
-    if (m_replay)
-        model = m_replay->job.engagement;
-    else
-        model[Pursuit::ParameterId::InterceptorSpeed] = speed_x;
+    const Pursuit::EngagementParams model =
+            m_replay ? m_replay->job.engagement : liveEngagementParams();
     if (model != m_engagement->engagementParams())
         m_engagement->setEngagementParams(model);
     m_engagement->setState(runState());
@@ -233,11 +237,10 @@ Pursuit::CellJob MovingPointWindow::replayJob(std::uint64_t seed, std::uint32_t 
     job.law = law();
     job.target = target();
     job.targetParams = targetParams();
-    job.engagement = m_engagementParams;
+    job.engagement = liveEngagementParams();
     Pursuit::CellSliders::setAt(job, Pursuit::CellRole::Gain, gainScale(), coeff_slider->value());
     Pursuit::CellSliders::setAt(job, Pursuit::CellRole::TurnSpeed, Pursuit::TurnSpeedSlider,
                                 turn_slider->value());
-    job.engagement[Pursuit::ParameterId::InterceptorSpeed] = speed_x;
     job.scene = sceneSize();
     job.seed = seed;
     job.firstEngagement = 0;

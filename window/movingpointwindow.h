@@ -91,6 +91,10 @@ public:
     // does; X's speed_x follows its base speed. A replay runs its job's
     // parameters and the window's again once it ends.
     const Pursuit::EngagementParams &engagementParams() const { return m_engagementParams; }
+    // The model the window's own tick runs with: the engagement parameters
+    // with X's base speed as speed_x holds it now, which may be set between
+    // ticks.
+    Pursuit::EngagementParams liveEngagementParams() const;
     void setEngagementParams(const Pursuit::EngagementParams &params);
     // The first slider's caption: "追尾係数: " with the lead law.
     QLabel *coeffCaption() const { return m_coeffCaption; }

@@ -14,6 +14,7 @@ struct TickReport
     QPointF aimFrom;          // X before its step, where the law aimed from
     double commandedHeading = 0; // degrees: the heading the law asked for, before the turn limit
     QPointF target;           // P after its step (at the left edge after a wrap), before a capture's restart
+    QPointF stepped;          // P after its step, before a wrap puts it at the left edge
     QPointF interceptor;      // X after its step, before a capture's restart
     double heading = 0;       // X's heading after the turn, degrees
     QPointF measured;         // P as the seeker gave it to the law

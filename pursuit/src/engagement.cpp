@@ -155,12 +155,11 @@ TargetAdvance Engagement::advanceTarget()
     m_random.beginTick(m_approachTick + 1);
     const PluginRoute route = routeOf(m_law, m_target);
     Kernel::Points<Lane> s = pointsOf(m_state, m_approachTick);
-    const double steppedX =
-            Kernel::steppedTargetX<Lane>(s.px, Kernel::modelOf<Lane>(m_engagement));
+    double steppedX = 0;
     bool wrapped = false;
     check(route.oneLane().advanceTarget(route.law, route.target, m_memory, sizeof m_memory, s,
                                         m_targetParams, m_engagement, m_scene.width,
-                                        drawsOf(m_random), wrapped));
+                                        drawsOf(m_random), steppedX, wrapped));
     m_approachTick = std::uint32_t(s.approachTick);
     m_state = stateOf(s);
     const Vec2 stepped{steppedX, m_state.currentPosP.y};

@@ -89,14 +89,15 @@ struct OneLaneSteps
     static int advanceTarget(int law, int target, unsigned char *memory, std::size_t size,
                              LanePoints &points, const TargetParams &params,
                              const EngagementParams &engagement, double width, const Draws &draws,
-                             bool &wrapped)
+                             double &steppedX, bool &wrapped)
     {
         const Kernel::Model<Lane> model = Kernel::modelOf<Lane>(engagement);
         CallbackDraws source{draws, model.jitterMax};
         return withApproach(law, target, memory, size, [&](auto &approach, auto, auto targetType) {
-            wrapped = Kernel::advanceTarget<Lane, decltype(targetType)>(
-                              points, approach.target, params, model, width, source)
-                              .wrapped;
+            const Kernel::TargetResult<Lane> result = Kernel::advanceTarget<Lane, decltype(targetType)>(
+                    points, approach.target, params, model, width, source);
+            steppedX = result.steppedX;
+            wrapped = result.wrapped;
             Kernel::measureTarget<Lane>(points, approach.sensing, model, source);
         });
     }

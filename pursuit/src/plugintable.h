@@ -70,7 +70,7 @@ struct OneLane
     int (*advanceTarget)(int law, int target, unsigned char *memory, std::size_t size,
                          LanePoints &points, const TargetParams &params,
                          const EngagementParams &engagement, double width, const Draws &draws,
-                         bool &wrapped);
+                         double &steppedX, bool &wrapped);
     int (*advanceInterceptor)(int law, int target, unsigned char *memory, std::size_t size,
                               LanePoints &points, const GuidanceParams &params,
                               const EngagementParams &engagement, LaneStep &step);
