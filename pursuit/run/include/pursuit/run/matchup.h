@@ -1,0 +1,86 @@
+#ifndef PURSUIT_RUN_MATCHUP_H
+#define PURSUIT_RUN_MATCHUP_H
+
+#include "pursuit/run/checked.h"
+
+#include "pursuit/registry.h"
+
+#include <string>
+#include <string_view>
+
+namespace Pursuit::Run {
+
+// Which law flies X and how P moves: a law of the core, a target motion of
+// the core and that motion's parameters. Part of a run's identity: cells of
+// one matchup never mix with another's. The bench's own, the lead law
+// against the drift, is the standard one, which the programs name only
+// where asked.
+struct Matchup
+{
+    const LawInfo *law = &standardLaw();
+    const TargetInfo *target = &standardTarget();
+    TargetParams params = defaultParams(standardTarget());
+
+    static const LawInfo &standardLaw();
+    static const TargetInfo &standardTarget();
+
+    // The lead law against the drift.
+    bool isStandard() const;
+    // Whether every parameter of the target is at its default.
+    bool targetAtDefaults() const;
+
+    // "weave:amplitude=3,period=90" with every parameter, each in the
+    // shortest form that reads back to the same double: what a part file
+    // keeps and TargetSpec::parse() reads back.
+    std::string targetSpec() const;
+    // The target's name alone at its defaults, its spec otherwise.
+    std::string targetName() const;
+    // "Weave" or "Weave (amplitude 3, period 90)", for titles.
+    std::string targetTitle() const;
+    // "Proportional navigation against Weave (amplitude 3, period 90)".
+    std::string title() const;
+
+    // Empty where the law runs against the target; otherwise why not: a
+    // plugin's law runs against the built-in targets and its own plugin's,
+    // not against another plugin's.
+    static std::string pairProblem(const LawInfo &law, const TargetInfo &target);
+
+    friend bool operator==(const Matchup &a, const Matchup &b);
+    friend bool operator!=(const Matchup &a, const Matchup &b) { return !(a == b); }
+};
+
+namespace LawText {
+// "lead or pn".
+std::string names();
+// The law of that name, or "'x' is not a law (lead or pn); a plugin's law
+// loads with --plugin FILE or from a folder in ...".
+Checked<const LawInfo *> parse(std::string_view text);
+} // namespace LawText
+
+// A target motion as the command line and the part files write it: its name,
+// then, after a colon, any of its parameters as name=value separated by
+// commas ("weave:amplitude=3,period=90"); parameters not given keep their
+// defaults. A value is a decimal number (no sign unless the range has
+// negative values, no exponent) within the parameter's range, and a whole
+// number where the parameter takes only those.
+namespace TargetSpec {
+// "drift, weave or jink".
+std::string names();
+// The shortest text that reads back to `value`, whole numbers without an
+// exponent ("100000", not "1e+05").
+std::string number(double value);
+// "a whole number from 1 to 100000".
+std::string parameterRange(const TargetParameter &parameter);
+struct Target
+{
+    const TargetInfo *target;
+    TargetParams params;
+};
+// The target and its parameters, or one phrase saying what is wrong
+// ("'zig' is not a target motion (drift, weave or jink)").
+Checked<Target> parse(std::string_view text);
+} // namespace TargetSpec
+
+} // namespace Pursuit::Run
+
+#endif // PURSUIT_RUN_MATCHUP_H
