@@ -12,10 +12,10 @@
 
 #include "pursuit/engagementparams.h"
 #include "pursuit/registry.h"
+#include "pursuit/reservednames.h"
 
 #include <QTest>
 
-using Pursuit::Kernel::TrialParameterId;
 using Pursuit::ParameterGroup;
 
 class TestTrialParameter : public QObject
@@ -30,6 +30,10 @@ private slots:
 };
 
 namespace {
+
+// The trial's id: its place in the registration list, after the built-in
+// parameters.
+constexpr int TrialParameterId = Pursuit::Kernel::parameterIndex<Pursuit::Kernel::TrialSeekerParameter>;
 
 const QByteArray Plain = "tick,p_x,p_y,x_x,x_y,heading,aim_x,aim_y,distance";
 
@@ -49,6 +53,11 @@ void TestTrialParameter::registered()
     const Pursuit::EngagementParameterInfo *trial = Pursuit::findEngagementParameter("trial_glint");
     QVERIFY(trial);
     QCOMPARE(trial->id, TrialParameterId);
+    // After the built-in parameters, whose ids stay as they were.
+    QCOMPARE(TrialParameterId, Pursuit::ParameterId::Lag + 1);
+    QCOMPARE(int(Pursuit::engagementParameters().size()), TrialParameterId + 1);
+    // A name of its own that a law's gain or a target's parameter may not take.
+    QVERIFY(Pursuit::ReservedNames::contains("trial_glint"));
     QCOMPARE(trial->group, ParameterGroup::Seeker);
     QCOMPARE(Pursuit::engagementParameter(TrialParameterId), trial);
     namespace Id = Pursuit::ParameterId;

@@ -24,6 +24,6 @@ cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -
     "${launcher[@]}" >"$dir/configure.log"
 cmake --build "$dir/build" --target pursuitcore -j2 >"$dir/build.log"
 read -r -a sleef <<<"$(pkg-config --libs sleef)"
-c++ -O2 -g -std=c++17 -I"$dir/src/pursuit/include" "$here/bench/sweep/modelbenchmark.cpp" \
+c++ -O2 -g -std=c++17 -I"$dir/src/pursuit/include" -I"$dir/src/pursuit" "$here/bench/sweep/modelbenchmark.cpp" \
     "$dir/build/pursuit/libpursuitcore.a" "${sleef[@]}" -ldl -o "$dir/model-benchmark"
 echo "$dir/model-benchmark"

@@ -7,16 +7,10 @@ namespace Pursuit::Kernel {
 
 struct AirframeLag
 {
-    static constexpr EngagementParameterInfo info{ParameterId::Lag, ParameterGroup::Airframe,
+    static constexpr EngagementParameterInfo info{ParameterGroup::Airframe,
                                                   "lag", "Airframe lag", "ticks",
                                                   SliderScale{0, 500, 10.0, 1}, 0.0,
                                                   "the time constant of the first-order lag through which X's turn follows the commanded, limited turn; 0 is off"};
-};
-
-template<>
-struct ParameterById<ParameterId::Lag>
-{
-    using type = AirframeLag;
 };
 
 } // namespace Pursuit::Kernel

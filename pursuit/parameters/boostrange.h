@@ -8,7 +8,7 @@ namespace Pursuit::Kernel {
 
 struct BoostRangeParameter
 {
-    static constexpr EngagementParameterInfo info{ParameterId::BoostRange, ParameterGroup::Geometry,
+    static constexpr EngagementParameterInfo info{ParameterGroup::Geometry,
                                                   "boost_range", "Boost distance", "scene units",
                                                   SliderScale{20, 5000, 1.0, 0}, BoostRange,
                                                   "beyond this distance X's step grows with distance / boost_range, to at most 64 times X's base speed"};
@@ -23,12 +23,6 @@ static_assert(BoostRangeParameter::info.scale.value(BoostRangeParameter::info.sc
               "the boost range must be no shorter than X's fastest step");
 
 static_assert(MaxBoost == 64.0, "the description names the largest boost");
-
-template<>
-struct ParameterById<ParameterId::BoostRange>
-{
-    using type = BoostRangeParameter;
-};
 
 } // namespace Pursuit::Kernel
 

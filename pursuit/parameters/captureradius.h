@@ -7,16 +7,10 @@ namespace Pursuit::Kernel {
 
 struct CaptureRadius
 {
-    static constexpr EngagementParameterInfo info{ParameterId::CaptureRadius, ParameterGroup::Geometry,
+    static constexpr EngagementParameterInfo info{ParameterGroup::Geometry,
                                                   "capture_radius", "Capture radius", "scene units",
                                                   SliderScale{0, 1000, 10.0, 1}, CaptureDistance,
                                                   "X captures P when their true distance is strictly below it"};
-};
-
-template<>
-struct ParameterById<ParameterId::CaptureRadius>
-{
-    using type = CaptureRadius;
 };
 
 } // namespace Pursuit::Kernel

@@ -7,16 +7,10 @@ namespace Pursuit::Kernel {
 
 struct InterceptorSpeedParameter
 {
-    static constexpr EngagementParameterInfo info{ParameterId::InterceptorSpeed, ParameterGroup::Airframe,
+    static constexpr EngagementParameterInfo info{ParameterGroup::Airframe,
                                                   "interceptor_speed", "X's base speed", "units per tick",
                                                   SliderScale{0, 200, 10.0, 1}, InterceptorSpeed,
                                                   "how far X moves every tick before the boost"};
-};
-
-template<>
-struct ParameterById<ParameterId::InterceptorSpeed>
-{
-    using type = InterceptorSpeedParameter;
 };
 
 } // namespace Pursuit::Kernel

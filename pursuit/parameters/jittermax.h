@@ -7,16 +7,10 @@ namespace Pursuit::Kernel {
 
 struct JitterMax
 {
-    static constexpr EngagementParameterInfo info{ParameterId::JitterMax, ParameterGroup::Target,
+    static constexpr EngagementParameterInfo info{ParameterGroup::Target,
                                                   "jitter_max", "P's largest jitter", "units per tick",
                                                   SliderScale{0, 50, 1.0, 0}, double(TargetJitterMax),
                                                   "the largest whole number k of P's vertical jitter u * k"};
-};
-
-template<>
-struct ParameterById<ParameterId::JitterMax>
-{
-    using type = JitterMax;
 };
 
 } // namespace Pursuit::Kernel

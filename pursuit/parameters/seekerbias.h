@@ -7,16 +7,10 @@ namespace Pursuit::Kernel {
 
 struct SeekerBias
 {
-    static constexpr EngagementParameterInfo info{ParameterId::Bias, ParameterGroup::Seeker,
+    static constexpr EngagementParameterInfo info{ParameterGroup::Seeker,
                                                   "bias", "Seeker bias", "degrees",
                                                   SliderScale{-450, 450, 10.0, 1}, 0.0,
                                                   "a fixed error of the measured bearing: the seeker rotates P's measured position about X by this angle"};
-};
-
-template<>
-struct ParameterById<ParameterId::Bias>
-{
-    using type = SeekerBias;
 };
 
 } // namespace Pursuit::Kernel

@@ -7,16 +7,10 @@ namespace Pursuit::Kernel {
 
 struct SeekerDelay
 {
-    static constexpr EngagementParameterInfo info{ParameterId::Delay, ParameterGroup::Seeker,
+    static constexpr EngagementParameterInfo info{ParameterGroup::Seeker,
                                                   "delay", "Seeker delay", "ticks",
                                                   SliderScale{0, 30, 1.0, 0}, 0.0,
                                                   "the law sees P's measured position of this many ticks ago"};
-};
-
-template<>
-struct ParameterById<ParameterId::Delay>
-{
-    using type = SeekerDelay;
 };
 
 } // namespace Pursuit::Kernel

@@ -7,16 +7,10 @@ namespace Pursuit::Kernel {
 
 struct SeekerFilter
 {
-    static constexpr EngagementParameterInfo info{ParameterId::Filter, ParameterGroup::Seeker,
+    static constexpr EngagementParameterInfo info{ParameterGroup::Seeker,
                                                   "filter", "Rate filter", "ticks",
                                                   SliderScale{0, 500, 10.0, 1}, 0.0,
                                                   "the time constant of the first-order low-pass filter on every rate a law takes from the measurements; 0 is off"};
-};
-
-template<>
-struct ParameterById<ParameterId::Filter>
-{
-    using type = SeekerFilter;
 };
 
 } // namespace Pursuit::Kernel

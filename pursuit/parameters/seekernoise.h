@@ -7,16 +7,10 @@ namespace Pursuit::Kernel {
 
 struct SeekerNoise
 {
-    static constexpr EngagementParameterInfo info{ParameterId::Noise, ParameterGroup::Seeker,
+    static constexpr EngagementParameterInfo info{ParameterGroup::Seeker,
                                                   "noise", "Seeker noise", "scene units",
                                                   SliderScale{0, 5000, 100.0, 2}, 0.0,
                                                   "the standard deviation of the Gaussian error on each coordinate of P's position that X's seeker measures, drawn every tick"};
-};
-
-template<>
-struct ParameterById<ParameterId::Noise>
-{
-    using type = SeekerNoise;
 };
 
 } // namespace Pursuit::Kernel

@@ -7,16 +7,10 @@ namespace Pursuit::Kernel {
 
 struct TargetSpeed
 {
-    static constexpr EngagementParameterInfo info{ParameterId::TargetSpeed, ParameterGroup::Target,
+    static constexpr EngagementParameterInfo info{ParameterGroup::Target,
                                                   "target_speed", "P's speed", "units per tick",
                                                   SliderScale{1, 200, 10.0, 1}, TargetStepX,
                                                   "how far P moves to the right every tick"};
-};
-
-template<>
-struct ParameterById<ParameterId::TargetSpeed>
-{
-    using type = TargetSpeed;
 };
 
 } // namespace Pursuit::Kernel

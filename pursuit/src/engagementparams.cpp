@@ -1,25 +1,8 @@
 #include "pursuit/engagementparams.h"
 
 #include "parameters/parameters.h"
-#include "registration.h"
-
-#include <utility>
 
 namespace Pursuit {
-
-namespace {
-
-template<int... Ids>
-std::vector<EngagementParameterInfo> registeredParameters(std::integer_sequence<int, Ids...>)
-{
-    std::vector<EngagementParameterInfo> found;
-    (Kernel::withRegistered<Kernel::ParameterById, 0>(
-             Ids, [&](auto parameter) { found.push_back(decltype(parameter)::info); }),
-     ...);
-    return found;
-}
-
-} // namespace
 
 const char *parameterGroupName(ParameterGroup group)
 {
@@ -47,8 +30,8 @@ bool operator==(const EngagementParams &a, const EngagementParams &b)
 
 const std::vector<EngagementParameterInfo> &engagementParameters()
 {
-    static const std::vector<EngagementParameterInfo> all =
-            registeredParameters(std::make_integer_sequence<int, MaxEngagementParameters>());
+    static constexpr auto infos = Kernel::RegisteredParameters::infos();
+    static const std::vector<EngagementParameterInfo> all(infos.begin(), infos.end());
     return all;
 }
 

@@ -15,6 +15,8 @@
 #include "parameters/parameters.h"
 #include "registration.h"
 
+#include "pursuit/engagementparams.h"
+
 namespace Pursuit::Kernel {
 
 // The run state of every lane.

@@ -1,7 +1,9 @@
 #ifndef PURSUIT_ENGAGEMENTPARAMS_H
 #define PURSUIT_ENGAGEMENTPARAMS_H
 
-#include "pursuit/benchsettings.h"
+#include "pursuit/parameterinfo.h"
+
+#include "parameters/parameters.h"
 
 #include <string_view>
 #include <vector>
@@ -11,38 +13,6 @@
 // named number with a unit, a range and a default; at the defaults every
 // engagement runs exactly as the bench's own.
 namespace Pursuit {
-
-// What part of the engagement a parameter belongs to, as its registration
-// says: the programs take what they show of a part from it (the trace's
-// seeker columns, whether the seeker is ideal), never from a list of names.
-enum class ParameterGroup : int {
-    Geometry, // distances of the scene that capture and the boost go by
-    Target,   // how P moves
-    Seeker,   // what X's seeker and its filter make of P: at their defaults, P exactly
-    Airframe, // how X moves and turns
-};
-
-// "geometry", "target", "seeker", "airframe".
-const char *parameterGroupName(ParameterGroup group);
-
-// One number of the engagement model.
-struct EngagementParameterInfo
-{
-    int id;                  // its index in EngagementParams::values
-    ParameterGroup group;    // the part of the engagement it belongs to
-    const char *name;        // on the command line and in a CSV's header: "noise"
-    const char *title;       // in menus, dialogs and pictures: "Seeker noise"
-    const char *unit;        // "scene units", "degrees", "ticks"; empty for none
-    SliderScale scale;       // the values it can take: positions / divisor
-    double defaultValue;     // on the scale; the engagement as the bench runs it
-    // What it sets, one sentence without its full stop, in the help's table.
-    const char *description = "";
-
-    double minimum() const { return scale.value(scale.minimum); }
-    double maximum() const { return scale.value(scale.maximum); }
-};
-
-constexpr int MaxEngagementParameters = 16;
 
 // The values of every engagement parameter, by id. The kernel, compiled
 // once per instruction set, reads `values` directly: a function of this
@@ -75,20 +45,19 @@ bool atDefaults(const EngagementParams &params, ParameterGroup group);
 // `params` with every parameter of `group` at its default, the rest as given.
 EngagementParams withDefaults(EngagementParams params, ParameterGroup group);
 
-// The ids, for the code that reads a parameter.
+// The ids, for the code that reads a parameter: each its type's place in
+// the registration list.
 namespace ParameterId {
-enum : int {
-    TargetSpeed = 0,
-    JitterMax = 1,
-    InterceptorSpeed = 2,
-    BoostRange = 3,
-    CaptureRadius = 4,
-    Noise = 5,
-    Bias = 6,
-    Delay = 7,
-    Filter = 8,
-    Lag = 9,
-};
+inline constexpr int TargetSpeed = Kernel::parameterIndex<Kernel::TargetSpeed>;
+inline constexpr int JitterMax = Kernel::parameterIndex<Kernel::JitterMax>;
+inline constexpr int InterceptorSpeed = Kernel::parameterIndex<Kernel::InterceptorSpeedParameter>;
+inline constexpr int BoostRange = Kernel::parameterIndex<Kernel::BoostRangeParameter>;
+inline constexpr int CaptureRadius = Kernel::parameterIndex<Kernel::CaptureRadius>;
+inline constexpr int Noise = Kernel::parameterIndex<Kernel::SeekerNoise>;
+inline constexpr int Bias = Kernel::parameterIndex<Kernel::SeekerBias>;
+inline constexpr int Delay = Kernel::parameterIndex<Kernel::SeekerDelay>;
+inline constexpr int Filter = Kernel::parameterIndex<Kernel::SeekerFilter>;
+inline constexpr int Lag = Kernel::parameterIndex<Kernel::AirframeLag>;
 } // namespace ParameterId
 
 } // namespace Pursuit

@@ -10,6 +10,8 @@
 // read by its header would take captures for gains, and a part would hold a
 // key twice.
 
+#include "parameters/parameters.h"
+
 #include <string_view>
 
 namespace Pursuit::ReservedNames {
@@ -43,11 +45,9 @@ inline constexpr std::string_view FilteredSuffix = "_filtered";
 // the CSVs name their columns.
 inline constexpr std::string_view GridQuantities[] = {"turn_speed", "p_start_y", "x_start_y"};
 
-// The engagement parameters (pursuit/parameters), as the CSVs and --axis
-// name them.
-inline constexpr std::string_view EngagementParameters[] = {
-        "target_speed", "jitter_max", "interceptor_speed", "boost_range", "capture_radius",
-        "noise",        "bias",       "delay",             "filter",      "lag"};
+// The engagement parameters, as the CSVs and --param name them: the names of
+// the registered ones (pursuit/parameters/parameters.h).
+inline constexpr auto EngagementParameters = Kernel::RegisteredParameters::names;
 
 // The first words of a part file's lines ("seed 42", "turn-speeds 0:10:1").
 inline constexpr std::string_view PartKeys[] = {
