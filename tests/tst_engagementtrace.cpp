@@ -2,10 +2,12 @@
 // computed in each tick, the summary names the right tick, and the picture
 // comes out as a PNG or an SVG document.
 
-#include "engagementtrace.h"
-#include "tracecsv.h"
 #include "traceoptionparser.h"
 #include "tracepainter.h"
+#include "tracetitle.h"
+
+#include "pursuit/run/engagementtrace.h"
+#include "pursuit/run/tracecsv.h"
 
 #include <QImage>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include <limits>
 
 using namespace Trace;
+namespace TraceCsv = Pursuit::Run::TraceCsv;
 
 namespace {
 
@@ -44,6 +47,17 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+QPointF point(Pursuit::Vec2 at)
+{
+    return QPointF(at.x, at.y);
+}
+
+// The CSV as the program writes it, split into lines.
+QByteArrayList csvLines(const EngagementTrace &trace)
+{
+    return QByteArray::fromStdString(TraceCsv::format(trace)).split('\n');
+}
+
 // The law's values of one tick in the CSV's column order, p_x to distance.
 QList<double> columns(const Pursuit::TickRecord &step)
 {
@@ -55,7 +69,7 @@ QList<double> columns(const Pursuit::TickRecord &step)
 // but its last.
 QList<TraceRow> movingRows(const EngagementTrace &trace)
 {
-    const QList<TraceRow> &rows = trace.rows();
+    const QList<TraceRow> rows(trace.rows().begin(), trace.rows().end());
     return trace.outcome().captured ? rows : rows.mid(0, rows.size() - 1);
 }
 
@@ -136,7 +150,7 @@ void TestEngagementTrace::csvHoldsEveryTick()
     QCOMPARE(trace.outcome().ticks, outcome.ticks);
     QVERIFY(sameBits(trace.outcome().closestApproach, outcome.closestApproach));
 
-    const QByteArrayList lines = TraceCsv::format(trace).split('\n');
+    const QByteArrayList lines = csvLines(trace);
     QCOMPARE(lines.first(), Header);
     QVERIFY(lines.last().isEmpty());
     QCOMPARE(lines.size() - 2, seen.size());
@@ -169,7 +183,7 @@ void TestEngagementTrace::csvHoldsEveryTick()
     const double lastDistance = columns(seen.last()).last();
     if (captured) {
         QVERIFY(lastDistance < 10);
-        QVERIFY(trace.summary().startsWith(
+        QVERIFY(QString::fromStdString(trace.summary()).startsWith(
                 QStringLiteral("captured at tick %1 (%2 s); moving straight, closest ")
                         .arg(outcome.ticks)
                         .arg(QString::number(outcome.ticks / 50.0, 'f', 2))));
@@ -178,7 +192,7 @@ void TestEngagementTrace::csvHoldsEveryTick()
     // The miss: the closest of the ticks before P wrapped, the first of equals.
     QVERIFY(sameBits(closest, outcome.closestApproach));
     QCOMPARE(trace.closestTick(), quint32(closestTick));
-    QVERIFY(trace.summary().startsWith(
+    QVERIFY(QString::fromStdString(trace.summary()).startsWith(
             QStringLiteral("escaped after %1 ticks; closest approach %2 at tick %3; moving "
                            "straight, closest ")
                     .arg(outcome.ticks)
@@ -226,7 +240,7 @@ void TestEngagementTrace::seekerColumns()
                                    seen.append(step);
                            });
     const EngagementTrace trace = EngagementTrace::record(traced.cellJob(), traced.engagement);
-    const QByteArrayList lines = TraceCsv::format(trace).split('\n');
+    const QByteArrayList lines = csvLines(trace);
     const QByteArray header = Header.chopped(QByteArray(",event").size()) + added + ",event";
     QCOMPARE(lines.first(), header);
     QCOMPARE(lines.size() - 2, seen.size());
@@ -262,17 +276,17 @@ void TestEngagementTrace::noiseLeavesPsPathAlone()
     const QStringList cell{"--seed", "42", "--engagement", "3"};
     const EngagementTrace plain = record(cell);
     const EngagementTrace noisy = record(cell + QStringList{"--param", "noise=3"});
-    const qsizetype ticks = std::min(plain.rows().size(), noisy.rows().size());
+    const std::size_t ticks = std::min(plain.rows().size(), noisy.rows().size());
     QVERIFY(ticks > 100);
     int moved = 0;
-    for (qsizetype i = 0; i < ticks; ++i) {
+    for (std::size_t i = 0; i < ticks; ++i) {
         const TraceRow &row = noisy.rows().at(i);
-        QVERIFY(sameBits(row.target.x(), plain.rows().at(i).target.x()));
-        QVERIFY(sameBits(row.target.y(), plain.rows().at(i).target.y()));
+        QVERIFY(sameBits(row.target.x, plain.rows().at(i).target.x));
+        QVERIFY(sameBits(row.target.y, plain.rows().at(i).target.y));
         if (row.measured != row.target)
             ++moved;
     }
-    QCOMPARE(moved, ticks);
+    QCOMPARE(std::size_t(moved), ticks);
 }
 
 void TestEngagementTrace::measuredIsTrueWithoutNoise_data()
@@ -293,8 +307,8 @@ void TestEngagementTrace::measuredIsTrueWithoutNoise()
     const EngagementTrace trace = record(arguments);
     QVERIFY(!trace.idealSeeker());
     for (const TraceRow &row : trace.rows()) {
-        QVERIFY(sameBits(row.measured.x(), row.target.x()));
-        QVERIFY(sameBits(row.measured.y(), row.target.y()));
+        QVERIFY(sameBits(row.measured.x, row.target.x));
+        QVERIFY(sameBits(row.measured.y, row.target.y));
     }
 }
 
@@ -321,9 +335,9 @@ void TestEngagementTrace::delayShowsAnOlderPosition()
     const QList<TraceRow> rows = movingRows(trace);
     QVERIFY(rows.size() > delay);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QPointF seen = i < delay ? trace.targetStart() : rows.at(i - delay).target;
-        QVERIFY2(sameBits(rows.at(i).measured.x(), seen.x())
-                         && sameBits(rows.at(i).measured.y(), seen.y()),
+        const Pursuit::Vec2 seen = i < delay ? trace.targetStart() : rows.at(i - delay).target;
+        QVERIFY2(sameBits(rows.at(i).measured.x, seen.x)
+                         && sameBits(rows.at(i).measured.y, seen.y),
                  qPrintable(QStringLiteral("tick %1").arg(i + 1)));
     }
 }
@@ -348,9 +362,9 @@ void TestEngagementTrace::biasTurnsTheBearingOnly()
             record(arguments + QStringList{"--param", QStringLiteral("bias=%1").arg(bias)});
     const QList<TraceRow> rows = movingRows(trace);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QPointF from = trace.interceptorBefore(quint32(i + 1));
-        const QPointF truth = rows.at(i).target - from;
-        const QPointF seen = rows.at(i).measured - from;
+        const QPointF from = point(trace.interceptorBefore(quint32(i + 1)));
+        const QPointF truth = point(rows.at(i).target) - from;
+        const QPointF seen = point(rows.at(i).measured) - from;
         const double distance = std::hypot(truth.x(), truth.y());
         QVERIFY2(std::abs(std::hypot(seen.x(), seen.y()) - distance) < 1e-9 * distance,
                  qPrintable(QStringLiteral("tick %1").arg(i + 1)));
@@ -382,20 +396,20 @@ void TestEngagementTrace::filterFollowsItsFormula()
 
     const EngagementTrace trace =
             record(arguments + QStringList{"--param", QStringLiteral("filter=%1").arg(tau)});
-    const QList<TraceRow> &rows = trace.rows();
-    QPointF filtered = rows.first().rate;
+    const std::vector<TraceRow> &rows = trace.rows();
+    QPointF filtered = point(rows.front().rate);
     int smoothed = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QPointF rate = rows.at(i).rate;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QPointF rate = point(rows.at(i).rate);
         if (i > 0)
             filtered += (rate - filtered) / (1 + tau);
-        QVERIFY2(sameBits(rows.at(i).filteredRate.x(), filtered.x())
-                         && sameBits(rows.at(i).filteredRate.y(), filtered.y()),
+        const QPointF written = point(rows.at(i).filteredRate);
+        QVERIFY2(sameBits(written.x(), filtered.x()) && sameBits(written.y(), filtered.y()),
                  qPrintable(QStringLiteral("tick %1: %2, expected %3")
                                     .arg(i + 1)
-                                    .arg(rows.at(i).filteredRate.x(), 0, 'g', 17)
+                                    .arg(written.x(), 0, 'g', 17)
                                     .arg(filtered.x(), 0, 'g', 17)));
-        if (rows.at(i).filteredRate != rate)
+        if (written != rate)
             ++smoothed;
     }
     QVERIFY(smoothed > 0);
@@ -424,7 +438,7 @@ void TestEngagementTrace::pngPicture()
 
     const EngagementTrace trace = record(arguments);
     const TracePainter painter(trace);
-    const QImage image = QImage::fromData(painter.png(trace.title()), "PNG");
+    const QImage image = QImage::fromData(painter.png(title(trace)), "PNG");
     QCOMPARE(image.size(), painter.size());
     QVERIFY2(pixelsNear(image, QColor(220, 30, 30)) > 500, "P's red path is missing");
     QVERIFY2(pixelsNear(image, QColor(30, 60, 220)) > 500, "X's blue path is missing");
@@ -470,9 +484,9 @@ void TestEngagementTrace::svgPicture()
     QFETCH(QString, settings);
 
     const EngagementTrace trace = record(arguments);
-    QCOMPARE(trace.title(), settings + trace.summary());
+    QCOMPARE(title(trace), settings + QString::fromStdString(trace.summary()));
     const TracePainter painter(trace);
-    QXmlStreamReader xml(painter.svg(trace.title()));
+    QXmlStreamReader xml(painter.svg(title(trace)));
     QString root;
     QString title;
     QString viewBox;
@@ -489,7 +503,7 @@ void TestEngagementTrace::svgPicture()
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(root, QStringLiteral("svg"));
     QCOMPARE(viewBox, QStringLiteral("0 0 %1 %2").arg(painter.size().width()).arg(painter.size().height()));
-    QCOMPARE(title, trace.title());
+    QCOMPARE(title, Trace::title(trace));
 }
 
 QTEST_MAIN(TestEngagementTrace)

@@ -5,8 +5,8 @@
 // trace's seeker columns (which the window's export writes too) follow it as
 // they follow the built-in seeker parameters.
 
-#include "engagementtrace.h"
-#include "tracecsv.h"
+#include "pursuit/run/engagementtrace.h"
+#include "pursuit/run/tracecsv.h"
 
 #include "parameters/parameters.h"
 
@@ -110,8 +110,9 @@ void TestTrialParameter::traceColumns()
 
     const Pursuit::EngagementParams params = with(parameter, value);
     const int lawId = Pursuit::findLaw(law.toStdString())->id;
-    QCOMPARE(Trace::TraceCsv::format({}, lawId, params, QByteArray()), header + '\n');
-    QCOMPARE(Trace::EngagementTrace::idealSeeker(params), !header.contains("p_measured_x"));
+    QCOMPARE(QByteArray::fromStdString(Pursuit::Run::TraceCsv::format({}, lawId, params, "")),
+             header + '\n');
+    QCOMPARE(Pursuit::Run::EngagementTrace::idealSeeker(params), !header.contains("p_measured_x"));
 }
 
 // A recorded engagement under the trial: every row holds the seeker's
@@ -123,9 +124,10 @@ void TestTrialParameter::recordedTrace()
     job.params.turnSpeed = 2.0;
     job.seed = 42;
     job.engagement = with("trial_glint", 2);
-    const Trace::EngagementTrace trace = Trace::EngagementTrace::record(job, 0);
+    const Pursuit::Run::EngagementTrace trace = Pursuit::Run::EngagementTrace::record(job, 0);
     QVERIFY(!trace.idealSeeker());
-    const QList<QByteArray> lines = Trace::TraceCsv::format(trace).split('\n');
+    const QList<QByteArray> lines =
+            QByteArray::fromStdString(Pursuit::Run::TraceCsv::format(trace)).split('\n');
     QVERIFY(lines.size() > 2);
     QCOMPARE(lines.first().split(',').size(), 16);
     for (const QByteArray &line : lines.mid(1, lines.size() - 2))

@@ -254,8 +254,10 @@ void TestWindowRun::liveExportSoFar()
     QVERIFY(lines.at(5).startsWith("5,"));
     QVERIFY(lines.at(5).endsWith(','));
     const ApproachLog &log = bench.workbench->approachLog();
-    QCOMPARE(log.rows().last().target, bench.window->current_pos_p);
-    QCOMPARE(log.rows().last().interceptor, bench.window->current_pos_x);
+    QCOMPARE(log.rows().back().target.x, bench.window->current_pos_p.x());
+    QCOMPARE(log.rows().back().target.y, bench.window->current_pos_p.y());
+    QCOMPARE(log.rows().back().interceptor.x, bench.window->current_pos_x.x());
+    QCOMPARE(log.rows().back().interceptor.y, bench.window->current_pos_x.y());
 
     const RunStatistics &statistics = bench.workbench->statistics();
     while (statistics.outcomes().engagements() == 0)
@@ -263,8 +265,8 @@ void TestWindowRun::liveExportSoFar()
     QVERIFY(!log.event().isEmpty());
     bench.action(QStringLiteral("step"))->trigger();
     QVERIFY(log.event().isEmpty());
-    QCOMPARE(log.rows().size(), 1);
-    QCOMPARE(log.rows().first().tick, 1u);
+    QCOMPARE(log.rows().size(), std::size_t(1));
+    QCOMPARE(log.rows().front().tick, 1u);
 }
 
 void TestWindowRun::runApproachesFromResetsIsTheSweepCell()

@@ -17,7 +17,7 @@
 #include "workbench.h"
 #include "workbenchfixture.h"
 
-#include "engagementtrace.h"
+#include "pursuit/run/engagementtrace.h"
 
 #include "pursuit/laneengine.h"
 #include "pursuit/plugins.h"
@@ -509,8 +509,8 @@ void TestWindowView::replayMoves()
     at(0);
 
     // The closest approach is the trace's.
-    const Trace::EngagementTrace trace =
-            Trace::EngagementTrace::record(*w.replayedJob(), engagement);
+    const Pursuit::Run::EngagementTrace trace =
+            Pursuit::Run::EngagementTrace::record(*w.replayedJob(), engagement);
     QVERIFY(trace.closestTick() > 0);
     bench.action(QStringLiteral("go-to-closest"))->trigger();
     at(int(trace.closestTick()));

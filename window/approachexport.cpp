@@ -1,10 +1,10 @@
 #include "approachexport.h"
 
 #include "approachlog.h"
-#include "engagementtrace.h"
 #include "movingpointwindow.h"
 #include "outputfile.h"
-#include "tracecsv.h"
+
+#include "pursuit/run/tracecsv.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,8 +25,8 @@ QString tr(const char *text)
 QByteArray csv(const MovingPointWindow &window, const ApproachLog &log)
 {
     if (const Pursuit::CellJob *job = window.replayedJob()) {
-        return Trace::TraceCsv::format(
-                Trace::EngagementTrace::record(*job, window.replayedEngagement()));
+        return QByteArray::fromStdString(Pursuit::Run::TraceCsv::format(
+                Pursuit::Run::EngagementTrace::record(*job, window.replayedEngagement())));
     }
     return log.csv(window);
 }

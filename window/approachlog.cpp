@@ -1,12 +1,27 @@
 #include "approachlog.h"
 
 #include "movingpointwindow.h"
-#include "tracecsv.h"
+#include "pursuit/run/tracecsv.h"
 
 #include "pursuit/engagement.h"
 #include "pursuit/randomsource.h"
 
 #include <cmath>
+
+namespace {
+
+// A window point as the trace's rows hold it.
+Pursuit::Vec2 scenePoint(const QPointF &point)
+{
+    return {point.x(), point.y()};
+}
+
+QPointF windowPoint(Pursuit::Vec2 point)
+{
+    return QPointF(point.x, point.y);
+}
+
+} // namespace
 
 ApproachLog::ApproachLog() = default;
 
@@ -23,7 +38,7 @@ void ApproachLog::restart(const MovingPointWindow &window)
 
 void ApproachLog::startTruth(const MovingPointWindow &window)
 {
-    if (Trace::EngagementTrace::idealSeeker(window.engagementParams())) {
+    if (Pursuit::Run::EngagementTrace::idealSeeker(window.engagementParams())) {
         m_truth.reset();
         return;
     }
@@ -38,12 +53,12 @@ void ApproachLog::startTruth(const MovingPointWindow &window)
     m_truth->setEngagementParams(ideal);
 }
 
-QPointF ApproachLog::trueRate(const MovingPointWindow &window, const QPointF &target,
+Pursuit::Vec2 ApproachLog::trueRate(const MovingPointWindow &window, const QPointF &target,
                               const QPointF &lastTarget, const QPointF &interceptor,
                               double heading)
 {
     if (!m_truth)
-        return QPointF();
+        return {};
     // The gains as the window's tick took them, sliders moved or not.
     Pursuit::GuidanceParams gains;
     gains.gain = window.p_coeff;
@@ -56,7 +71,7 @@ QPointF ApproachLog::trueRate(const MovingPointWindow &window, const QPointF &ta
     state.angleX = heading;
     m_truth->setState(state);
     const Pursuit::InterceptorAdvance step = m_truth->advanceInterceptor();
-    return QPointF(step.rate.x, step.rate.y);
+    return step.rate;
 }
 
 void ApproachLog::keepFrom(const MovingPointWindow &window)
@@ -76,7 +91,7 @@ void ApproachLog::record(const TickReport &tick, const MovingPointWindow &window
     }
     ++m_ticks;
     if (tick.wrapped) {
-        Trace::TraceRow row = escapeRow(tick);
+        Pursuit::Run::TraceRow row = escapeRow(tick);
         row.rate = trueRate(window, tick.target, m_target, m_interceptor, m_heading);
         append(row);
         m_event = "escaped";
@@ -87,7 +102,7 @@ void ApproachLog::record(const TickReport &tick, const MovingPointWindow &window
                  Pursuit::StartHeading);
         return;
     }
-    Trace::TraceRow row = tickRow(tick);
+    Pursuit::Run::TraceRow row = tickRow(tick);
     row.rate = trueRate(window, tick.target, m_target, m_interceptor, m_heading);
     append(row);
     if (tick.intercepted) {
@@ -96,49 +111,50 @@ void ApproachLog::record(const TickReport &tick, const MovingPointWindow &window
         startTruth(window);
         return;
     }
-    m_target = row.target;
-    m_interceptor = row.interceptor;
+    m_target = windowPoint(row.target);
+    m_interceptor = windowPoint(row.interceptor);
     m_heading = row.heading;
 }
 
-Trace::TraceRow ApproachLog::escapeRow(const TickReport &tick) const
+Pursuit::Run::TraceRow ApproachLog::escapeRow(const TickReport &tick) const
 {
     // P where its step took it, past the edge, before the wrap put it at the left.
-    Trace::TraceRow row;
+    Pursuit::Run::TraceRow row;
     row.tick = m_ticks;
-    row.target = tick.stepped;
-    row.interceptor = m_interceptor;
+    row.target = scenePoint(tick.stepped);
+    row.interceptor = scenePoint(m_interceptor);
     row.heading = m_heading;
     row.aim = row.target;
-    const QPointF apart = row.target - row.interceptor;
-    row.distance = std::sqrt(apart.x() * apart.x() + apart.y() * apart.y());
-    row.measured = tick.measured;
-    row.filteredRate = tick.rate;
+    const Pursuit::Vec2 apart = row.target - row.interceptor;
+    row.distance = std::sqrt(apart.x * apart.x + apart.y * apart.y);
+    row.measured = scenePoint(tick.measured);
+    row.filteredRate = scenePoint(tick.rate);
     return row;
 }
 
-Trace::TraceRow ApproachLog::tickRow(const TickReport &tick) const
+Pursuit::Run::TraceRow ApproachLog::tickRow(const TickReport &tick) const
 {
-    Trace::TraceRow row;
+    Pursuit::Run::TraceRow row;
     row.tick = m_ticks;
-    row.target = tick.target;
-    row.interceptor = tick.interceptor;
+    row.target = scenePoint(tick.target);
+    row.interceptor = scenePoint(tick.interceptor);
     row.heading = tick.heading;
-    row.aim = tick.aim;
+    row.aim = scenePoint(tick.aim);
     row.distance = tick.distance;
-    row.measured = tick.measured;
-    row.filteredRate = tick.rate;
+    row.measured = scenePoint(tick.measured);
+    row.filteredRate = scenePoint(tick.rate);
     return row;
 }
 
-void ApproachLog::append(const Trace::TraceRow &row)
+void ApproachLog::append(const Pursuit::Run::TraceRow &row)
 {
-    if (m_rows.size() >= MaxRows)
-        m_rows.remove(0, MaxRows / 2);
-    m_rows.append(row);
+    if (qsizetype(m_rows.size()) >= MaxRows)
+        m_rows.erase(m_rows.begin(), m_rows.begin() + MaxRows / 2);
+    m_rows.push_back(row);
 }
 
 QByteArray ApproachLog::csv(const MovingPointWindow &window) const
 {
-    return Trace::TraceCsv::format(m_rows, window.law(), window.engagementParams(), m_event);
+    return QByteArray::fromStdString(Pursuit::Run::TraceCsv::format(
+            m_rows, window.law(), window.engagementParams(), m_event.toStdString()));
 }

@@ -3,12 +3,13 @@
 
 #include "tickreport.h"
 
-#include "engagementtrace.h"
+#include "pursuit/run/engagementtrace.h"
 
 #include <QByteArray>
-#include <QList>
+#include <QPointF>
 
 #include <memory>
+#include <vector>
 
 class MovingPointWindow;
 
@@ -46,7 +47,7 @@ public:
     // Takes the tick the window has just run.
     void record(const TickReport &tick, const MovingPointWindow &window);
 
-    const QList<Trace::TraceRow> &rows() const { return m_rows; }
+    const std::vector<Pursuit::Run::TraceRow> &rows() const { return m_rows; }
     // "captured" or "escaped" once the approach ended; empty while it runs.
     QByteArray event() const { return m_event; }
     // The rows as interception-trace writes them, under the window's law
@@ -55,21 +56,21 @@ public:
 
 private:
     void keepFrom(const MovingPointWindow &window);
-    Trace::TraceRow escapeRow(const TickReport &tick) const;
-    Trace::TraceRow tickRow(const TickReport &tick) const;
-    void append(const Trace::TraceRow &row);
+    Pursuit::Run::TraceRow escapeRow(const TickReport &tick) const;
+    Pursuit::Run::TraceRow tickRow(const TickReport &tick) const;
+    void append(const Pursuit::Run::TraceRow &row);
     // The truth's engagement started afresh from the window's law, target
     // and state; none with an ideal seeker.
     void startTruth(const MovingPointWindow &window);
     // The law's unfiltered rate on the true positions under the window's
     // gains: P at `target` after
     // its step from `lastTarget`, X at `interceptor` heading `heading`.
-    QPointF trueRate(const MovingPointWindow &window, const QPointF &target,
+    Pursuit::Vec2 trueRate(const MovingPointWindow &window, const QPointF &target,
                      const QPointF &lastTarget, const QPointF &interceptor, double heading);
 
     std::unique_ptr<Pursuit::RandomSource> m_truthDraws; // what a capture's restart draws
     std::unique_ptr<Pursuit::Engagement> m_truth;
-    QList<Trace::TraceRow> m_rows;
+    std::vector<Pursuit::Run::TraceRow> m_rows;
     QByteArray m_event;
     quint32 m_ticks = 0;
     // Where the last tick left P (an escape's row steps it past the edge),

@@ -3,10 +3,11 @@
 #include "availablememory.h"
 #include "cellarguments.h"
 #include "celloutcomerun.h"
-#include "engagementtrace.h"
 #include "pythonwait.h"
 #include "runlock.h"
-#include "tracecsv.h"
+#include "tracetitle.h"
+
+#include "pursuit/run/tracecsv.h"
 
 #include "pursuit/randomsource.h"
 
@@ -94,24 +95,24 @@ py::object cellOutcomes(const Arguments &traceArguments, const Arguments &runArg
     return outcomeTable(run);
 }
 
-Trace::EngagementTrace recorded(const Arguments &arguments)
+Pursuit::Run::EngagementTrace recorded(const Arguments &arguments)
 {
     CellArguments::loadPlugins(arguments);
     const RunLock lock(RunLock::Use::Run);
     const Trace::TraceOptions options = CellArguments::traceOptions(arguments);
     py::gil_scoped_release release;
-    return Trace::EngagementTrace::record(options.cellJob(), options.engagement);
+    return Pursuit::Run::EngagementTrace::record(options.cellJob(), options.engagement);
 }
 
 // The CSV interception-trace writes for the same command line, with the
 // line it prints.
 py::dict traceCsv(const Arguments &arguments)
 {
-    const Trace::EngagementTrace trace = recorded(arguments);
+    const Pursuit::Run::EngagementTrace trace = recorded(arguments);
     py::dict result;
-    result["csv"] = py::str(Trace::TraceCsv::format(trace).toStdString());
-    result["summary"] = trace.summary().toStdString();
-    result["title"] = trace.title().toStdString();
+    result["csv"] = py::str(Pursuit::Run::TraceCsv::format(trace));
+    result["summary"] = trace.summary();
+    result["title"] = Trace::title(trace).toStdString();
     result["seed"] = trace.job().seed;
     return result;
 }
@@ -119,8 +120,8 @@ py::dict traceCsv(const Arguments &arguments)
 // The traced engagement's starts, rows and outcome, for a stepping object.
 py::dict engagementRecord(const Arguments &arguments)
 {
-    const Trace::EngagementTrace trace = recorded(arguments);
-    const QList<Trace::TraceRow> &rows = trace.rows();
+    const Pursuit::Run::EngagementTrace trace = recorded(arguments);
+    const std::vector<Pursuit::Run::TraceRow> &rows = trace.rows();
     const std::size_t size = std::size_t(rows.size());
     py::array_t<std::int64_t> tick = arrayOf<std::int64_t>(size);
     const char *names[] = {"p_x", "p_y", "x_x", "x_y", "heading", "aim_x", "aim_y", "distance"};
@@ -128,11 +129,11 @@ py::dict engagementRecord(const Arguments &arguments)
     for (std::size_t i = 0; i < std::size(names); ++i)
         values.push_back(arrayOf<double>(size));
     for (std::size_t i = 0; i < size; ++i) {
-        const Trace::TraceRow &row = rows.at(qsizetype(i));
+        const Pursuit::Run::TraceRow &row = rows[i];
         const py::ssize_t at = py::ssize_t(i);
         tick.mutable_at(at) = row.tick;
-        const double fields[] = {row.target.x(), row.target.y(), row.interceptor.x(),
-                                 row.interceptor.y(), row.heading, row.aim.x(), row.aim.y(),
+        const double fields[] = {row.target.x, row.target.y, row.interceptor.x,
+                                 row.interceptor.y, row.heading, row.aim.x, row.aim.y,
                                  row.distance};
         for (std::size_t f = 0; f < std::size(names); ++f)
             values[f].mutable_at(at) = fields[f];
@@ -143,14 +144,14 @@ py::dict engagementRecord(const Arguments &arguments)
         columns[names[f]] = values[f];
     py::dict result;
     result["columns"] = columns;
-    result["target_start"] = py::make_tuple(trace.targetStart().x(), trace.targetStart().y());
+    result["target_start"] = py::make_tuple(trace.targetStart().x, trace.targetStart().y);
     result["interceptor_start"] =
-            py::make_tuple(trace.interceptorStart().x(), trace.interceptorStart().y());
+            py::make_tuple(trace.interceptorStart().x, trace.interceptorStart().y);
     result["start_heading"] = Pursuit::StartHeading;
     result["captured"] = trace.outcome().captured;
     result["ticks"] = trace.outcome().ticks;
-    result["summary"] = trace.summary().toStdString();
-    result["title"] = trace.title().toStdString();
+    result["summary"] = trace.summary();
+    result["title"] = Trace::title(trace).toStdString();
     result["seed"] = trace.job().seed;
     result["engagement"] = trace.engagement();
     return result;

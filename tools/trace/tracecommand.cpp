@@ -1,13 +1,14 @@
 #include "tracecommand.h"
 
 #include "argumenttext.h"
-#include "engagementtrace.h"
 #include "messagetext.h"
 #include "outputfile.h"
 #include "pluginoption.h"
-#include "tracecsv.h"
+#include "tracetitle.h"
 #include "traceoptionparser.h"
 #include "tracepainter.h"
+
+#include "pursuit/run/tracecsv.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -74,13 +75,13 @@ int TraceCommand::run(const QStringList &arguments)
         return BadInput;
     if (!writeCsv(trace) || !writePicture(trace))
         return Failure;
-    CommandOutputs::print(stderr, trace.summary() + QLatin1Char('\n'));
+    CommandOutputs::print(stderr, QString::fromStdString(trace.summary()) + QLatin1Char('\n'));
     return Success;
 }
 
 bool TraceCommand::writeCsv(const EngagementTrace &trace)
 {
-    return m_outputs.writeText(TraceCsv::format(trace), QStringLiteral("the CSV"));
+    return m_outputs.writeText(QByteArray::fromStdString(Pursuit::Run::TraceCsv::format(trace)), QStringLiteral("the CSV"));
 }
 
 bool TraceCommand::writePicture(const EngagementTrace &trace)
@@ -99,8 +100,8 @@ QByteArray TraceCommand::picture(const EngagementTrace &trace) const
 {
     const TracePainter painter(trace);
     if (m_options.pictureFormat == PictureFormat::Svg)
-        return painter.svg(trace.title());
-    return painter.png(trace.title());
+        return painter.svg(title(trace));
+    return painter.png(title(trace));
 }
 
 void TraceCommand::printError(const QString &message) const

@@ -7,9 +7,13 @@
 
 #include <QStringList>
 
+namespace Pursuit::Run {
+class EngagementTrace;
+}
+
 namespace Trace {
 
-class EngagementTrace;
+using Pursuit::Run::EngagementTrace;
 
 // The interception-trace program: reads the command line, replays the
 // engagement, writes its CSV and picture and prints its summary. Output

@@ -1,6 +1,6 @@
 #include "tracepainter.h"
 
-#include "engagementtrace.h"
+#include "pursuit/run/engagementtrace.h"
 
 #include <algorithm>
 
@@ -10,6 +10,12 @@ using Tool::Canvas;
 using Tool::Colour;
 
 namespace {
+
+// A scene point as the canvas takes it.
+QPointF point(Pursuit::Vec2 at)
+{
+    return QPointF(at.x, at.y);
+}
 
 constexpr int Margin = 40;      // around the drawing
 constexpr int TitleHeight = 50; // above it
@@ -53,20 +59,22 @@ std::vector<QPointF> TracePainter::Mapping::map(const std::vector<QPointF> &poin
 }
 
 TracePainter::TracePainter(const EngagementTrace &trace)
-    : m_trace(trace), m_targetPath{trace.targetStart()}, m_interceptorPath{trace.interceptorStart()}
+    : m_trace(trace),
+      m_targetPath{point(trace.targetStart())},
+      m_interceptorPath{point(trace.interceptorStart())}
 {
-    const QList<TraceRow> &rows = m_trace.rows();
+    const std::vector<Pursuit::Run::TraceRow> &rows = m_trace.rows();
     // An escape's last row has P past the right edge and X where it stood:
     // both paths end with the tick before it, inside the scene.
-    m_drawnTicks = m_trace.outcome().captured ? rows.size() : rows.size() - 1;
+    m_drawnTicks = m_trace.outcome().captured ? qsizetype(rows.size()) : qsizetype(rows.size()) - 1;
     for (qsizetype i = 0; i < m_drawnTicks; ++i) {
-        m_targetPath.push_back(rows.at(i).target);
-        m_interceptorPath.push_back(rows.at(i).interceptor);
+        m_targetPath.push_back(point(rows[std::size_t(i)].target));
+        m_interceptorPath.push_back(point(rows[std::size_t(i)].interceptor));
     }
     if (m_trace.idealSeeker())
         return;
     for (qsizetype i = 0; i < m_drawnTicks; ++i)
-        m_measuredPath.push_back(rows.at(i).measured);
+        m_measuredPath.push_back(point(rows[std::size_t(i)].measured));
 }
 
 QSize TracePainter::size() const
@@ -136,12 +144,12 @@ void TracePainter::paintScene(Canvas &canvas, const Mapping &mapping) const
 
 void TracePainter::paintPaths(Canvas &canvas, const Mapping &mapping) const
 {
-    const QList<TraceRow> &rows = m_trace.rows();
+    const std::vector<Pursuit::Run::TraceRow> &rows = m_trace.rows();
     // An aim far ahead of P may lie anywhere; marks stay off the title and
     // inside the picture.
     const QRectF shown = drawingArea().adjusted(-Margin / 2, -Margin / 2, Margin / 2, Margin / 2);
     for (qsizetype i = AimEvery - 1; i < m_drawnTicks; i += AimEvery) {
-        const QPointF aim = mapping.map(rows.at(i).aim);
+        const QPointF aim = mapping.map(point(rows[std::size_t(i)].aim));
         if (shown.contains(aim))
             canvas.strokeCircle(aim, 2.5, {AimColor});
     }
@@ -175,16 +183,16 @@ void TracePainter::paintLegend(Canvas &canvas) const
 void TracePainter::paintMarks(Canvas &canvas, const Mapping &mapping) const
 {
     const double middle = drawingArea().center().x();
-    mark(canvas, mapping.map(m_trace.targetStart()), TargetColor, QStringLiteral("P start"), middle);
-    mark(canvas, mapping.map(m_trace.interceptorStart()), InterceptorColor,
+    mark(canvas, mapping.map(point(m_trace.targetStart())), TargetColor, QStringLiteral("P start"), middle);
+    mark(canvas, mapping.map(point(m_trace.interceptorStart())), InterceptorColor,
          QStringLiteral("X start"), middle);
 
     const quint32 tick = m_trace.outcome().captured ? quint32(m_trace.outcome().ticks)
                                                     : m_trace.closestTick();
     if (tick == 0)
         return;
-    const QPointF target = mapping.map(m_trace.rows().at(qsizetype(tick) - 1).target);
-    const QPointF interceptor = mapping.map(m_trace.interceptorBefore(tick));
+    const QPointF target = mapping.map(point(m_trace.rows()[tick - 1].target));
+    const QPointF interceptor = mapping.map(point(m_trace.interceptorBefore(tick)));
     const Canvas::Pen pen{Black, 2};
     canvas.line(target, interceptor, pen);
     for (const QPointF &end : {target, interceptor}) {

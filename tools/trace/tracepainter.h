@@ -11,9 +11,13 @@
 
 #include <vector>
 
+namespace Pursuit::Run {
+class EngagementTrace;
+}
+
 namespace Trace {
 
-class EngagementTrace;
+using Pursuit::Run::EngagementTrace;
 
 // Paints one traced engagement over the scene rectangle: P's path red, X's
 // blue, the aim point faintly every few ticks, both starts marked, the capture

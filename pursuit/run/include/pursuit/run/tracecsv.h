@@ -1,13 +1,13 @@
-#ifndef TRACECSV_H
-#define TRACECSV_H
+#ifndef PURSUIT_RUN_TRACECSV_H
+#define PURSUIT_RUN_TRACECSV_H
 
-#include "engagementtrace.h"
+#include "pursuit/run/engagementtrace.h"
 
-#include <QByteArray>
+#include <string>
+#include <string_view>
+#include <vector>
 
-namespace Trace {
-
-namespace TraceCsv {
+namespace Pursuit::Run::TraceCsv {
 
 // The trace as CSV: a header, then one row per tick,
 // tick, p_x, p_y, x_x, x_y, heading, aim_x, aim_y, distance, event; with a
@@ -15,17 +15,16 @@ namespace TraceCsv {
 // columns, unfiltered then filtered (los_rate, los_rate_filtered), come
 // before event.
 // Numbers are written in the shortest form that reads back to the same
-// double; `event` is empty except on the last row: captured or escaped.
-QByteArray format(const EngagementTrace &trace);
+// double (shortestNumber()); `event` is empty except on the last row:
+// captured or escaped.
+std::string format(const EngagementTrace &trace);
 // The same CSV for ticks recorded elsewhere (an approach as the window ran
 // it) under `law` and the engagement model `engagement`, which choose the
 // columns; `event` ends the last row: "captured", "escaped", or nothing for
 // an approach still under way.
-QByteArray format(const QList<TraceRow> &rows, int law,
-                  const Pursuit::EngagementParams &engagement, const QByteArray &event);
+std::string format(const std::vector<TraceRow> &rows, int law,
+                   const EngagementParams &engagement, std::string_view event);
 
-} // namespace TraceCsv
+} // namespace Pursuit::Run::TraceCsv
 
-} // namespace Trace
-
-#endif // TRACECSV_H
+#endif // PURSUIT_RUN_TRACECSV_H
