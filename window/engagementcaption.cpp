@@ -1,7 +1,7 @@
 #include "engagementcaption.h"
 
 #include "engagementdialog.h"
-#include "matchup.h"
+#include "pursuit/run/matchup.h"
 #include "movingpointwindow.h"
 
 #include "pursuit/benchsettings.h"
@@ -29,7 +29,8 @@ QString EngagementCaption::target() const
     QStringList values;
     for (int i = 0; i < m_target.parameterCount; ++i) {
         values.append(QStringLiteral("%1 %2").arg(QLatin1String(m_target.parameters[i].name),
-                                                  Tool::TargetSpec::number(m_targetParams.values[i])));
+                                                  QString::fromStdString(Pursuit::Run::TargetSpec::number(
+                                                          m_targetParams.values[i]))));
     }
     return QStringLiteral("%1 (%2)").arg(title, values.join(QStringLiteral(", ")));
 }

@@ -1,7 +1,7 @@
 #include "replaydialog.h"
 
 #include "engagementdialog.h"
-#include "matchup.h"
+#include "pursuit/run/matchup.h"
 
 #include "pursuit/benchsettings.h"
 
@@ -128,16 +128,16 @@ void ReplayDialog::addSettingsFields(QVBoxLayout *layout, const Settings &settin
     lawLabel->setToolTip(tr("The Law menu chooses another."));
     form->addRow(tr("Law:"), lawLabel);
 
-    Tool::Matchup matchup;
+    Pursuit::Run::Matchup matchup;
     matchup.law = &law;
     matchup.target = &target;
     matchup.params = settings.targetParams;
-    m_targetEdit = new QLineEdit(matchup.targetName(), this);
+    m_targetEdit = new QLineEdit(QString::fromStdString(matchup.targetName()), this);
     m_targetEdit->setObjectName(QStringLiteral("target"));
     m_targetEdit->setPlaceholderText(tr("e.g. weave:period=90"));
     m_targetEdit->setToolTip(tr("%1, then any of its parameters as NAME=VALUE after a colon, "
                                 "separated by commas, as interception-sweep's --target takes it")
-                                     .arg(Tool::TargetSpec::names()));
+                                     .arg(QString::fromStdString(Pursuit::Run::TargetSpec::names())));
     form->addRow(tr("&Target:"), m_targetEdit);
 
     QString gainTitle = capitalised(law.gainTitle);
@@ -219,9 +219,10 @@ QString ReplayDialog::problem()
 
 QString ReplayDialog::settingsProblem()
 {
-    const auto parsed = Tool::TargetSpec::parse(m_targetEdit->text().trimmed());
+    const auto parsed = Pursuit::Run::TargetSpec::parse(m_targetEdit->text().trimmed().toStdString());
     const Pursuit::LawInfo &law = *Pursuit::lawInfo(m_settings.law);
-    QString problem = parsed ? Tool::Matchup::pairProblem(law, *parsed->target) : parsed.problem();
+    const QString problem = QString::fromStdString(
+            parsed ? Pursuit::Run::Matchup::pairProblem(law, *parsed->target) : parsed.problem());
     if (!problem.isEmpty()) {
         m_targetEdit->setFocus();
         m_targetEdit->selectAll();

@@ -66,6 +66,11 @@ QByteArray encode(const QString &text)
     return bytes + text.mid(start).toUtf8();
 }
 
+std::string bytes(const QString &text)
+{
+    return encode(text).toStdString();
+}
+
 std::optional<uchar> escapedByte(char32_t character)
 {
     if (character < EscapeBase + 0x80 || character > EscapeBase + 0xff)

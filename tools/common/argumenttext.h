@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace Tool {
 
@@ -18,6 +19,8 @@ namespace ArgumentText {
 
 QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text);
+// The same bytes as a std::string, as the run layer reads them.
+std::string bytes(const QString &text);
 
 // The byte that `character` stands for, when it is unpaired in the text
 // and one of U+DC80 to U+DCFF.

@@ -12,10 +12,12 @@ std::vector<Pursuit::GridAxis> coreAxes(const std::vector<GridAxis> &axes)
     return core;
 }
 
-std::vector<GridAxis> joined(std::vector<GridAxis> axes, const std::vector<GridAxis> &more)
+std::vector<GridAxis> withTexts(const std::vector<Pursuit::GridAxis> &axes)
 {
-    axes.insert(axes.end(), more.begin(), more.end());
-    return axes;
+    std::vector<GridAxis> texts;
+    for (const Pursuit::GridAxis &axis : axes)
+        texts.push_back(GridAxis::of(axis));
+    return texts;
 }
 
 } // namespace
@@ -23,7 +25,7 @@ std::vector<GridAxis> joined(std::vector<GridAxis> axes, const std::vector<GridA
 Grid Grid::create(std::vector<GridAxis> axes, std::vector<GridAxis> settings,
                   Pursuit::StreamKey::Domain domain, Matchup matchup)
 {
-    return Grid(std::move(axes), std::move(settings), domain, matchup);
+    return Grid(Pursuit::Run::Grid::create(coreAxes(axes), coreAxes(settings), domain, matchup));
 }
 
 Grid Grid::create(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings,
@@ -36,40 +38,25 @@ Grid Grid::create(GridAxis outer, GridAxis inner, std::vector<GridAxis> settings
 Grid Grid::gains(const GridAxis &gains, const GridAxis &turnSpeeds, Matchup matchup,
                  const std::vector<GridAxis> &parameters)
 {
-    Q_ASSERT(&gains.quantity() == &Quantities::gain(*matchup.law));
-    return create(joined({gains, turnSpeeds}, parameters), {}, Pursuit::StreamKey::SweepCell,
-                  matchup);
+    return Grid(Pursuit::Run::Grid::gains(gains.core(), turnSpeeds.core(), matchup,
+                                          coreAxes(parameters)));
 }
 
 Grid Grid::envelope(const GridAxis &gain, const GridAxis &turnSpeed, const GridAxis &heights,
                     Matchup matchup, const std::vector<GridAxis> &parameters)
 {
-    Q_ASSERT(&gain.quantity() == &Quantities::gain(*matchup.law));
-    return create(joined({heights.as(Quantities::targetStartHeight()),
-                          heights.as(Quantities::interceptorStartHeight())},
-                         parameters),
-                  {gain, turnSpeed}, Pursuit::StreamKey::EnvelopeCell, matchup);
+    return Grid(Pursuit::Run::Grid::envelope(gain.core(), turnSpeed.core(), heights.core(),
+                                             matchup, coreAxes(parameters)));
 }
 
-Grid::Grid(std::vector<GridAxis> axes, std::vector<GridAxis> settings,
-           Pursuit::StreamKey::Domain domain, Matchup matchup)
-    : m_axes(std::move(axes)),
-      m_settings(std::move(settings)),
-      m_matchup(matchup),
-      m_core(coreAxes(m_axes), coreAxes(m_settings), domain, matchup.law->id, matchup.target->id,
-             matchup.params)
+Grid::Grid(Pursuit::Run::Grid run)
+    : m_run(std::move(run)), m_axes(withTexts(m_run.axes())), m_settings(withTexts(m_run.settings()))
 {
-    Q_ASSERT(m_axes.size() >= 2);
 }
 
 std::vector<GridAxis> Grid::parameterAxes() const
 {
-    std::vector<GridAxis> found;
-    for (const GridAxis &axis : m_axes) {
-        if (axis.quantity().isParameter())
-            found.push_back(axis);
-    }
-    return found;
+    return withTexts(m_run.parameterAxes());
 }
 
 const GridAxis *Grid::find(Role role) const
@@ -85,24 +72,7 @@ const GridAxis *Grid::find(Role role) const
 
 int Grid::axisIndex(const QString &name) const
 {
-    for (std::size_t a = 0; a < m_axes.size(); ++a) {
-        if (m_axes[a].quantity().name == name)
-            return int(a);
-    }
-    return -1;
-}
-
-int Grid::cellIndex(int outerIndex, int innerIndex) const
-{
-    std::vector<int> at(m_axes.size(), 0);
-    at[0] = outerIndex;
-    at[1] = innerIndex;
-    return cellIndex(at);
-}
-
-Pursuit::CellJob Grid::cellJob(int index, quint64 seed, int engagements) const
-{
-    return m_core.cellJob(index, seed, engagements);
+    return m_run.axisIndex(name.toStdString());
 }
 
 } // namespace Tool

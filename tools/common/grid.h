@@ -2,31 +2,25 @@
 #define GRID_H
 
 #include "gridaxis.h"
-#include "matchup.h"
 
 #include "pursuit/counterrandom.h"
 #include "pursuit/grid.h"
 #include "pursuit/laneengine.h"
+#include "pursuit/run/matchup.h"
+#include "pursuit/run/rungrid.h"
 
 #include <vector>
 
 namespace Tool {
 
-// The most engagements a cell runs.
-constexpr int MaxEngagementsPerCell = 1000000000;
+// The run layer's matchup and its grammar, as the programs name them.
+using Pursuit::Run::Matchup;
+namespace LawText = Pursuit::Run::LawText;
+namespace TargetSpec = Pursuit::Run::TargetSpec;
+using Pursuit::Run::MaxEngagementsPerCell;
 
-// The cells of a headless run (Pursuit::Grid) with the texts of its axes and
-// its matchup: named axes whose every combination of values is a cell (the
-// first outermost), the settings that hold for every cell (single values),
-// and the law and target motion of every cell. A sweep of the gains has the
-// law's gain and the turn speed as its first two axes; an envelope has P's
-// and X's starting heights, with the gains as settings; engagement
-// parameters may follow as further axes. The first two axes are the grid's
-// outer and inner ones. The CSV's header, the heatmap's axis titles, the
-// part file's run and the cells' streams all come from here. The cells of
-// one gain and turn speed (or pair of heights) draw from the same streams
-// whatever the law, the target and the engagement parameters: they are
-// compared on the same draws.
+// The run layer's grid of a headless run (Pursuit::Run::Grid) with the Qt
+// texts of its axes (GridAxis), as the programs write them.
 class Grid
 {
 public:
@@ -51,34 +45,39 @@ public:
     const std::vector<GridAxis> &settings() const { return m_settings; }
     // The axes of engagement parameters, in the grid's order.
     std::vector<GridAxis> parameterAxes() const;
-    Pursuit::StreamKey::Domain domain() const { return m_core.domain(); }
-    const Matchup &matchup() const { return m_matchup; }
-    const Pursuit::Grid &core() const { return m_core; }
+    Pursuit::StreamKey::Domain domain() const { return m_run.domain(); }
+    const Matchup &matchup() const { return m_run.matchup(); }
+    const Pursuit::Grid &core() const { return m_run.core(); }
+    const Pursuit::Run::Grid &run() const { return m_run; }
     // The axis or setting of `role`, if the grid has one.
     const GridAxis *find(Role role) const;
     // The place of the axis of `name` among the axes; -1 for none.
     int axisIndex(const QString &name) const;
 
-    int cellCount() const { return int(m_core.cellCount()); }
+    int cellCount() const { return m_run.cellCount(); }
     // The cell of an outer and an inner index; the other axes at their first.
-    int cellIndex(int outerIndex, int innerIndex) const;
+    int cellIndex(int outerIndex, int innerIndex) const
+    {
+        return m_run.cellIndex(outerIndex, innerIndex);
+    }
     // The index on each axis of cell `index`, and back.
-    std::vector<int> indices(int index) const { return m_core.indices(index); }
-    int cellIndex(const std::vector<int> &indices) const { return int(m_core.cellIndex(indices)); }
+    std::vector<int> indices(int index) const { return m_run.indices(index); }
+    int cellIndex(const std::vector<int> &indices) const { return m_run.cellIndex(indices); }
 
     // The engagements of cell `index`: the settings and the cell's values as
     // the sliders give them, drawing from the streams of (seed, the grid's
     // domain, the cell's stream positions, the engagement).
-    Pursuit::CellJob cellJob(int index, quint64 seed, int engagements) const;
+    Pursuit::CellJob cellJob(int index, quint64 seed, int engagements) const
+    {
+        return m_run.cellJob(index, seed, engagements);
+    }
 
 private:
-    Grid(std::vector<GridAxis> axes, std::vector<GridAxis> settings,
-         Pursuit::StreamKey::Domain domain, Matchup matchup);
+    explicit Grid(Pursuit::Run::Grid run);
 
+    Pursuit::Run::Grid m_run;
     std::vector<GridAxis> m_axes;
     std::vector<GridAxis> m_settings;
-    Matchup m_matchup;
-    Pursuit::Grid m_core;
 };
 
 } // namespace Tool

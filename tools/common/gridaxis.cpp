@@ -11,13 +11,6 @@ QString Quantity::axisTitle() const
     return unit.isEmpty() ? title : QStringLiteral("%1 (%2)").arg(title, unit);
 }
 
-QString Quantity::inSentence() const
-{
-    if (title.size() > 1 && title.at(1) == QLatin1Char('\''))
-        return title;
-    return title.left(1).toLower() + title.mid(1);
-}
-
 namespace Quantities {
 
 namespace {

@@ -1,10 +1,13 @@
 #ifndef GRIDAXIS_H
 #define GRIDAXIS_H
 
+#include "pursuit/run/checked.h"
+
 #include "pursuit/benchsettings.h"
 #include "pursuit/cellsliders.h"
 #include "pursuit/gridaxis.h"
 #include "pursuit/registry.h"
+#include "pursuit/run/rungrid.h"
 
 #include <QString>
 
@@ -13,6 +16,8 @@
 namespace Tool {
 
 using Pursuit::SliderScale;
+// A value read from outside the program, or why it was refused.
+using Pursuit::Run::Checked;
 
 // What a setting of the law or of an engagement's start sets in the
 // engagements of a cell.
@@ -38,7 +43,7 @@ struct Quantity
     QString axisTitle() const;
     // The title as a sentence names it: "turn speed", "seeker noise"; a
     // point's name keeps its capital ("P's speed").
-    QString inSentence() const;
+    QString inSentence() const { return QString::fromStdString(Pursuit::Run::inSentence(*core)); }
     // Whether it is one of the engagement's parameters.
     bool isParameter() const { return role == Role::Parameter; }
 };

@@ -1,7 +1,7 @@
 #include "lawtables.h"
 
 #include "gridaxis.h"
-#include "matchup.h"
+#include "grid.h"
 #include "optiontext.h"
 #include "parametersettings.h"
 
@@ -57,9 +57,9 @@ QString parameterValues(const Pursuit::TargetParameter &parameter)
 {
     const QString unit = QString::fromUtf8(parameter.unit);
     return QStringLiteral("%1%2, default %3")
-            .arg(TargetSpec::parameterRange(parameter),
+            .arg(QString::fromStdString(TargetSpec::parameterRange(parameter)),
                  unit.isEmpty() ? QString() : QLatin1Char(' ') + unit,
-                 TargetSpec::number(parameter.defaultValue));
+                 QString::fromStdString(TargetSpec::number(parameter.defaultValue)));
 }
 
 // Every parameter of `target` as `each` writes it, or none.
@@ -288,7 +288,7 @@ QString windowManual()
         const QStringList each = parameters(target, [](const Pursuit::TargetParameter &parameter) {
             const QString unit = QString::fromUtf8(parameter.unit);
             return QStringLiteral("%1 %2%3").arg(QLatin1String(parameter.name),
-                                                  TargetSpec::number(parameter.defaultValue),
+                                                  QString::fromStdString(TargetSpec::number(parameter.defaultValue)),
                                                   unit.isEmpty() ? QString()
                                                                  : QLatin1Char(' ') + unit);
         });

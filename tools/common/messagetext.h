@@ -1,18 +1,17 @@
 #ifndef MESSAGETEXT_H
 #define MESSAGETEXT_H
 
+#include "pursuit/run/messagetext.h"
+
 #include <QString>
 
 // User input as an error message echoes it: on the message's one line, and
-// short. Line breaks, tabs and other control characters are written as
-// escapes ("\n", "\t", "\x1b", "\u0085"), so are the invisible characters
-// that change how a terminal orders or joins the text around them (bidi
-// overrides and isolates, zero-width marks: "\u202e"), bytes that were not
-// UTF-8 ("\xff", see ArgumentText), and a value of more than MaxShown
-// characters is cut there and followed by its length.
+// short, in the run layer's words (Pursuit::Run::MessageText) for the bytes
+// the text stands for, bytes that were not UTF-8 included ("\xff", see
+// ArgumentText).
 namespace Tool::MessageText {
 
-constexpr int MaxShown = 60;
+constexpr int MaxShown = Pursuit::Run::MessageText::MaxShown;
 
 // 'value', e.g. 'a\nb' or 'xxx…' (100000 characters).
 QString quoted(const QString &value);

@@ -1,7 +1,6 @@
 #ifndef OPTIONTEXT_H
 #define OPTIONTEXT_H
 
-#include "checked.h"
 #include "gridaxis.h"
 
 #include <QString>
@@ -13,10 +12,8 @@ class QCommandLineOption;
 class QCommandLineParser;
 QT_END_NAMESPACE
 
-// Option values as the tools' command lines write them: whole numbers, the
-// values the bench's sliders can take and ranges of them, read by value
-// (leading zeros are fine; a minus sign only on a slider that goes below
-// zero; plus signs, spaces, line breaks and exponents are not),
+// Option values as the tools' command lines write them, read by the run
+// layer's grammar (Pursuit::Run::NumberText) from the bytes the user gave,
 // and the one line that names a refused option. Messages name no option, so
 // that each program puts its own in front.
 namespace Tool::OptionText {

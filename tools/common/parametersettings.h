@@ -1,9 +1,8 @@
 #ifndef PARAMETERSETTINGS_H
 #define PARAMETERSETTINGS_H
 
-#include "checked.h"
-
 #include "pursuit/engagementparams.h"
+#include "pursuit/run/checked.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,11 +12,12 @@ class QCommandLineOption;
 QT_END_NAMESPACE
 
 // The engagement's parameters on a headless program's command line:
-// "--param NAME=VALUE", as often as there are parameters to set, each value
-// on its parameter's scale as a slider of the bench takes it ("noise=2",
-// "noise=2.00"); the parameters not given keep their defaults. Messages name
-// no option, so that each program puts its own in front.
+// "--param NAME=VALUE", as often as there are parameters to set, read by the
+// run layer's grammar (Pursuit::Run::ParameterText) from the bytes the user
+// gave. Messages name no option, so that each program puts its own in front.
 namespace Tool::ParameterSettings {
+
+using Pursuit::Run::Checked;
 
 // The option as the parsers accept it and the help describes it.
 QCommandLineOption option();

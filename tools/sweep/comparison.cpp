@@ -237,7 +237,7 @@ QString reachedReport(const Comparison &run, const QString &programName)
     for (int s = 0; s < int(run.sections().size()); ++s) {
         const Tool::Matchup &matchup = run.sections()[std::size_t(s)].matchup();
         report += QStringLiteral("  %1 against %2: %3\n")
-                          .arg(QLatin1String(matchup.law->name), matchup.targetName(),
+                          .arg(QLatin1String(matchup.law->name), QString::fromStdString(matchup.targetName()),
                                levels ? reachingLevelsText(run, s) : reachedText(run, s));
     }
     return report;

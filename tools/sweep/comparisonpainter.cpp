@@ -247,7 +247,7 @@ void ComparisonPainter::drawPanel(Canvas &canvas, const Comparison &run, int tar
     canvas.strokeRect(plot, {TextColour});
     canvas.setFont(15, true);
     canvas.text(QRectF(plot.left(), plot.top() - 28, plot.width(), 24), H::Centre, V::Middle,
-                targets[std::size_t(targetIndex)].targetTitle(), TextColour);
+                QString::fromStdString(targets[std::size_t(targetIndex)].targetTitle()), TextColour);
 }
 
 std::vector<ComparisonPainter::TickLabel>

@@ -161,7 +161,7 @@ QByteArray format(const Comparison &run)
             const CaptureStatistics &cell = *chosen.estimate;
             const QByteArrayList fields = {
                 section.matchup().law->name,
-                field(section.matchup().targetName()),
+                field(QString::fromStdString(section.matchup().targetName())),
                 turnSpeeds.text(t).toLatin1(),
                 gains.quantity().name.toLatin1(),
                 gains.text(chosen.best.gainIndex).toLatin1(),

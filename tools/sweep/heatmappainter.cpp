@@ -252,7 +252,7 @@ void HeatmapPainter::drawTitle(Canvas &canvas, const SweepResult &result) const
         subtitle = QStringLiteral("At %1; ").arg(held.join(QStringLiteral(", "))) + subtitle;
     // The bench's own law and target go unnamed, as they always did.
     if (!result.matchup().isStandard())
-        subtitle = result.matchup().title() + QStringLiteral("; ") + subtitle;
+        subtitle = QString::fromStdString(result.matchup().title()) + QStringLiteral("; ") + subtitle;
     canvas.setFont(20, true);
     canvas.text(QRectF(0, 12, Width, 28), H::Centre, V::Middle, title, TextColour);
     canvas.setFont(13);
@@ -399,7 +399,7 @@ Tool::Checked<std::pair<int, int>> HeatmapPainter::planeOf(const Tool::Grid &gri
             return Refused::refused(
                     QStringLiteral("the grid has more than two axes of more than one value (%1); "
                                    "give --heatmap-axes two of them and the others one value")
-                            .arg(ranged.join(QStringLiteral(", "))));
+                            .arg(ranged.join(QStringLiteral(", "))).toStdString());
         }
         // The ranged axes, and the first others up to two, in the grid's order.
         std::vector<int> chosen;
@@ -415,7 +415,7 @@ Tool::Checked<std::pair<int, int>> HeatmapPainter::planeOf(const Tool::Grid &gri
     }
     if (names.size() != 2 || names.at(0) == names.at(1)) {
         return Refused::refused(QStringLiteral("%1 is not two different axes A,B")
-                                        .arg(MessageText::quoted(names.join(QLatin1Char(',')))));
+                                        .arg(MessageText::quoted(names.join(QLatin1Char(',')))).toStdString());
     }
     QStringList all;
     for (const GridAxis &axis : axes)
@@ -424,7 +424,7 @@ Tool::Checked<std::pair<int, int>> HeatmapPainter::planeOf(const Tool::Grid &gri
         if (grid.axisIndex(name) < 0) {
             return Refused::refused(QStringLiteral("%1 is not an axis of the grid (%2)")
                                             .arg(MessageText::quoted(name),
-                                                 all.join(QStringLiteral(", "))));
+                                                 all.join(QStringLiteral(", "))).toStdString());
         }
         ranged.removeAll(name);
     }
@@ -432,7 +432,7 @@ Tool::Checked<std::pair<int, int>> HeatmapPainter::planeOf(const Tool::Grid &gri
         return Refused::refused(QStringLiteral("%1 has more than one value, which a picture of "
                                                "%2 and %3 cannot show; give it one")
                                         .arg(MessageText::quoted(ranged.first()),
-                                             names.at(0), names.at(1)));
+                                             names.at(0), names.at(1)).toStdString());
     }
     return std::pair<int, int>(grid.axisIndex(names.at(0)), grid.axisIndex(names.at(1)));
 }

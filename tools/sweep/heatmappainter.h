@@ -6,7 +6,7 @@
 #include "sweepresult.h"
 
 #include "canvas.h"
-#include "checked.h"
+#include "gridaxis.h"
 #include "colour.h"
 
 #include <QByteArray>

@@ -4,7 +4,7 @@
 #include "pursuit/engagement.h"
 
 #include "argumenttext.h"
-#include "matchup.h"
+#include "grid.h"
 #include "messagetext.h"
 #include "pursuit/plugins.h"
 #include "sha256.h"
@@ -72,7 +72,7 @@ QByteArray lawToken(const Pursuit::LawInfo &law)
 // law's: "step@3fa4...:amplitude=2".
 QByteArray targetToken(const Tool::Matchup &matchup)
 {
-    const QByteArray written = matchup.targetSpec().toLatin1();
+    const QByteArray written = QByteArray::fromStdString(matchup.targetSpec());
     const qsizetype nameEnd = qstrlen(matchup.target->name);
     return written.left(nameEnd) + originSuffix(Pursuit::targetOrigin(matchup.target->id))
             + written.mid(nameEnd);
@@ -719,18 +719,18 @@ Checked<QByteArray> verify(QIODevice &device)
     LineSource source(device);
     const std::optional<QByteArrayView> first = source.next();
     if (!first || *first != Magic + '\n')
-        return Checked<QByteArray>::refused(QStringLiteral("is not a part file of interception-sweep"));
+        return Checked<QByteArray>::refused(QStringLiteral("is not a part file of interception-sweep").toStdString());
     while (source.next()) {
     }
     if (!source.problem().isEmpty())
-        return Checked<QByteArray>::refused(source.problem());
+        return Checked<QByteArray>::refused(source.problem().toStdString());
     const QByteArrayView last = source.lastLine();
     if (!last.startsWith(ChecksumKey) || !last.endsWith('\n'))
-        return Checked<QByteArray>::refused(QStringLiteral("is truncated (it has no checksum at its end)"));
+        return Checked<QByteArray>::refused(QStringLiteral("is truncated (it has no checksum at its end)").toStdString());
     const QByteArray sum = source.checksum();
     if (last != ChecksumKey + sum + '\n')
         return Checked<QByteArray>::refused(
-                QStringLiteral("is damaged (its checksum does not match its contents)"));
+                QStringLiteral("is damaged (its checksum does not match its contents)").toStdString());
     return sum;
 }
 
@@ -777,7 +777,7 @@ std::optional<const Pursuit::LawInfo *> readLaw(LineReader &reader, const QByteA
 {
     const MarkedName marked(token);
     const Checked<const Pursuit::LawInfo *> law =
-            Tool::LawText::parse(QString::fromLatin1(marked.name));
+            Tool::LawText::parse(QString::fromLatin1(marked.name).toStdString());
     if (!law && marked.digest)
         return reader.fail(marked.unknown("law"));
     if (!law)
@@ -797,7 +797,7 @@ std::optional<Tool::Matchup> readTarget(LineReader &reader, const Pursuit::LawIn
     const MarkedName marked(token.left(nameEnd));
     const QByteArray unmarked = marked.name + token.mid(nameEnd);
     const Checked<Tool::TargetSpec::Target> target =
-            Tool::TargetSpec::parse(QString::fromLatin1(unmarked));
+            Tool::TargetSpec::parse(QString::fromLatin1(unmarked).toStdString());
     if (!target && marked.digest && !Pursuit::findTarget(marked.name.toStdString()))
         return reader.fail(marked.unknown("target"));
     if (!target)
@@ -989,7 +989,7 @@ Checked<Part> parse(QIODevice &device, const QByteArray &sum)
 {
     LineSource source(device);
     LineReader reader(source);
-    const auto refused = [](const QString &problem) { return Checked<Part>::refused(problem); };
+    const auto refused = [](const QString &problem) { return Checked<Part>::refused(problem.toStdString()); };
     const std::optional<QByteArray> magic = reader.line();
     const std::optional<QByteArray> format = reader.line();
     if (!magic
@@ -1070,7 +1070,7 @@ Checked<Part> read(QIODevice &device)
     if (!sum)
         return Checked<Part>::refused(sum.problem());
     if (!device.seek(0))
-        return Checked<Part>::refused(QStringLiteral("cannot be read a second time"));
+        return Checked<Part>::refused(QStringLiteral("cannot be read a second time").toStdString());
     return parse(device, *sum);
 }
 
@@ -1112,14 +1112,14 @@ Checked<Part> readFile(const QByteArray &path)
     QFile file;
     const QString problem = openRegularFile(path, file);
     if (!problem.isEmpty())
-        return Checked<Part>::refused(problem);
+        return Checked<Part>::refused(problem.toStdString());
     return read(file);
 }
 
 Checked<QStringList> readList(const QByteArray &path)
 {
     const auto refused = [](const QString &problem) {
-        return Checked<QStringList>::refused(problem);
+        return Checked<QStringList>::refused(problem.toStdString());
     };
     QFile file;
     const QString problem = openRegularFile(path, file);

@@ -1,7 +1,7 @@
 #ifndef PARTFILE_H
 #define PARTFILE_H
 
-#include "checked.h"
+#include "gridaxis.h"
 #include "pursuit/capturestatistics.h"
 #include "shardplan.h"
 #include "comparison.h"

@@ -32,7 +32,7 @@ QString identity(const PartFile::Part &part)
         return QStringLiteral("a comparison");
     const Matchup &matchup = part.grids.front().matchup();
     return QStringLiteral("law %1, target %2")
-            .arg(QLatin1String(matchup.law->name), matchup.targetName());
+            .arg(QLatin1String(matchup.law->name), QString::fromStdString(matchup.targetName()));
 }
 
 // The engagement parameters a part's grid runs over: "axes of noise, lag",
@@ -178,7 +178,8 @@ bool SweepCommand::readPartList()
             PartFile::readList(ArgumentText::encode(m_options.partList));
     if (!list) {
         printError(QStringLiteral("--merge-list: %1 %2")
-                           .arg(MessageText::quoted(m_options.partList), list.problem()));
+                           .arg(MessageText::quoted(m_options.partList),
+                                QString::fromStdString(list.problem())));
         return false;
     }
     m_options.parts = *list;
@@ -201,7 +202,7 @@ std::optional<Comparison> SweepCommand::mergedParts() const
         Checked<PartFile::Part> read = PartFile::readFile(ArgumentText::encode(path));
         if (!read) {
             printError(QStringLiteral("--merge: %1 %2")
-                               .arg(MessageText::quoted(path), read.problem()));
+                               .arg(MessageText::quoted(path), QString::fromStdString(read.problem())));
             return std::nullopt;
         }
         PartFile::Part &part = *read;
@@ -332,7 +333,7 @@ bool SweepCommand::planeFits(const Comparison &run) const
         return true;
     printError((m_options.heatmapAxes.isEmpty() ? QStringLiteral("--heatmap: ")
                                                 : QStringLiteral("--heatmap-axes: "))
-               + plane.problem());
+               + QString::fromStdString(plane.problem()));
     return false;
 }
 

@@ -1,8 +1,9 @@
 #include "sweepoptionparser.h"
 
+#include "argumenttext.h"
 #include "heatmappainter.h"
 #include "lawtables.h"
-#include "matchup.h"
+#include "grid.h"
 #include "messagetext.h"
 #include "optiontext.h"
 #include "partfile.h"
@@ -53,14 +54,14 @@ SweepOptionParser::SweepOptionParser()
       m_law(QStringLiteral("law"),
             QStringLiteral("The guidance law: %1 (default %2). With --compare, the laws to "
                            "compare, separated by commas (default all).")
-                    .arg(Tool::LawText::names(), QLatin1String(Matchup::standardLaw().name)),
+                    .arg(QString::fromStdString(Tool::LawText::names()), QLatin1String(Matchup::standardLaw().name)),
             QStringLiteral("name")),
       m_target(QStringLiteral("target"),
                QStringLiteral("How P moves: %1 (default %2), with parameters after a colon, "
                               "e.g. weave:amplitude=3,period=90. With --compare, the targets "
                               "to compare: names separated by commas, or the option once per "
                               "target (default all, at their defaults).")
-                       .arg(Tool::TargetSpec::names(),
+                       .arg(QString::fromStdString(Tool::TargetSpec::names()),
                             QLatin1String(Matchup::standardTarget().name)),
                QStringLiteral("name[:param=value,...]")),
       m_coefficients({QStringLiteral("c"), QStringLiteral("coefficients")},
@@ -226,9 +227,9 @@ bool SweepOptionParser::readLaws()
 {
     for (const QString &value : m_parser.values(m_law)) {
         for (const QString &name : value.split(QLatin1Char(','))) {
-            const Tool::Checked<const Pursuit::LawInfo *> law = Tool::LawText::parse(name);
+            const Tool::Checked<const Pursuit::LawInfo *> law = Tool::LawText::parse(Tool::ArgumentText::bytes(name));
             if (!law)
-                return fail(m_law, law.problem());
+                return fail(m_law, QString::fromStdString(law.problem()));
             if (std::find(m_options.laws.begin(), m_options.laws.end(), *law)
                 != m_options.laws.end())
                 return fail(m_law, QStringLiteral("%1 given twice").arg(MessageText::quoted(name)));
@@ -247,9 +248,9 @@ bool SweepOptionParser::readTargets()
                 ? QStringList{value}
                 : value.split(QLatin1Char(','));
         for (const QString &spec : specs) {
-            const Tool::Checked<Tool::TargetSpec::Target> target = Tool::TargetSpec::parse(spec);
+            const Tool::Checked<Tool::TargetSpec::Target> target = Tool::TargetSpec::parse(Tool::ArgumentText::bytes(spec));
             if (!target)
-                return fail(m_target, target.problem());
+                return fail(m_target, QString::fromStdString(target.problem()));
             for (const Tool::TargetSpec::Target &seen : m_options.targets) {
                 const Pursuit::LawInfo *law = &Matchup::standardLaw();
                 if (Matchup{law, seen.target, seen.params}
@@ -280,7 +281,7 @@ bool SweepOptionParser::readCompare()
         m_options.engagements = SweepOptions::DefaultCompareEngagements;
         for (const Pursuit::LawInfo *law : m_options.laws) {
             for (const Tool::TargetSpec::Target &target : m_options.targets) {
-                const QString problem = Tool::Matchup::pairProblem(*law, *target.target);
+                const QString problem = QString::fromStdString(Tool::Matchup::pairProblem(*law, *target.target));
                 if (!problem.isEmpty())
                     return fail(m_compare, problem);
             }
@@ -302,8 +303,8 @@ bool SweepOptionParser::readCompare()
         m_options.matchup.target = m_options.targets.front().target;
         m_options.matchup.params = m_options.targets.front().params;
     }
-    const QString problem =
-            Tool::Matchup::pairProblem(*m_options.matchup.law, *m_options.matchup.target);
+    const QString problem = QString::fromStdString(
+            Tool::Matchup::pairProblem(*m_options.matchup.law, *m_options.matchup.target));
     if (!problem.isEmpty())
         return fail(m_target, problem);
     return true;
@@ -423,7 +424,7 @@ bool SweepOptionParser::readParameterAxis(const QCommandLineOption &option, cons
     }
     const Tool::Checked<GridAxis> values = OptionText::sliderRange(range, *quantity);
     if (!values)
-        return fail(option, values.problem());
+        return fail(option, QString::fromStdString(values.problem()));
     axis = *values;
     return true;
 }
@@ -507,7 +508,7 @@ bool SweepOptionParser::readAxis(const QCommandLineOption &option, GridAxis &axi
     const Tool::Checked<GridAxis> range =
             OptionText::sliderRange(valueOf(option), axis.quantity());
     if (!range)
-        return fail(option, range.problem());
+        return fail(option, QString::fromStdString(range.problem()));
     axis = *range;
     return true;
 }
@@ -572,7 +573,7 @@ bool SweepOptionParser::readCount(const QCommandLineOption &option, int maximum,
     const Tool::Checked<quint64> value =
             OptionText::wholeNumberIn(m_parser.value(option), 1, quint64(maximum));
     if (!value)
-        return fail(option, value.problem());
+        return fail(option, QString::fromStdString(value.problem()));
     count = int(*value);
     return true;
 }
@@ -584,7 +585,7 @@ bool SweepOptionParser::readSeed()
     const Tool::Checked<quint64> seed = OptionText::wholeNumberIn(
             m_parser.value(m_seed), 0, std::numeric_limits<quint64>::max());
     if (!seed)
-        return fail(m_seed, seed.problem());
+        return fail(m_seed, QString::fromStdString(seed.problem()));
     m_options.seed = *seed;
     return true;
 }
@@ -638,7 +639,7 @@ bool SweepOptionParser::readHeatmapAxes()
     const Tool::Checked<std::pair<int, int>> plane =
             HeatmapPainter::planeOf(m_options.sweepGrid(), m_options.heatmapAxes);
     if (!plane)
-        return fail(named ? m_heatmapAxes : m_heatmap, plane.problem());
+        return fail(named ? m_heatmapAxes : m_heatmap, QString::fromStdString(plane.problem()));
     return true;
 }
 

@@ -3,7 +3,6 @@
 
 #include "grid.h"
 #include "gridaxis.h"
-#include "matchup.h"
 #include "shardplan.h"
 
 #include "pursuit/laneengine.h"

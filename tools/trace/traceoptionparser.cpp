@@ -2,7 +2,7 @@
 
 #include "argumenttext.h"
 #include "lawtables.h"
-#include "matchup.h"
+#include "grid.h"
 #include "messagetext.h"
 #include "optiontext.h"
 #include "parametersettings.h"
@@ -72,13 +72,13 @@ TraceOptionParser::TraceOptionParser()
       m_version(QStringLiteral("version"), QStringLiteral("Show the program's version and exit.")),
       m_law(QStringLiteral("law"),
             QStringLiteral("The law the sweep ran: %1 (default %2).")
-                    .arg(Tool::LawText::names(),
+                    .arg(QString::fromStdString(Tool::LawText::names()),
                          QLatin1String(Tool::Matchup::standardLaw().name)),
             QStringLiteral("name")),
       m_target(QStringLiteral("target"),
                QStringLiteral("The target motion the sweep ran, as its --target writes it: %1 "
                               "(default %2), e.g. weave:amplitude=3,period=90.")
-                       .arg(Tool::TargetSpec::names(),
+                       .arg(QString::fromStdString(Tool::TargetSpec::names()),
                             QLatin1String(Tool::Matchup::standardTarget().name)),
                QStringLiteral("name[:param=value,...]")),
       m_coefficient({QStringLiteral("c"), QStringLiteral("coefficient")},
@@ -173,21 +173,21 @@ bool TraceOptionParser::readMatchup()
     }
     if (m_parser.isSet(m_law)) {
         const Tool::Checked<const Pursuit::LawInfo *> law =
-                Tool::LawText::parse(m_parser.value(m_law));
+                Tool::LawText::parse(Tool::ArgumentText::bytes(m_parser.value(m_law)));
         if (!law)
-            return fail(m_law, law.problem());
+            return fail(m_law, QString::fromStdString(law.problem()));
         m_options.matchup.law = *law;
     }
     if (m_parser.isSet(m_target)) {
         const Tool::Checked<Tool::TargetSpec::Target> target =
-                Tool::TargetSpec::parse(m_parser.value(m_target));
+                Tool::TargetSpec::parse(Tool::ArgumentText::bytes(m_parser.value(m_target)));
         if (!target)
-            return fail(m_target, target.problem());
+            return fail(m_target, QString::fromStdString(target.problem()));
         m_options.matchup.target = target->target;
         m_options.matchup.params = target->params;
     }
-    const QString pairProblem =
-            Tool::Matchup::pairProblem(*m_options.matchup.law, *m_options.matchup.target);
+    const QString pairProblem = QString::fromStdString(
+            Tool::Matchup::pairProblem(*m_options.matchup.law, *m_options.matchup.target));
     if (!pairProblem.isEmpty())
         return fail(m_target, pairProblem);
     const Pursuit::LawInfo &law = *m_options.matchup.law;
@@ -212,7 +212,7 @@ bool TraceOptionParser::readGain(const QCommandLineOption &option, Tool::GridAxi
     const QString text = m_parser.value(option);
     const Tool::Checked<Tool::GridAxis> range = OptionText::sliderRange(text, gain.quantity());
     if (!range)
-        return fail(option, range.problem());
+        return fail(option, QString::fromStdString(range.problem()));
     if (range->count() > 1) {
         return fail(option, QStringLiteral("%1 is a range; a trace replays one cell")
                                     .arg(MessageText::quoted(text)));
@@ -255,7 +255,7 @@ bool TraceOptionParser::readParameters()
     const Tool::Checked<Pursuit::EngagementParams> parameters =
             Tool::ParameterSettings::parse(m_parser.values(m_parameter));
     if (!parameters)
-        return fail(m_parameter, parameters.problem());
+        return fail(m_parameter, QString::fromStdString(parameters.problem()));
     m_options.parameters = *parameters;
     return true;
 }
@@ -270,7 +270,7 @@ bool TraceOptionParser::readSeed()
     const Tool::Checked<quint64> seed = OptionText::wholeNumberIn(
             m_parser.value(m_seed), 0, std::numeric_limits<quint64>::max());
     if (!seed)
-        return fail(m_seed, seed.problem());
+        return fail(m_seed, QString::fromStdString(seed.problem()));
     m_options.seed = *seed;
     return true;
 }
@@ -282,7 +282,7 @@ bool TraceOptionParser::readEngagement()
     const Tool::Checked<quint64> engagement =
             OptionText::wholeNumberIn(m_parser.value(m_engagement), 0, MaxEngagement);
     if (!engagement)
-        return fail(m_engagement, engagement.problem());
+        return fail(m_engagement, QString::fromStdString(engagement.problem()));
     m_options.engagement = quint32(*engagement);
     return true;
 }

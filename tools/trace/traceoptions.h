@@ -2,7 +2,7 @@
 #define TRACEOPTIONS_H
 
 #include "gridaxis.h"
-#include "matchup.h"
+#include "grid.h"
 
 #include "pursuit/laneengine.h"
 
