@@ -1,7 +1,8 @@
 #include "digestgrid.h"
 
-#include "pursuit/benchsettings.h"
-#include "pursuit/cellsliders.h"
+#include "pursuit/run/rungrid.h"
+
+#include "pursuit/gridquantity.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -16,27 +17,26 @@ constexpr int TurnSpeeds[TurnSpeedPositions] = {5, 10, 30, 100};
 constexpr int EnvelopeTurnSpeed = 10;
 constexpr int Heights[StartHeights] = {50, 450, 810};
 
-Pursuit::CellJob baseJob(const Pursuit::LawInfo &law, const Pursuit::TargetInfo &target,
-                         const Pursuit::TargetParams &params,
-                         const Pursuit::EngagementParams &engagement, std::uint64_t seed,
-                         int engagements, Pursuit::StreamKey::Domain domain)
+// `quantity` at the one position `position`; every position here is on its
+// scale and fits a stream's cell word.
+Pursuit::GridAxis at(const Pursuit::GridQuantity &quantity, int position)
 {
-    Pursuit::CellJob job;
-    job.law = law.id;
-    job.target = target.id;
-    job.targetParams = params;
-    job.engagement = engagement;
-    job.seed = seed;
-    job.engagements = engagements;
-    job.domain = domain;
-    return job;
+    const std::optional<Pursuit::GridAxis> axis =
+            Pursuit::GridAxis::create(quantity, position, position, 1);
+    if (!axis)
+        throw std::logic_error("a position of the digest's grid has no stream");
+    return *axis;
 }
 
-// `job` on the cell of (outer, inner); every position here fits the word.
-void place(Pursuit::CellJob &job, int outer, int inner)
+// The one cell of a grid of single positions, under the engagement model
+// `engagement`.
+Pursuit::CellJob onlyCell(const Pursuit::Run::Grid &grid,
+                          const Pursuit::EngagementParams &engagement, std::uint64_t seed,
+                          int engagements)
 {
-    if (!Pursuit::CellSliders::place(job, outer, inner))
-        throw std::logic_error("a position of the digest's grid has no stream");
+    Pursuit::CellJob job = grid.cellJob(0, seed, engagements);
+    job.engagement = engagement;
+    return job;
 }
 
 } // namespace
@@ -52,33 +52,28 @@ std::vector<Pursuit::CellJob> cells(const Pursuit::LawInfo &law, const Pursuit::
                                     const Pursuit::EngagementParams &engagement,
                                     std::uint64_t seed, int engagements)
 {
-    using Pursuit::CellRole;
-    namespace Sliders = Pursuit::CellSliders;
+    namespace Quantities = Pursuit::GridQuantities;
+    using Pursuit::Run::Grid;
+    const Pursuit::Run::Matchup matchup{&law, &target, params};
+    const Pursuit::GridQuantity &gain = Quantities::gain(law);
     std::vector<Pursuit::CellJob> all;
     for (int g = 0; g < GainPositions; ++g) {
-        const int gain = gainPosition(law.gainScale, g);
         for (const int turnSpeed : TurnSpeeds) {
-            Pursuit::CellJob job =
-                    baseJob(law, target, params, engagement, seed, engagements,
-                            Pursuit::StreamKey::SweepCell);
-            Sliders::setAt(job, CellRole::Gain, law.gainScale, gain);
-            Sliders::setAt(job, CellRole::TurnSpeed, Pursuit::TurnSpeedSlider, turnSpeed);
-            place(job, gain, turnSpeed);
-            all.push_back(job);
+            const Grid grid = Grid::gains(at(gain, gainPosition(law.gainScale, g)),
+                                          at(Quantities::turnSpeed(), turnSpeed), matchup);
+            all.push_back(onlyCell(grid, engagement, seed, engagements));
         }
     }
-    const int startGain = law.gainScale.position(law.startGain);
+    const Pursuit::GridAxis startGain = Pursuit::GridAxis::startGain(law);
+    const Pursuit::GridAxis turnSpeed = at(Quantities::turnSpeed(), EnvelopeTurnSpeed);
     for (const int targetHeight : Heights) {
         for (const int interceptorHeight : Heights) {
-            Pursuit::CellJob job = baseJob(law, target, params, engagement, seed, engagements,
-                                           Pursuit::StreamKey::EnvelopeCell);
-            Sliders::setAt(job, CellRole::Gain, law.gainScale, startGain);
-            Sliders::setAt(job, CellRole::TurnSpeed, Pursuit::TurnSpeedSlider, EnvelopeTurnSpeed);
-            Sliders::setAt(job, CellRole::TargetStartY, Pursuit::StartHeightScale, targetHeight);
-            Sliders::setAt(job, CellRole::InterceptorStartY, Pursuit::StartHeightScale,
-                           interceptorHeight);
-            place(job, targetHeight, interceptorHeight);
-            all.push_back(job);
+            const Grid grid = Grid::create(at(Quantities::targetStartHeight(), targetHeight),
+                                           at(Quantities::interceptorStartHeight(),
+                                              interceptorHeight),
+                                           {startGain, turnSpeed},
+                                           Pursuit::StreamKey::EnvelopeCell, matchup);
+            all.push_back(onlyCell(grid, engagement, seed, engagements));
         }
     }
     return all;

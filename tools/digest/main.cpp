@@ -13,10 +13,12 @@
 
 #include "bytesfile.h"
 #include "digestgrid.h"
-#include "parametertext.h"
-#include "quotedtext.h"
 #include "sha256.h"
-#include "targetspectext.h"
+
+#include "pursuit/run/matchup.h"
+#include "pursuit/run/messagetext.h"
+#include "pursuit/run/numbertext.h"
+#include "pursuit/run/parametertext.h"
 
 #include "pursuit/benchsettings.h"
 #include "pursuit/celljob.h"
@@ -31,13 +33,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace Run = Pursuit::Run;
+using Run::MessageText::quoted;
 
 constexpr std::uint64_t Seed = 2026;
 constexpr int DefaultEngagementsPerCell = 200;
@@ -100,19 +104,6 @@ std::optional<Pursuit::Engine> engineNamed(const std::string &name)
     return std::nullopt;
 }
 
-// "lead or pn".
-std::string lawNames()
-{
-    std::string names;
-    const std::deque<Pursuit::LawInfo> &laws = Pursuit::laws();
-    for (std::size_t i = 0; i < laws.size(); ++i) {
-        if (i > 0)
-            names += i + 1 == laws.size() ? " or " : ", ";
-        names += laws[i].name;
-    }
-    return names;
-}
-
 std::string engineNames()
 {
     std::string names;
@@ -142,6 +133,15 @@ std::string registeredNames(const Infos &infos, Origin origin)
         if (origin(info.id))
             names += " (plugin)";
     }
+    return names;
+}
+
+// "target_speed, jitter_max, ..., lag".
+std::string parameterNames()
+{
+    std::string names;
+    for (const std::string &name : Run::ParameterText::nameList())
+        names += (names.empty() ? "" : ", ") + name;
     return names;
 }
 
@@ -181,33 +181,26 @@ void printHelp()
             "Laws: %s.\n"
             "Targets: %s.\n"
             "Engagement parameters: %s.\n",
-            lawNames().c_str(), TargetSpecText::names().c_str(), MaxEngagementsPerCell,
+            Run::LawText::names().c_str(), Run::TargetSpec::names().c_str(), MaxEngagementsPerCell,
             DefaultEngagementsPerCell, engineNames().c_str(), Pursuit::PluginPathVariable,
             registeredNames(Pursuit::laws(), Pursuit::lawOrigin).c_str(),
             registeredNames(Pursuit::targets(), Pursuit::targetOrigin).c_str(),
-            ParameterText::names().c_str());
+            parameterNames().c_str());
 }
 
 // A whole number from 1 to `maximum`, in digits alone.
 std::optional<int> countIn(const std::string &text, int maximum)
 {
-    if (text.empty())
+    const std::optional<std::uint64_t> count = Run::NumberText::wholeNumber(text);
+    if (!count || *count < 1 || *count > std::uint64_t(maximum))
         return std::nullopt;
-    int count = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        count = std::min(count * 10 + (c - '0'), maximum + 1);
-    }
-    if (count < 1 || count > maximum)
-        return std::nullopt;
-    return count;
+    return int(*count);
 }
 
 void printCannotWrite(const std::string &path, const std::string &reason)
 {
     std::fprintf(stderr, "pursuit-digest: --bytes: cannot write %s: %s\n",
-                 QuotedText::quoted(path).c_str(), reason.c_str());
+                 quoted(path).c_str(), reason.c_str());
 }
 
 [[noreturn]] void refuse(const std::string &message)
@@ -252,9 +245,9 @@ int main(int argc, char **argv)
     std::optional<std::string> bytesPath;
     loadPlugins(argc, argv);
     const Pursuit::LawInfo *law = Pursuit::lawInfo(Pursuit::LeadLawId);
-    TargetSpecText::Target target{Pursuit::targetInfo(Pursuit::DriftTargetId), {}};
+    Run::TargetSpec::Target target{Pursuit::targetInfo(Pursuit::DriftTargetId), {}};
     target.params = Pursuit::defaultParams(*target.target);
-    ParameterText model;
+    Run::ParameterText::Assignments model(Run::ParameterText::Wording::Brief);
     int engagements = DefaultEngagementsPerCell;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -284,38 +277,36 @@ int main(int argc, char **argv)
             const std::string name = value();
             law = Pursuit::findLaw(name);
             if (!law)
-                refuse("--law: " + QuotedText::quoted(name) + " is not a law (" + lawNames() + ")");
+                refuse("--law: " + quoted(name) + " is not a law (" + Run::LawText::names() + ")");
         } else if (option == "--target") {
-            const std::string spec = value();
-            std::string problem;
-            const std::optional<TargetSpecText::Target> parsed = TargetSpecText::parse(spec, problem);
+            const Run::Checked<Run::TargetSpec::Target> parsed = Run::TargetSpec::parse(value());
             if (!parsed)
-                refuse("--target: " + problem);
+                refuse("--target: " + parsed.problem());
             target = *parsed;
         } else if (option == "--param") {
-            std::string problem;
-            if (!model.apply(value(), problem))
-                refuse("--param: " + problem);
+            const auto set = model.add(value());
+            if (!set)
+                refuse("--param: " + set.problem());
         } else if (option == "-n" || option == "--engagements") {
             const std::string text = value();
             const std::optional<int> count = countIn(text, MaxEngagementsPerCell);
             if (!count)
-                refuse(option + ": " + QuotedText::quoted(text) + " is not a whole number from 1 to "
+                refuse(option + ": " + quoted(text) + " is not a whole number from 1 to "
                        + std::to_string(MaxEngagementsPerCell));
             engagements = *count;
         } else if (option == "--engine") {
             const std::string name = value();
             const std::optional<Pursuit::Engine> named = engineNamed(name);
             if (!named)
-                refuse("--engine: " + QuotedText::quoted(name) + " is none of " + engineNames());
+                refuse("--engine: " + quoted(name) + " is none of " + engineNames());
             if (!Pursuit::engineSupported(*named))
-                refuse("--engine: " + QuotedText::quoted(name) + " is not supported on this CPU");
+                refuse("--engine: " + quoted(name) + " is not supported on this CPU");
             engine = *named;
         } else if (option == "-j" || option == "--threads") {
             const std::string text = value();
             const std::optional<int> count = countIn(text, MaxThreads);
             if (!count)
-                refuse(option + ": " + QuotedText::quoted(text)
+                refuse(option + ": " + quoted(text)
                        + " is not a thread count from 1 to " + std::to_string(MaxThreads));
             threads = *count;
         } else if (option == "--bytes") {
@@ -323,7 +314,7 @@ int main(int argc, char **argv)
         } else if (option == "--plugin") {
             value(); // loaded already
         } else if (option.compare(0, 9, "--plugin=") != 0) {
-            refuse("unknown option " + QuotedText::quoted(option));
+            refuse("unknown option " + quoted(option));
         }
     }
 
