@@ -26,17 +26,18 @@
 
 namespace Pursuit::Kernel {
 
+// Each after a comma of its own, so that a new one is one line at the end.
 using RegisteredParameters = ParameterList<
-        TargetSpeed,
-        JitterMax,
-        InterceptorSpeedParameter,
-        BoostRangeParameter,
-        CaptureRadius,
-        SeekerNoise,
-        SeekerBias,
-        SeekerDelay,
-        SeekerFilter,
-        AirframeLag
+        TargetSpeed
+        , JitterMax
+        , InterceptorSpeedParameter
+        , BoostRangeParameter
+        , CaptureRadius
+        , SeekerNoise
+        , SeekerBias
+        , SeekerDelay
+        , SeekerFilter
+        , AirframeLag
         PURSUIT_TRIAL_PARAMETER_LIST>;
 
 template<typename P>
