@@ -30,10 +30,10 @@ void MovingPointWindow::startReplay(const Pursuit::CellJob &job, std::uint32_t i
     clearTrails();
     Pursuit::Engagement &run = engagement();
     placeReplayStart(run, job);
-    setRunState(run.state());
+    showState(run.state());
     // Shown at once where the engagement starts, paused or not.
-    placeTargetMarker();
-    placeInterceptorMarker();
+    placeTargetMarker(run.state().currentPosP);
+    placeInterceptorMarker(run.state().currentPosX);
     m_lastTick = TickReport();
 }
 
@@ -57,8 +57,8 @@ std::optional<Pursuit::EngagementOutcome> MovingPointWindow::replayFrame()
         return std::nullopt;
     Replay &replay = *m_replay;
     ++replay.ticks;
-    const Pursuit::Vec2 targetBefore{current_pos_p.x(), current_pos_p.y()};
     Pursuit::Engagement &run = engagement();
+    const Pursuit::RunState before = run.state();
     const Pursuit::TargetAdvance target = run.advanceTarget();
     m_lastTick = TickReport();
 
@@ -66,22 +66,23 @@ std::optional<Pursuit::EngagementOutcome> MovingPointWindow::replayFrame()
         // P has left the scene: the engagement escaped. The headless run
         // stops here, with P just past the edge and X where it stood, before
         // the restart that the window's own tick would show.
-        const Pursuit::Vec2 escaped = target.stepped;
-        last_pos_p = QPointF(targetBefore.x, targetBefore.y);
-        current_pos_p = QPointF(escaped.x, escaped.y);
-        last_pos_x = current_pos_x;
-        drawTargetStep(targetBefore, escaped);
-        placeTargetMarker();
-        const Pursuit::Vec2 apart = escaped - Pursuit::Vec2{current_pos_x.x(), current_pos_x.y()};
+        Pursuit::RunState escaped = before;
+        escaped.lastPosP = before.currentPosP;
+        escaped.currentPosP = target.stepped;
+        escaped.lastPosX = before.currentPosX;
+        run.setState(escaped);
+        showState(escaped);
+        drawTargetStep(before.currentPosP, target.stepped);
+        placeTargetMarker(target.stepped);
+        const Pursuit::Vec2 apart = target.stepped - before.currentPosX;
         m_lastTick.wrapped = true;
         m_lastTick.distance = std::sqrt(apart.x * apart.x + apart.y * apart.y);
         m_lastTick.aim = current_pos_p;
         replay.outcome = Pursuit::EngagementOutcome{std::int32_t(replay.ticks), false, replay.closest};
         return replay.outcome;
     }
-    setRunState(run.state());
     drawTargetStep(target.from, target.to);
-    placeTargetMarker();
+    placeTargetMarker(target.to);
 
     const Pursuit::InterceptorAdvance step = run.advanceInterceptor();
     m_lastTick.distance = step.distance;
@@ -92,19 +93,24 @@ std::optional<Pursuit::EngagementOutcome> MovingPointWindow::replayFrame()
     if (step.intercepted) {
         // Captured: the points stay as the capturing tick left them, X's
         // trail with them; nothing restarts.
-        last_pos_x = QPointF(step.from.x, step.from.y);
-        current_pos_x = QPointF(step.to.x, step.to.y);
-        angle_x = step.heading;
+        Pursuit::RunState captured = run.state();
+        captured.currentPosP = target.to;
+        captured.lastPosP = target.from;
+        captured.lastPosX = step.from;
+        captured.currentPosX = step.to;
+        captured.angleX = step.heading;
+        run.setState(captured);
+        showState(captured);
         drawInterceptorStep(step.from, step.to);
-        placeInterceptorMarker();
+        placeInterceptorMarker(step.to);
         std::cout << "Intercepted!" << std::endl;
         m_lastTick.intercepted = true;
         replay.outcome = Pursuit::EngagementOutcome{std::int32_t(replay.ticks), true, replay.closest};
         return replay.outcome;
     }
-    setRunState(run.state());
+    showState(run.state());
     drawInterceptorStep(step.from, step.to);
-    placeInterceptorMarker();
+    placeInterceptorMarker(step.to);
     return std::nullopt;
 }
 

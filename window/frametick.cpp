@@ -9,10 +9,13 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
 
+// Both halves on the engagement, the fields written once after them.
 void MovingPointWindow::update_frame()
 {
-    move_point_p();
-    intercept_point_p();
+    Pursuit::Engagement &run = engagement();
+    advanceTarget(run);
+    advanceInterceptor(run);
+    showState(run.state());
 }
 
 // P drifts right with a random vertical jitter. Past the right edge it wraps
@@ -20,8 +23,13 @@ void MovingPointWindow::update_frame()
 void MovingPointWindow::move_point_p()
 {
     Pursuit::Engagement &run = engagement();
+    advanceTarget(run);
+    showState(run.state());
+}
+
+void MovingPointWindow::advanceTarget(Pursuit::Engagement &run)
+{
     const Pursuit::TargetAdvance advance = run.advanceTarget();
-    setRunState(run.state());
     m_lastTick.wrapped = advance.wrapped;
     m_lastTick.target = QPointF(advance.to.x, advance.to.y);
     m_lastTick.stepped = QPointF(advance.stepped.x, advance.stepped.y);
@@ -29,7 +37,7 @@ void MovingPointWindow::move_point_p()
     if (advance.wrapped)
         clear_path_x();
     drawTargetStep(advance.from, advance.to);
-    placeTargetMarker();
+    placeTargetMarker(advance.to);
 }
 
 void MovingPointWindow::drawTargetStep(const Pursuit::Vec2 &from, const Pursuit::Vec2 &to)
@@ -37,8 +45,8 @@ void MovingPointWindow::drawTargetStep(const Pursuit::Vec2 &from, const Pursuit:
     m_recentPathItemsP.append(scene->addLine(from.x, from.y, to.x, to.y, path_pen_p));
 }
 
-void MovingPointWindow::placeTargetMarker()
+void MovingPointWindow::placeTargetMarker(const Pursuit::Vec2 &at)
 {
     const double half = WindowSettings::TargetMarkerSize / 2.0;
-    point_p->setPos(current_pos_p.x() - half, current_pos_p.y() - half);
+    point_p->setPos(at.x - half, at.y - half);
 }

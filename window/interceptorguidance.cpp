@@ -17,8 +17,13 @@
 void MovingPointWindow::intercept_point_p()
 {
     Pursuit::Engagement &run = engagement();
+    advanceInterceptor(run);
+    showState(run.state());
+}
+
+void MovingPointWindow::advanceInterceptor(Pursuit::Engagement &run)
+{
     const Pursuit::InterceptorAdvance advance = run.advanceInterceptor();
-    setRunState(run.state());
     m_lastTick.intercepted = advance.intercepted;
     m_lastTick.distance = advance.distance;
     m_lastTick.aim = QPointF(advance.aim.x, advance.aim.y);
@@ -36,7 +41,8 @@ void MovingPointWindow::intercept_point_p()
         clear_path_x();
     }
 
-    placeInterceptorMarker();
+    // Where X stands now: on the right edge again after a capture.
+    placeInterceptorMarker(run.state().currentPosX);
 }
 
 void MovingPointWindow::drawInterceptorStep(const Pursuit::Vec2 &from, const Pursuit::Vec2 &to)
@@ -44,8 +50,8 @@ void MovingPointWindow::drawInterceptorStep(const Pursuit::Vec2 &from, const Pur
     path_items_x.append(scene->addLine(from.x, from.y, to.x, to.y, path_pen_x));
 }
 
-void MovingPointWindow::placeInterceptorMarker()
+void MovingPointWindow::placeInterceptorMarker(const Pursuit::Vec2 &at)
 {
     const double half = WindowSettings::InterceptorMarkerSize / 2.0;
-    point_x->setPos(current_pos_x.x() - half, current_pos_x.y() - half);
+    point_x->setPos(at.x - half, at.y - half);
 }

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstring>
 #include <stdexcept>
 
 using Pursuit::EngineRandomSource;
@@ -37,6 +38,13 @@ QString gainCaption(const Pursuit::LawInfo &law)
     if (!title.isEmpty())
         title[0] = title[0].toUpper();
     return title + QStringLiteral(": ");
+}
+
+// Whether two values are the same to the bit: a field set from outside to a
+// value equal but not identical to the one shown (-0.0 for 0.0) is taken in.
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 } // namespace
@@ -125,7 +133,7 @@ Pursuit::SceneSize MovingPointWindow::sceneSize() const
     return {sw, sh};
 }
 
-Pursuit::RunState MovingPointWindow::runState() const
+Pursuit::RunState MovingPointWindow::fieldState() const
 {
     Pursuit::RunState state;
     state.currentPosP = {current_pos_p.x(), current_pos_p.y()};
@@ -136,13 +144,24 @@ Pursuit::RunState MovingPointWindow::runState() const
     return state;
 }
 
-void MovingPointWindow::setRunState(const Pursuit::RunState &state)
+bool MovingPointWindow::fieldsMoved() const
+{
+    const auto moved = [](const QPointF &field, const Pursuit::Vec2 &shown) {
+        return !sameBits(field.x(), shown.x) || !sameBits(field.y(), shown.y);
+    };
+    return moved(current_pos_p, m_shown.currentPosP) || moved(last_pos_p, m_shown.lastPosP)
+            || moved(current_pos_x, m_shown.currentPosX) || moved(last_pos_x, m_shown.lastPosX)
+            || !sameBits(angle_x, m_shown.angleX);
+}
+
+void MovingPointWindow::showState(const Pursuit::RunState &state)
 {
     current_pos_p = QPointF(state.currentPosP.x, state.currentPosP.y);
     last_pos_p = QPointF(state.lastPosP.x, state.lastPosP.y);
     current_pos_x = QPointF(state.currentPosX.x, state.currentPosX.y);
     last_pos_x = QPointF(state.lastPosX.x, state.lastPosX.y);
     angle_x = state.angleX;
+    m_shown = state;
 }
 
 Pursuit::EngagementParams MovingPointWindow::liveEngagementParams() const
@@ -154,12 +173,23 @@ Pursuit::EngagementParams MovingPointWindow::liveEngagementParams() const
 
 Pursuit::Engagement &MovingPointWindow::engagement()
 {
-    m_engagement->setParams(m_replay ? m_replay->job.params : guidanceParams());
-    const Pursuit::EngagementParams model =
-            m_replay ? m_replay->job.engagement : liveEngagementParams();
+    // X's base speed set between ticks is the window's parameter from now on.
+    m_engagementParams[Pursuit::ParameterId::InterceptorSpeed] = speed_x;
+    const Pursuit::GuidanceParams gains = m_replay ? m_replay->job.params : guidanceParams();
+    const Pursuit::GuidanceParams &held = m_engagement->params();
+    if (!sameBits(gains.gain, held.gain) || !sameBits(gains.turnSpeed, held.turnSpeed))
+        m_engagement->setParams(gains);
+    // The model before the points: a new approach begins from the state the
+    // engagement held, as it did when the model was set.
+    const Pursuit::EngagementParams &model =
+            m_replay ? m_replay->job.engagement : m_engagementParams;
     if (model != m_engagement->engagementParams())
         m_engagement->setEngagementParams(model);
-    m_engagement->setState(runState());
+    if (!m_stateHeld || fieldsMoved()) {
+        m_shown = fieldState();
+        m_engagement->setState(m_shown);
+        m_stateHeld = true;
+    }
     return *m_engagement;
 }
 
@@ -173,6 +203,7 @@ void MovingPointWindow::drawFrom(Pursuit::RandomSource &random)
     m_engagement->setLaw(law);
     m_engagement->setTarget(target, params);
     m_engagement->setEngagementParams(model);
+    m_stateHeld = false;
 }
 
 Pursuit::RandomSource &MovingPointWindow::randomSource() const
@@ -226,8 +257,8 @@ void MovingPointWindow::setTarget(int target, const Pursuit::TargetParams &param
 
 void MovingPointWindow::placeMarkers()
 {
-    placeTargetMarker();
-    placeInterceptorMarker();
+    placeTargetMarker({current_pos_p.x(), current_pos_p.y()});
+    placeInterceptorMarker({current_pos_x.x(), current_pos_x.y()});
 }
 
 Pursuit::CellJob MovingPointWindow::replayJob(std::uint64_t seed, std::uint32_t engagement,

@@ -2,6 +2,7 @@
 #define MOVINGPOINTWINDOW_H
 
 #include "pursuit/celljob.h"
+#include "pursuit/engagement.h"
 #include "pursuit/guidancelaw.h"
 #include "pursuit/registry.h"
 #include "tickreport.h"
@@ -30,18 +31,18 @@ QT_END_NAMESPACE
 class TrailLayer;
 
 namespace Pursuit {
-class Engagement;
 class RandomSource;
-struct RunState;
-struct SceneSize;
 }
 
 // The test bench's one window: a control panel on the left, the scene with
-// target P and interceptor X on the right. It owns all state; its simulation
-// methods apply the core law's results to the scene.
+// target P and interceptor X on the right. The core's engagement owns the
+// run: its points, X's heading, the gains and the model it runs with; the
+// simulation methods apply its results to the scene.
 //
 // The fields are public so that tests, benchmarks and tools can drive the
-// window tick by tick and inspect every part of its state.
+// window tick by tick and inspect every part of its state. They show the
+// engagement's state as each tick (or reset) left it; one changed between
+// ticks is taken in by the engagement before the next.
 class MovingPointWindow : public QMainWindow
 {
     Q_OBJECT
@@ -93,7 +94,7 @@ public:
     const Pursuit::EngagementParams &engagementParams() const { return m_engagementParams; }
     // The model the window's own tick runs with: the engagement parameters
     // with X's base speed as speed_x holds it now, which may be set between
-    // ticks.
+    // ticks; the next tick takes such a speed into the parameters.
     Pursuit::EngagementParams liveEngagementParams() const;
     void setEngagementParams(const Pursuit::EngagementParams &params);
     // The first slider's caption: "追尾係数: " with the lead law.
@@ -188,25 +189,34 @@ public:
     QTimer *timer = nullptr;
 
 private:
-    // The law's parameters and run state, read from and written back to the
-    // specified fields around each call into the core.
+    // The gains as the fields hold them.
     Pursuit::GuidanceParams guidanceParams() const;
     Pursuit::SceneSize sceneSize() const;
-    Pursuit::RunState runState() const;
-    void setRunState(const Pursuit::RunState &state);
+    // The state the fields hold, and whether it differs, bit for bit, from
+    // what showState() last wrote into them: a change made from outside.
+    Pursuit::RunState fieldState() const;
+    bool fieldsMoved() const;
+    // Writes the engagement's state into the fields, once after each tick.
+    void showState(const Pursuit::RunState &state);
     void settleRecentPathP();
-    // The core's engagement over the present fields: the law's tick of this
-    // window, with its draws from the window's random source.
+    // The core's engagement, ready for its next call: whatever was changed
+    // from outside since the last (gains, X's speed, points, heading) taken
+    // in, or a replay's gains and model; draws from the window's random source.
     Pursuit::Engagement &engagement();
-    // The engagement rebuilt to draw from `random`, with the same law and target.
+    // The engagement rebuilt to draw from `random`, with the same law and
+    // target; it takes the fields' state in before its next tick.
     void drawFrom(Pursuit::RandomSource &random);
     const Pursuit::SliderScale &gainScale() const;
+    // The two halves of a tick on `run`: the core's advance, what the tick
+    // reports, the trails and the markers; the fields are written after.
+    void advanceTarget(Pursuit::Engagement &run);
+    void advanceInterceptor(Pursuit::Engagement &run);
     // A tick's trail segment of P or X.
     void drawTargetStep(const Pursuit::Vec2 &from, const Pursuit::Vec2 &to);
     void drawInterceptorStep(const Pursuit::Vec2 &from, const Pursuit::Vec2 &to);
-    // A marker centred on its point.
-    void placeTargetMarker();
-    void placeInterceptorMarker();
+    // A marker centred on `at`.
+    void placeTargetMarker(const Pursuit::Vec2 &at);
+    void placeInterceptorMarker(const Pursuit::Vec2 &at);
 
     struct Replay
     {
@@ -220,6 +230,10 @@ private:
     std::unique_ptr<Pursuit::RandomSource> m_random;
     std::unique_ptr<Pursuit::RandomSource> m_replayRandom; // while a replay runs
     std::unique_ptr<Pursuit::Engagement> m_engagement;
+    // What showState() last wrote into the fields, and whether the
+    // engagement holds it (not before the first tick, nor once rebuilt).
+    Pursuit::RunState m_shown;
+    bool m_stateHeld = false;
     std::optional<Replay> m_replay;
     Pursuit::EngagementParams m_engagementParams = Pursuit::defaultEngagementParams();
     QLabel *m_coeffCaption = nullptr;

@@ -13,5 +13,5 @@ void MovingPointWindow::reset_all_positions()
     clear_path_x();
     Pursuit::Engagement &run = engagement();
     run.reset();
-    setRunState(run.state());
+    showState(run.state());
 }
