@@ -49,10 +49,13 @@ QString BatchRunner::settingsText() const
 {
     const Pursuit::LawInfo &law = *Pursuit::lawInfo(m_window.law());
     const Pursuit::TargetInfo &target = *Pursuit::targetInfo(m_window.target());
+    // The gains as the sliders' labels write them, from the values themselves.
+    const QString gain = QString::fromStdString(law.gainScale.valueText(m_window.p_coeff));
+    const QString turnSpeed =
+            QString::fromStdString(Pursuit::TurnSpeedSlider.valueText(m_window.turn_speed));
     QString text = tr("%1 against %2: %3 %4, turn speed %5")
                            .arg(QString::fromUtf8(law.title), QString::fromUtf8(target.title),
-                                QString::fromUtf8(law.gainTitle), m_window.coeff_label->text(),
-                                m_window.turn_label->text());
+                                QString::fromUtf8(law.gainTitle), gain, turnSpeed);
     const QString changes = EngagementDialog::changesText(m_window.engagementParams());
     if (!changes.isEmpty())
         text += QStringLiteral(", ") + changes;
