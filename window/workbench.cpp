@@ -1,34 +1,27 @@
 #include "workbench.h"
 
-#include "engagementcaption.h"
 #include "approachexport.h"
-#include "batchrunner.h"
 #include "approachextent.h"
+#include "batchrunner.h"
+#include "engagementcaption.h"
 #include "engagementdialog.h"
 #include "movingpointwindow.h"
 #include "overlayitem.h"
-#include "replaydialog.h"
-#include "runapproachesdialog.h"
+#include "replaycontroller.h"
 #include "runcontrol.h"
 #include "scenepicture.h"
-#include "statusfield.h"
 #include "viewzoom.h"
+#include "workbenchmenus.h"
+#include "workbenchstatus.h"
 
-#include "pursuit/benchsettings.h"
 #include "pursuit/plugins.h"
 #include "pursuit/registry.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QIcon>
-#include <QInputDialog>
-#include <QLabel>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -39,68 +32,17 @@
 
 namespace {
 
-// Stacking when "markers on top" is on: markers over the overlays, the
-// overlays over every trail. Off, the markers keep the stacking they were
-// given, under the trails.
+// The overlays stack over every trail, and under the markers when "markers
+// on top" is on.
 constexpr qreal OverlayZ = 1;
-constexpr qreal MarkersOnTopZ = 2;
-
-const QString Dash = QStringLiteral("–");
 
 // How long the status bar names a plugin of the search path that did not load.
 constexpr int PluginProblemTimeout = 30000; // ms
 
-QString number(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
-
-// The mnemonic of an item's text ("Load &plugin…": 'p'), lower case; none
-// for a text without one.
-QChar mnemonicOf(const QString &text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('&'))
-            continue;
-        if (text.at(i + 1) != QLatin1Char('&'))
-            return text.at(i + 1).toLower();
-        ++i; // "&&" shows an ampersand
-    }
-    return QChar();
-}
-
-// `title` as the text of an item of `menu`, its ampersands shown as such,
-// with a mnemonic that no other item of the menu has: the first free letter
-// or digit that starts a word, else the first free one anywhere; none when
-// every one is taken. Alt+L then a key opens one item, never the first of two.
-QString withFreeMnemonic(const QMenu *menu, const QString &title)
-{
-    QList<QChar> used;
-    for (const QAction *action : menu->actions())
-        used.append(mnemonicOf(action->text()));
-    qsizetype chosen = -1;
-    for (const bool wordStart : {true, false}) {
-        for (qsizetype i = 0; i < title.size() && chosen < 0; ++i) {
-            const QChar c = title.at(i);
-            if (!c.isLetterOrNumber() || used.contains(c.toLower()))
-                continue;
-            if (!wordStart || i == 0 || !title.at(i - 1).isLetterOrNumber())
-                chosen = i;
-        }
-    }
-    QString text;
-    for (qsizetype i = 0; i < title.size(); ++i) {
-        if (i == chosen || title.at(i) == QLatin1Char('&'))
-            text += QLatin1Char('&');
-        text += title.at(i);
-    }
-    return text;
-}
-
 } // namespace
 
 Workbench::Workbench(MovingPointWindow &window)
-    : QObject(&window), m_window(window), m_navigator(window, m_statistics)
+    : QObject(&window), m_window(window)
 {
     // The run control takes the frame timer's events; at 1x it runs exactly
     // the window's own tick on each.
@@ -125,225 +67,44 @@ Workbench::Workbench(MovingPointWindow &window)
 
     m_zoom = new ViewZoom(m_window, this);
 
-    buildFileMenu();
-    buildRunMenu();
-    buildViewMenu();
+    // Loaded first, so that the Law menu lists their laws and targets.
     loadSearchPath();
-    buildLawMenu();
-    buildEngagementMenu();
-    buildHelpMenu();
-    buildStatusBar();
+    m_menus = new WorkbenchMenus(m_window, *m_run, *m_zoom, *m_batchRunner, this);
+    m_status = new WorkbenchStatus(m_window, m_statistics, *m_run, this);
+    m_replay = new ReplayController(m_window, *m_run, m_statistics, *m_menus, this);
+
+    connect(m_menus, &WorkbenchMenus::savePictureRequested, this, &Workbench::savePicture);
+    connect(m_menus, &WorkbenchMenus::exportApproachRequested, this,
+            [this] { ApproachExport::exportTo(m_window, m_approachLog); });
+    connect(m_menus, &WorkbenchMenus::replayRequested, m_replay, &ReplayController::ask);
+    connect(m_menus, &WorkbenchMenus::stepBackRequested, m_replay, &ReplayController::stepBack);
+    connect(m_menus, &WorkbenchMenus::goToTickRequested, m_replay, &ReplayController::goToTick);
+    connect(m_menus, &WorkbenchMenus::goToClosestRequested, m_replay,
+            &ReplayController::goToClosest);
+    connect(m_menus, &WorkbenchMenus::overlayPartsChanged, this, &Workbench::setOverlayParts);
+    connect(m_menus, &WorkbenchMenus::lawChosen, this, &Workbench::chooseLaw);
+    connect(m_menus, &WorkbenchMenus::targetChosen, this, &Workbench::chooseTarget);
+    connect(m_menus, &WorkbenchMenus::loadPluginRequested, this, &Workbench::choosePlugin);
+    connect(m_menus, &WorkbenchMenus::engagementParametersRequested, this,
+            &Workbench::chooseEngagementParams);
+    connect(m_menus, &WorkbenchMenus::aboutRequested, this, &Workbench::showAbout);
+
+    connect(m_run, &RunControl::pausedChanged, this, &Workbench::updateStatus);
+    connect(m_run, &RunControl::pausedChanged, m_replay, &ReplayController::updateActions);
+    connect(m_run, &RunControl::speedChanged, this, &Workbench::updateStatus);
+    connect(m_replay, &ReplayController::started, this, &Workbench::replayStarted);
+    connect(m_replay, &ReplayController::moved, this, &Workbench::replayMoved);
+
     setWindowIcon();
-    updateReplayActions();
+    m_replay->updateActions();
     updateStatus();
 }
 
 Workbench::~Workbench() = default;
 
-QAction *Workbench::addAction(QMenu *menu, const QString &name, const QString &text,
-                              const QKeySequence &shortcut)
+const ReplayNavigator &Workbench::replayNavigator() const
 {
-    QAction *action = menu->addAction(text);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    return action;
-}
-
-void Workbench::buildFileMenu()
-{
-    QMenu *menu = m_window.menuBar()->addMenu(tr("&File"));
-    QAction *save = addAction(menu, QStringLiteral("save-picture"), tr("&Save picture…"),
-                              QKeySequence::Save);
-    connect(save, &QAction::triggered, this, &Workbench::savePicture);
-    QAction *exportCsv = addAction(menu, QStringLiteral("export-approach"),
-                                   tr("&Export approach as CSV…"));
-    connect(exportCsv, &QAction::triggered, this,
-            [this] { ApproachExport::exportTo(m_window, m_approachLog); });
-    menu->addSeparator();
-    QAction *quit = addAction(menu, QStringLiteral("quit"), tr("&Quit"),
-                              QKeySequence(Qt::CTRL | Qt::Key_Q));
-    // Closing the only window ends the event loop with status 0.
-    connect(quit, &QAction::triggered, &m_window, &QWidget::close);
-}
-
-void Workbench::buildRunMenu()
-{
-    QMenu *menu = m_window.menuBar()->addMenu(tr("&Run"));
-    QAction *pause = addAction(menu, QStringLiteral("pause"), tr("&Pause"),
-                               QKeySequence(Qt::Key_Space));
-    pause->setCheckable(true);
-    connect(pause, &QAction::toggled, m_run, &RunControl::setPaused);
-    connect(m_run, &RunControl::pausedChanged, pause, &QAction::setChecked);
-
-    m_stepAction = addAction(menu, QStringLiteral("step"), tr("S&tep"),
-                             QKeySequence(Qt::Key_Period));
-    m_stepAction->setEnabled(false);
-    connect(m_stepAction, &QAction::triggered, m_run, &RunControl::step);
-    connect(m_run, &RunControl::pausedChanged, m_stepAction, &QAction::setEnabled);
-    connect(m_run, &RunControl::pausedChanged, this, &Workbench::updateStatus);
-    m_stepBackAction = addAction(menu, QStringLiteral("step-back"), tr("Step &back"),
-                                 QKeySequence(Qt::Key_Comma));
-    connect(m_stepBackAction, &QAction::triggered, this, [this] {
-        m_navigator.stepBack();
-        replayMoved();
-    });
-    connect(m_run, &RunControl::pausedChanged, this, &Workbench::updateReplayActions);
-
-    menu->addSeparator();
-    QAction *replay = addAction(menu, QStringLiteral("replay"), tr("&Replay engagement…"),
-                                QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(replay, &QAction::triggered, this, &Workbench::replayEngagement);
-    QAction *approaches = addAction(menu, QStringLiteral("run-approaches"),
-                                    tr("Run &N approaches…"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(approaches, &QAction::triggered, m_batchRunner, &BatchRunner::ask);
-    m_goToTickAction = addAction(menu, QStringLiteral("go-to-tick"), tr("&Go to tick…"),
-                                 QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(m_goToTickAction, &QAction::triggered, this, &Workbench::goToTick);
-    m_goToClosestAction = addAction(menu, QStringLiteral("go-to-closest"),
-                                    tr("Go to &closest approach"));
-    connect(m_goToClosestAction, &QAction::triggered, this, [this] {
-        m_run->setPaused(true);
-        m_navigator.goTo(m_navigator.closestTick());
-        replayMoved();
-    });
-    QAction *clear = addAction(menu, QStringLiteral("clear-trails"), tr("Cle&ar trails"));
-    connect(clear, &QAction::triggered, &m_window, &MovingPointWindow::clearTrails);
-
-    menu->addSeparator();
-    QMenu *speeds = menu->addMenu(tr("&Speed"));
-    m_speedGroup = new QActionGroup(this);
-    for (int speed = 0; speed < int(RunControl::QuarterTicksPerEvent.size()); ++speed) {
-        const QString text = RunControl::speedText(speed);
-        const QString name = QStringLiteral("speed-%1")
-                                     .arg(text)
-                                     .replace(QStringLiteral("¼"), QStringLiteral("1/4"))
-                                     .replace(QStringLiteral("½"), QStringLiteral("1/2"))
-                                     .replace(QStringLiteral("×"), QStringLiteral("x"));
-        QAction *action = addAction(speeds, name, text);
-        action->setCheckable(true);
-        action->setChecked(speed == m_run->speed());
-        action->setData(speed);
-        m_speedGroup->addAction(action);
-        connect(action, &QAction::triggered, m_run, [this, speed] { m_run->setSpeed(speed); });
-    }
-    speeds->addSeparator();
-    QAction *faster = addAction(speeds, QStringLiteral("faster"), tr("&Faster"),
-                                QKeySequence(Qt::Key_Plus));
-    faster->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
-    connect(faster, &QAction::triggered, m_run, &RunControl::faster);
-    QAction *slower = addAction(speeds, QStringLiteral("slower"), tr("S&lower"),
-                                QKeySequence(Qt::Key_Minus));
-    connect(slower, &QAction::triggered, m_run, &RunControl::slower);
-    connect(m_run, &RunControl::speedChanged, this, [this](int speed) {
-        m_speedGroup->actions().at(speed)->setChecked(true);
-        updateStatus();
-    });
-}
-
-void Workbench::buildViewMenu()
-{
-    QMenu *menu = m_window.menuBar()->addMenu(tr("&View"));
-    const struct
-    {
-        const char *name;
-        QString text;
-        Qt::Key key;
-    } overlays[] = {
-        {"aim-point", tr("&Aim point"), Qt::Key_A},
-        {"line-of-sight", tr("&Line of sight"), Qt::Key_L},
-        {"heading", tr("X's &heading"), Qt::Key_H},
-        {"capture-circle", tr("&Capture circle"), Qt::Key_C},
-    };
-    for (const auto &overlay : overlays) {
-        QAction *action = addAction(menu, QLatin1String(overlay.name), overlay.text,
-                                    QKeySequence(overlay.key));
-        action->setCheckable(true);
-        connect(action, &QAction::toggled, this, &Workbench::updateOverlayParts);
-        m_overlayActions.append(action);
-    }
-    menu->addSeparator();
-    m_markersOnTopAction = addAction(menu, QStringLiteral("markers-on-top"),
-                                     tr("&Markers on top"), QKeySequence(Qt::Key_M));
-    m_markersOnTopAction->setCheckable(true);
-    connect(m_markersOnTopAction, &QAction::toggled, this, [this](bool onTop) {
-        const qreal z = onTop ? MarkersOnTopZ : 0;
-        m_window.point_p->setZValue(z);
-        m_window.point_x->setZValue(z);
-    });
-
-    menu->addSeparator();
-    QAction *fit = addAction(menu, QStringLiteral("fit-engagement"), tr("&Fit engagement"),
-                             QKeySequence(Qt::Key_F));
-    connect(fit, &QAction::triggered, m_zoom, &ViewZoom::fitEngagement);
-    QAction *zoomIn = addAction(menu, QStringLiteral("zoom-in"), tr("Zoom &in"),
-                                QKeySequence(QKeySequence::ZoomIn));
-    // Ctrl+= too, the unshifted key of '+', as Faster takes '='.
-    zoomIn->setShortcuts(
-            {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    connect(zoomIn, &QAction::triggered, m_zoom, &ViewZoom::zoomIn);
-    QAction *zoomOut = addAction(menu, QStringLiteral("zoom-out"), tr("Zoom &out"),
-                                 QKeySequence(QKeySequence::ZoomOut));
-    connect(zoomOut, &QAction::triggered, m_zoom, &ViewZoom::zoomOut);
-    QAction *actual = addAction(menu, QStringLiteral("actual-size"), tr("Act&ual size"),
-                                QKeySequence(Qt::CTRL | Qt::Key_0));
-    connect(actual, &QAction::triggered, m_zoom, &ViewZoom::actualSize);
-}
-
-void Workbench::buildLawMenu()
-{
-    m_lawMenu = m_window.menuBar()->addMenu(tr("&Law"));
-    m_lawGroup = new QActionGroup(this);
-    m_lawsEnd = m_lawMenu->addSeparator();
-    m_targetMenu = m_lawMenu->addMenu(tr("&Target"));
-    m_targetGroup = new QActionGroup(this);
-    addLawActions();
-    addTargetActions();
-
-    m_lawMenu->addSeparator();
-    QAction *load = addAction(m_lawMenu, QStringLiteral("load-plugin"),
-                              withFreeMnemonic(m_lawMenu, tr("Load plugin…")));
-    connect(load, &QAction::triggered, this, &Workbench::choosePlugin);
-}
-
-void Workbench::buildEngagementMenu()
-{
-    QMenu *menu = m_window.menuBar()->addMenu(tr("&Engagement"));
-    QAction *parameters = addAction(menu, QStringLiteral("engagement-parameters"),
-                                    tr("&Parameters…"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(parameters, &QAction::triggered, this, &Workbench::chooseEngagementParams);
-}
-
-void Workbench::addLawActions()
-{
-    for (const Pursuit::LawInfo &law : Pursuit::laws()) {
-        const QString name = QStringLiteral("law-%1").arg(QLatin1String(law.name));
-        if (m_lawMenu->findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
-            continue;
-        QAction *action =
-                addAction(m_lawMenu, name, withFreeMnemonic(m_lawMenu, QString::fromUtf8(law.title)));
-        m_lawMenu->insertAction(m_lawsEnd, action);
-        action->setCheckable(true);
-        action->setChecked(law.id == m_window.law());
-        m_lawGroup->addAction(action);
-        const int id = law.id;
-        connect(action, &QAction::triggered, this, [this, id] { chooseLaw(id); });
-    }
-}
-
-void Workbench::addTargetActions()
-{
-    for (const Pursuit::TargetInfo &target : Pursuit::targets()) {
-        const QString name = QStringLiteral("target-%1").arg(QLatin1String(target.name));
-        if (m_targetMenu->findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
-            continue;
-        QAction *action = addAction(m_targetMenu, name,
-                                    withFreeMnemonic(m_targetMenu, QString::fromUtf8(target.title)));
-        action->setCheckable(true);
-        action->setChecked(target.id == m_window.target());
-        m_targetGroup->addAction(action);
-        const int id = target.id;
-        connect(action, &QAction::triggered, this, [this, id] { chooseTarget(id); });
-    }
+    return m_replay->navigator();
 }
 
 void Workbench::loadSearchPath()
@@ -376,8 +137,8 @@ bool Workbench::loadPlugin(const QString &path)
                                      .arg(QString::fromLocal8Bit(error.what()).simplified()));
         return false;
     }
-    addLawActions();
-    addTargetActions();
+    m_menus->addLawActions();
+    m_menus->addTargetActions();
     return true;
 }
 
@@ -406,14 +167,8 @@ bool Workbench::pairRuns(int law, int target)
     if (Pursuit::pairRuns(law, target))
         return true;
     // Back to the law and target that run.
-    for (QAction *action : m_lawGroup->actions())
-        action->setChecked(action->objectName()
-                           == QStringLiteral("law-%1").arg(
-                                   QLatin1String(Pursuit::lawInfo(m_window.law())->name)));
-    for (QAction *action : m_targetGroup->actions())
-        action->setChecked(action->objectName()
-                           == QStringLiteral("target-%1").arg(QLatin1String(
-                                   Pursuit::targetInfo(m_window.target())->name)));
+    m_menus->checkLaw(m_window.law());
+    m_menus->checkTarget(m_window.target());
     m_window.statusBar()->showMessage(
             tr("%1 and %2 come from two plugins: a plugin's law runs against the built-in "
                "targets and its own plugin's")
@@ -438,7 +193,7 @@ void Workbench::approachRestarted()
     m_statistics.restartAfterReset();
     m_aimSinceRestart = false;
     m_approachLog.restart(m_window);
-    updateReplayActions();
+    m_replay->updateActions();
     showAtOnce();
 }
 
@@ -454,139 +209,22 @@ void Workbench::chooseEngagementParams()
     restart();
 }
 
-void Workbench::replayEngagement()
+void Workbench::replayStarted()
 {
-    ReplayDialog dialog(replaySettings(), m_window.engagementParams(), &m_window);
-    if (m_lastReplay)
-        dialog.setAnswer(m_lastReplay->seed, m_lastReplay->engagement, m_lastReplay->start);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_lastReplay = ReplayRequest{dialog.seed(), dialog.engagement(), dialog.start()};
-    applyReplaySettings(dialog.settings());
-
-    m_window.startReplay(m_window.replayJob(dialog.seed(), dialog.engagement(), dialog.start()),
-                         dialog.engagement());
-    // The replay is of the sliders' present positions; they hold them until
-    // the reset button (or another law or target) returns to random runs.
-    m_window.coeff_slider->setEnabled(false);
-    m_window.turn_slider->setEnabled(false);
-    m_run->setTick([this] { replayTick(); });
-    m_statistics.restartAfterReset();
+    m_run->setTick([this] {
+        if (m_replay->tick())
+            m_aimSinceRestart = true;
+    });
     m_aimSinceRestart = false;
-    updateReplayActions();
     updateOverlay();
     updateStatus();
 }
 
-ReplayDialog::Settings Workbench::replaySettings() const
+void Workbench::replayMoved(std::uint32_t tick)
 {
-    ReplayDialog::Settings settings;
-    settings.law = m_window.law();
-    settings.target = m_window.target();
-    settings.targetParams = m_window.targetParams();
-    settings.gainPosition = m_window.coeff_slider->value();
-    settings.turnPosition = m_window.turn_slider->value();
-    return settings;
-}
-
-void Workbench::applyReplaySettings(const ReplayDialog::Settings &settings)
-{
-    m_window.setTarget(settings.target, settings.targetParams);
-    const QString name = QStringLiteral("target-%1").arg(
-            QLatin1String(Pursuit::targetInfo(settings.target)->name));
-    for (QAction *action : m_targetGroup->actions())
-        action->setChecked(action->objectName() == name);
-    m_window.coeff_slider->setValue(settings.gainPosition);
-    m_window.turn_slider->setValue(settings.turnPosition);
-}
-
-void Workbench::goToTick()
-{
-    if (!m_window.isReplaying())
-        return;
-    m_run->setPaused(true);
-    const int last = int(m_navigator.lastTick());
-    bool chosen = false;
-    const int tick = QInputDialog::getInt(
-            &m_window, tr("Go to tick"),
-            tr("The replayed engagement's tick, 0 (its start) to %1 (its end):").arg(last),
-            int(m_navigator.tick()), 0, last, 1, &chosen);
-    if (!chosen)
-        return;
-    m_navigator.goTo(std::uint32_t(tick));
-    replayMoved();
-}
-
-void Workbench::replayMoved()
-{
-    m_aimSinceRestart = m_navigator.tick() > 0;
+    m_aimSinceRestart = tick > 0;
     updateOverlay();
     updateStatus();
-}
-
-void Workbench::updateReplayActions()
-{
-    const bool replaying = m_window.isReplaying();
-    m_stepBackAction->setEnabled(replaying && m_run->isPaused());
-    m_goToTickAction->setEnabled(replaying);
-    m_goToClosestAction->setEnabled(replaying);
-}
-
-void Workbench::replayTick()
-{
-    // An ended replay runs no more ticks; resumed, it pauses again.
-    if (m_window.replayOutcome()) {
-        m_run->setPaused(true);
-        return;
-    }
-    const bool ended = m_window.replayFrame().has_value();
-    m_statistics.record(m_window.lastTick());
-    m_aimSinceRestart = true;
-    if (ended)
-        m_run->setPaused(true);
-}
-
-void Workbench::buildHelpMenu()
-{
-    QMenu *menu = m_window.menuBar()->addMenu(tr("&Help"));
-    QAction *about = addAction(menu, QStringLiteral("about"), tr("&About Interception bench"));
-    connect(about, &QAction::triggered, this, &Workbench::showAbout);
-}
-
-void Workbench::buildStatusBar()
-{
-    // The run's figures on the left, where a passing message covers them;
-    // what is shown and at what pace on the right, always in view.
-    QStatusBar *bar = m_window.statusBar();
-    // Short of room, the replay's line and the engagement parameters give
-    // way first, then the capture rate's interval and the median's seconds
-    // (each whole in its tooltip).
-    const auto addField = [bar](const char *name, int kept) {
-        auto *field = new StatusField(QLatin1String(name), kept);
-        bar->addWidget(field);
-        return field;
-    };
-    const auto addPermanentField = [bar](const char *name, int kept) {
-        auto *field = new StatusField(QLatin1String(name), kept);
-        bar->addPermanentWidget(field);
-        return field;
-    };
-    m_outcomesLabel = addField("outcomes", StatusField::Readable);
-    m_rateLabel = addField("capture-rate", StatusField::Figure);
-    m_medianLabel = addField("median-time", StatusField::Figure);
-    m_distanceLabel = addField("distance", StatusField::Figure); // "distance 1234.5"
-    m_tickLabel = addField("tick", StatusField::Readable);
-    m_replayLabel = addField("replay", StatusField::Brief);
-    m_lawLabel = addPermanentField("law", StatusField::Readable);
-    m_targetLabel = addPermanentField("target", StatusField::Readable);
-    m_gainsLabel = addPermanentField("gains", StatusField::Readable);
-    m_engagementLabel = addPermanentField("engagement", StatusField::Brief);
-    m_restartLabel = addPermanentField("restart-rule", StatusField::Brief);
-    // Named in a few words, which leave the figures their room; the rule in
-    // full in the tooltip.
-    m_restartLabel->setField(tr("window's restarts"));
-    m_restartLabel->setToolTip(restartText());
-    m_speedLabel = addPermanentField("speed", StatusField::Readable);
 }
 
 void Workbench::setWindowIcon()
@@ -612,13 +250,8 @@ void Workbench::tick()
     m_approachLog.record(m_window.lastTick(), m_window);
 }
 
-void Workbench::updateOverlayParts()
+void Workbench::setOverlayParts(OverlayItem::Parts parts)
 {
-    OverlayItem::Parts parts;
-    for (int i = 0; i < m_overlayActions.size(); ++i) {
-        if (m_overlayActions.at(i)->isChecked())
-            parts |= OverlayItem::Part(1 << i);
-    }
     if (!m_overlay && !parts)
         return;
     if (!m_overlay) {
@@ -657,107 +290,52 @@ void Workbench::updateOverlay()
 
 QString Workbench::outcomesText() const
 {
-    return tr("captured %1, escaped %2").arg(m_statistics.captured()).arg(m_statistics.escaped());
+    return m_status->outcomesText();
 }
 
 QString Workbench::rateText() const
 {
-    const Pursuit::CaptureStatistics &outcomes = m_statistics.outcomes();
-    const auto interval = outcomes.captureRateInterval();
-    if (!interval)
-        return tr("capture rate %1").arg(Dash);
-    return tr("capture rate %1 [%2, %3]")
-            .arg(number(outcomes.captureRate(), 3), number(interval->low, 3),
-                 number(interval->high, 3));
+    return m_status->rateText();
 }
 
 QString Workbench::medianText() const
 {
-    const auto median = m_statistics.outcomes().medianTicks();
-    if (!median)
-        return tr("median time %1").arg(Dash);
-    return tr("median time %1 ticks (%2 s)")
-            .arg(QString::number(*median), number(*median * Pursuit::SecondsPerTick, 2));
+    return m_status->medianText();
 }
 
 QString Workbench::distanceText() const
 {
-    const auto distance = m_statistics.distance();
-    return tr("distance %1").arg(distance ? number(*distance, 1) : Dash);
+    return m_status->distanceText();
 }
 
 QString Workbench::tickText() const
 {
-    // A replay's tick is the headless engagement's, its last one included.
-    if (m_window.isReplaying())
-        return tr("tick %1 of the replay").arg(m_window.replayedTicks());
-    return tr("tick %1 of the approach, %2 in all")
-            .arg(m_statistics.approachTicks())
-            .arg(m_statistics.ticksRun());
+    return m_status->tickText();
 }
 
 QString Workbench::speedText() const
 {
-    const QString speed = RunControl::speedText(m_run->speed());
-    return m_run->isPaused() ? tr("paused (%1)").arg(speed) : speed;
+    return m_status->speedText();
 }
 
 QString Workbench::replayText() const
 {
-    const Pursuit::CellJob *job = m_window.replayedJob();
-    if (!job)
-        return QString();
-    QString text = tr("replay: seed %1, engagement %2")
-                           .arg(job->seed)
-                           .arg(m_window.replayedEngagement());
-    if (job->fixedStart)
-        text += tr(", starts P %1, X %2").arg(job->targetStartY).arg(job->interceptorStartY);
-    const auto outcome = m_window.replayOutcome();
-    if (!outcome)
-        return text;
-    if (outcome->captured) {
-        return tr("%1: captured at tick %2 (%3 s)")
-                .arg(text)
-                .arg(outcome->ticks)
-                .arg(number(outcome->ticks * Pursuit::SecondsPerTick, 2));
-    }
-    return tr("%1: escaped after %2 ticks; closest approach %3")
-            .arg(text)
-            .arg(outcome->ticks)
-            .arg(number(outcome->closestApproach, 3));
+    return m_status->replayText();
 }
 
 QString Workbench::engagementText() const
 {
-    return EngagementDialog::changesText(m_window.engagementParams());
+    return m_status->engagementText();
 }
 
 QString Workbench::restartText() const
 {
-    return tr("restart: P at (%1, %2) after a capture, on from the left after an escape")
-            .arg(Pursuit::TargetRestartX)
-            .arg(Pursuit::TargetRestartY);
+    return m_status->restartText();
 }
 
 void Workbench::updateStatus()
 {
-    m_outcomesLabel->setField(outcomesText());
-    m_rateLabel->setField(rateText());
-    m_medianLabel->setField(medianText());
-    // A replay is one engagement: its line says how it ended, which these
-    // figures of one outcome would only repeat, in room the line needs.
-    // Nor does the window's rule for restarting approaches apply to it.
-    for (StatusField *figure : {m_outcomesLabel, m_rateLabel, m_medianLabel, m_restartLabel})
-        figure->setVisible(!m_window.isReplaying());
-    m_distanceLabel->setField(distanceText());
-    m_tickLabel->setField(tickText());
-    m_speedLabel->setField(speedText());
-    m_replayLabel->setField(replayText());
-    const EngagementCaption caption(m_window);
-    m_lawLabel->setField(caption.law());
-    m_targetLabel->setField(caption.target());
-    m_gainsLabel->setField(caption.gains());
-    m_engagementLabel->setField(caption.engagement());
+    m_status->update();
 }
 
 QString Workbench::captionText() const

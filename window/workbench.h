@@ -3,28 +3,20 @@
 
 #include "approachlog.h"
 #include "movingpointwindow.h"
-#include "replaydialog.h"
+#include "overlayitem.h"
 #include "replaynavigator.h"
 #include "runstatistics.h"
 
-#include <QKeySequence>
 #include <QObject>
 
 #include <cstdint>
-#include <optional>
-
-QT_BEGIN_NAMESPACE
-class QAction;
-class QActionGroup;
-class QLabel;
-class QMenu;
-QT_END_NAMESPACE
 
 class BatchRunner;
-class OverlayItem;
+class ReplayController;
 class RunControl;
-class StatusField;
 class ViewZoom;
+class WorkbenchMenus;
+class WorkbenchStatus;
 
 // What the program adds around the bench's window for a user who studies the
 // law: a menu bar (File, Run, View, Law, Help), pause, single steps and
@@ -40,7 +32,9 @@ class ViewZoom;
 //
 // The actions have object names ("pause", "step", "speed-8x", "aim-point",
 // "law-pn", "target-weave", "replay", "engagement-parameters", ...) by which
-// tests find and trigger them as a user does.
+// tests find and trigger them as a user does. The workbench wires its parts
+// together: the menus (WorkbenchMenus), the status bar (WorkbenchStatus) and
+// the replay (ReplayController).
 class Workbench : public QObject
 {
     Q_OBJECT
@@ -53,7 +47,7 @@ public:
 
     RunControl &runControl() const { return *m_run; }
     ViewZoom &viewZoom() const { return *m_zoom; }
-    const ReplayNavigator &replayNavigator() const { return m_navigator; }
+    const ReplayNavigator &replayNavigator() const;
     const RunStatistics &statistics() const { return m_statistics; }
     // The window's own approach so far, as File ▸ Export approach as CSV… writes it.
     const ApproachLog &approachLog() const { return m_approachLog; }
@@ -86,27 +80,13 @@ public:
     bool loadPlugin(const QString &path);
 
 private:
-    void buildFileMenu();
-    void buildRunMenu();
-    void buildViewMenu();
-    void buildLawMenu();
-    void buildEngagementMenu();
-    // Adds an action for every law, and every target, that has none yet:
-    // those of plugins loaded since the menu was built.
-    void addLawActions();
-    void addTargetActions();
     // The plugins of the search path, loaded as the window starts; a
     // plugin that does not load is named in the status bar.
     void loadSearchPath();
     void choosePlugin();
-    void buildHelpMenu();
-    void buildStatusBar();
     void setWindowIcon();
 
-    QAction *addAction(QMenu *menu, const QString &name, const QString &text,
-                       const QKeySequence &shortcut = QKeySequence());
     void tick();
-    void replayTick();
     void chooseLaw(int law);
     // Whether the law runs against the target; otherwise says why and
     // checks the menus' entries of the pair that runs again.
@@ -117,22 +97,14 @@ private:
     // The reset button's (or restart's) new approach has begun: the figures
     // start again and a replay is over.
     void approachRestarted();
-    void replayEngagement();
-    // What the replay dialog offers: the window's law, target and gains.
-    ReplayDialog::Settings replaySettings() const;
-    // The target and the gains the dialog was answered with, taken by the
-    // window (and its menu and sliders) for the replay and after it.
-    void applyReplaySettings(const ReplayDialog::Settings &settings);
-    // Run ▸ Go to tick…: the dialog, and the replay moved to the tick given.
-    void goToTick();
+    // A replay has started: the run control ticks it.
+    void replayStarted();
     // The replay has moved to another tick by a jump: redrawn at once.
-    void replayMoved();
-    // Stepping back and the jumps work while a replay is shown.
-    void updateReplayActions();
+    void replayMoved(std::uint32_t tick);
     // Engagement ▸ Parameters…: the dialog, and on OK a new approach with them.
     void chooseEngagementParams();
+    void setOverlayParts(OverlayItem::Parts parts);
     void updateOverlay();
-    void updateOverlayParts();
     void updateStatus();
     // Markers (when paused), overlays and status bar redrawn now, for a
     // change that no tick follows at once: a reset, another law or target.
@@ -153,43 +125,10 @@ private:
     OverlayItem *m_overlay = nullptr;
     // Whether a tick has aimed since the approach (or the replay) started.
     bool m_aimSinceRestart = false;
-    ReplayNavigator m_navigator;
     ViewZoom *m_zoom = nullptr;
-
-    QAction *m_stepAction = nullptr;
-    QAction *m_stepBackAction = nullptr;
-    QAction *m_goToTickAction = nullptr;
-    QAction *m_goToClosestAction = nullptr;
-    QActionGroup *m_speedGroup = nullptr;
-    QList<QAction *> m_overlayActions; // in OverlayItem::Part order
-    QMenu *m_lawMenu = nullptr;
-    QMenu *m_targetMenu = nullptr;
-    QActionGroup *m_lawGroup = nullptr;
-    QActionGroup *m_targetGroup = nullptr;
-    QAction *m_lawsEnd = nullptr; // the separator after the laws
-    QAction *m_markersOnTopAction = nullptr;
-
-    // The last replay asked for, offered again by the dialog.
-    struct ReplayRequest
-    {
-        std::uint64_t seed = 0;
-        std::uint32_t engagement = 0;
-        std::optional<MovingPointWindow::StartHeights> start;
-    };
-    std::optional<ReplayRequest> m_lastReplay;
-
-    StatusField *m_outcomesLabel = nullptr;
-    StatusField *m_rateLabel = nullptr;
-    StatusField *m_medianLabel = nullptr;
-    StatusField *m_distanceLabel = nullptr;
-    StatusField *m_tickLabel = nullptr;
-    StatusField *m_replayLabel = nullptr;
-    StatusField *m_lawLabel = nullptr;
-    StatusField *m_targetLabel = nullptr;
-    StatusField *m_gainsLabel = nullptr;
-    StatusField *m_engagementLabel = nullptr;
-    StatusField *m_speedLabel = nullptr;
-    StatusField *m_restartLabel = nullptr;
+    WorkbenchMenus *m_menus = nullptr;
+    WorkbenchStatus *m_status = nullptr;
+    ReplayController *m_replay = nullptr;
 };
 
 #endif // WORKBENCH_H
