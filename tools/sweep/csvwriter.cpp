@@ -4,6 +4,7 @@
 #include "sweepresult.h"
 
 #include "pursuit/reservednames.h"
+#include "pursuit/run/cellfigures.h"
 
 #include <QByteArrayList>
 
@@ -32,14 +33,6 @@ QByteArray optionalNumber(const std::optional<double> &value, double scale, int 
     return value ? number(*value * scale, decimals) : QByteArray();
 }
 
-// Mean, median and 90th percentile, in ticks or scaled to seconds.
-QByteArray timeFields(const CaptureStatistics &cell, double scale, int decimals)
-{
-    return optionalNumber(cell.meanTicks(), scale, decimals) + ','
-            + optionalNumber(cell.medianTicks(), scale, decimals) + ','
-            + optionalNumber(cell.percentileTicks(90), scale, decimals);
-}
-
 // A field as CSV writes it: in double quotes, each quote doubled, when it
 // holds a comma or a quote (a target's parameters do).
 QByteArray field(const QString &text)
@@ -58,16 +51,6 @@ QByteArray interval(const CaptureStatistics &cell)
     return interval ? boundNumber(interval->low, 4, false) + ','
                     + boundNumber(interval->high, 4, true)
                     : QByteArray(",");
-}
-
-// The capture rate's interval, the miss distances and the first escape.
-QByteArray statisticsFields(const CaptureStatistics &cell)
-{
-    const std::optional<qint64> firstEscape = cell.firstEscape();
-    return interval(cell) + ',' + optionalNumber(cell.missMean(), 1.0, 3) + ','
-            + optionalNumber(cell.missMedian(), 1.0, 3) + ','
-            + optionalNumber(cell.missP90(), 1.0, 3) + ','
-            + (firstEscape ? QByteArray::number(*firstEscape) : QByteArray());
 }
 
 // The cell's value on every axis of the grid, in the grid's order.
@@ -90,19 +73,13 @@ QByteArrayList columns(const std::string_view (&names)[N])
     return list;
 }
 
+// A cell's line: its place on the axes, then its figures.
 QByteArray row(const SweepResult &result, int index)
 {
-    const CaptureStatistics &cell = result.cell(index);
-    const QByteArrayList fields = {
-        axisFields(result.grid(), index),
-        QByteArray::number(cell.engagements()),
-        QByteArray::number(cell.captured()),
-        number(cell.captureRate(), 4),
-        timeFields(cell, 1.0, 2),
-        timeFields(cell, Pursuit::SecondsPerTick, 4),
-        statisticsFields(cell),
-    };
-    return fields.join(',') + '\n';
+    return axisFields(result.grid(), index) + ','
+            + QByteArray::fromStdString(
+                    Pursuit::Run::CellFigures::of(result.cell(index)).csvFields())
+            + '\n';
 }
 } // namespace
 
