@@ -16,6 +16,7 @@
 #include "workbench.h"
 #include "workbenchfixture.h"
 
+#include "pursuit/benchsettings.h"
 #include "pursuit/counterrandom.h"
 #include "pursuit/laneengine.h"
 #include "pursuit/randomsource.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -153,6 +155,8 @@ private slots:
     void liveExportSoFar();
     void runApproachesFromResetsIsTheSweepCell();
     void runApproachesAsTheWindowIsTheWindowsCount();
+    void runApproachesNamesTheGains_data();
+    void runApproachesNamesTheGains();
     void escapeStopsTheRun();
     void seedBeyondTheStreamsIsRefused();
 };
@@ -322,6 +326,34 @@ void TestWindowRun::runApproachesAsTheWindowIsTheWindowsCount()
     QCOMPARE(batch.statistics().ticksRun(), window.ticksRun());
     QCOMPARE(batch.statistics().medianTicks(), window.medianTicks());
     QCOMPARE(batch.ticksRun(), statistics.ticksRun());
+}
+
+void TestWindowRun::runApproachesNamesTheGains_data()
+{
+    QTest::addColumn<double>("coefficient");
+    QTest::addColumn<double>("turnSpeed");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("at the start") << 0.75 << 1.0
+                                  << "tracking coefficient 0.75, turn speed 1.0";
+    QTest::newRow("both moved") << 2.0 << 0.1 << "tracking coefficient 2.00, turn speed 0.1";
+}
+
+void TestWindowRun::runApproachesNamesTheGains()
+{
+    QFETCH(double, coefficient);
+    QFETCH(double, turnSpeed);
+    QFETCH(QString, named);
+    Bench bench;
+    MovingPointWindow &w = *bench.window;
+    w.coeff_slider->setValue(Pursuit::CoefficientSlider.position(coefficient));
+    w.turn_slider->setValue(Pursuit::TurnSpeedSlider.position(turnSpeed));
+    // The labels are for the eye: spoiled, the dialog names the gains all the same.
+    w.coeff_label->clear();
+    w.turn_label->setText(QStringLiteral("9.9"));
+
+    const QString text = bench.workbench->batchRunner().settingsText();
+    QVERIFY2(text.contains(QStringLiteral(": ") + named) && !text.contains(QStringLiteral("9.9")),
+             qPrintable(text));
 }
 
 void TestWindowRun::escapeStopsTheRun()

@@ -172,6 +172,8 @@ private slots:
     void sliderMouse();
     void longRun();
     void headlessEngagementAgrees();
+    void fieldSetBetweenTicks_data();
+    void fieldSetBetweenTicks();
 };
 
 void TestWindowTick::ordinaryTick()
@@ -620,6 +622,79 @@ void TestWindowTick::headlessEngagementAgrees()
     QCOMPARE(capture.text(), QByteArray("Intercepted!\n").repeated(captures));
     QVERIFY2(captures >= 1 && wraps >= 1,
              qPrintable(QStringLiteral("%1 captures, %2 wraps").arg(captures).arg(wraps)));
+}
+
+// What a test sets between two ticks, in the window's fields.
+enum class Setting { TargetPosition, InterceptorPose, Gain, TurnSpeed, InterceptorSpeed };
+
+void TestWindowTick::fieldSetBetweenTicks_data()
+{
+    QTest::addColumn<Setting>("setting");
+    QTest::newRow("P's position") << Setting::TargetPosition;
+    QTest::newRow("X's position and heading") << Setting::InterceptorPose;
+    QTest::newRow("the gain") << Setting::Gain;
+    QTest::newRow("the turn speed") << Setting::TurnSpeed;
+    QTest::newRow("X's speed") << Setting::InterceptorSpeed;
+}
+
+void TestWindowTick::fieldSetBetweenTicks()
+{
+    // A field set from outside between ticks is where the next tick starts:
+    // the window then runs as the core's engagement given the same change.
+    QFETCH(Setting, setting);
+    constexpr quint64 Seed = 11;
+    Bench bench(std::make_unique<Pursuit::EngineRandomSource>(Seed));
+    MovingPointWindow &w = *bench.window;
+    Pursuit::EngineRandomSource engagementRandom(Seed);
+    Pursuit::Engagement engagement(Pursuit::SceneSize{w.sw, w.sh}, engagementRandom);
+    StdoutCapture quiet;
+    for (int tick = 0; tick < 5; ++tick) {
+        w.update_frame();
+        engagement.tick();
+    }
+
+    Pursuit::RunState state = engagement.state();
+    Pursuit::GuidanceParams gains = engagement.params();
+    switch (setting) {
+    case Setting::TargetPosition:
+        w.current_pos_p = QPointF(600.5, 300.25);
+        state.currentPosP = {600.5, 300.25};
+        break;
+    case Setting::InterceptorPose:
+        w.current_pos_x = w.last_pos_x = QPointF(640, 90);
+        w.angle_x = -135;
+        state.currentPosX = state.lastPosX = {640, 90};
+        state.angleX = -135;
+        break;
+    case Setting::Gain:
+        w.p_coeff = gains.gain = 1.5;
+        break;
+    case Setting::TurnSpeed:
+        w.turn_speed = gains.turnSpeed = 0.2;
+        break;
+    case Setting::InterceptorSpeed: {
+        w.speed_x = 4.5;
+        Pursuit::EngagementParams model = engagement.engagementParams();
+        model[Pursuit::ParameterId::InterceptorSpeed] = 4.5;
+        engagement.setEngagementParams(model);
+        break;
+    }
+    }
+    engagement.setParams(gains);
+    engagement.setState(state);
+
+    for (int tick = 0; tick < 40; ++tick) {
+        w.update_frame();
+        engagement.tick();
+        const Pursuit::RunState &expected = engagement.state();
+        QCOMPARE_EXACT(w.current_pos_p, ExactCompare::point(expected.currentPosP));
+        QCOMPARE_EXACT(w.last_pos_p, ExactCompare::point(expected.lastPosP));
+        QCOMPARE_EXACT(w.current_pos_x, ExactCompare::point(expected.currentPosX));
+        QCOMPARE_EXACT(w.last_pos_x, ExactCompare::point(expected.lastPosX));
+        QCOMPARE_EXACT(w.angle_x, expected.angleX);
+    }
+    // A speed so set is the window's parameter from then on.
+    QCOMPARE_EXACT(w.engagementParams()[Pursuit::ParameterId::InterceptorSpeed], w.speed_x);
 }
 
 QTEST_MAIN(TestWindowTick)
