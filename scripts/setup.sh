@@ -25,7 +25,7 @@ PACKAGES=(
     libx11-dev                           # the tests' X window helper
     help2man                             # manual pages
     libsleef-dev librandom123-dev        # deterministic maths, counter-based draws
-    nettle-dev                           # SHA-256 of the sweep's part files
+    nettle-dev                           # SHA-256: plugins, pursuit-digest, part files
     qt6-svg-dev                          # the window's SVG icon and picture
     libcairo2-dev                        # the headless programs' PNG and SVG pictures
     pybind11-dev python3-dev             # the Python module, for Debian's python3
@@ -44,10 +44,11 @@ TEST_PACKAGES=(
     python3-matplotlib                   # the Python example's figure
 )
 # The AArch64 cross build of the core and pursuit-digest (tests/tst_crossarch.sh):
-# Debian's cross compiler and arm64 SLEEF from multiarch (Random123 is headers
-# only, the same for every architecture). On amd64 machines only.
+# Debian's cross compiler, and arm64 SLEEF and nettle (the core's SHA-256)
+# from multiarch (Random123 is headers only, the same for every architecture).
+# On amd64 machines only.
 CROSS_PACKAGES=(
-    g++-aarch64-linux-gnu libsleef-dev:arm64
+    g++-aarch64-linux-gnu libsleef-dev:arm64 nettle-dev:arm64
 )
 # What only the sweep benchmark's peers need (BENCH_PEERS=1): the same
 # engagement written in Python, compiled by numba and in numpy lockstep, run by

@@ -37,7 +37,7 @@ Comparison comparisonOf(int count)
         Matchup matchup;
         // Targets apart, every parameter within its range.
         const Checked<TargetSpec::Target> weave =
-                TargetSpec::parse(QStringLiteral("weave:period=%1").arg(i + 2));
+                TargetSpec::parse("weave:period=" + std::to_string(i + 2));
         matchup.target = weave->target;
         matchup.params = weave->params;
         grids.push_back(SweepResult(GridAxis::create(Quantities::gain(*matchup.law), 50, 50, 1).value(),
@@ -155,7 +155,7 @@ void TestComparisonPainter::tickLabelsApart()
     const Quantity *quantity = Quantities::named(name, Matchup::standardLaw());
     QVERIFY(quantity);
     const Checked<GridAxis> read = OptionText::sliderRange(range, *quantity);
-    QVERIFY2(read, qPrintable(read.problem()));
+    QVERIFY2(read, read.problem().c_str());
     const GridAxis levels = *read;
     Canvas canvas(Canvas::Format::Png, ComparisonPainter::size(2));
     canvas.setFont(ComparisonPainter::TickFontSize);

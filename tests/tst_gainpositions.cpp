@@ -180,7 +180,7 @@ void TestGainPositions::negativeRange()
     QFETCH(int, step);
     QFETCH(QString, firstText);
     const Checked<GridAxis> axis = OptionText::sliderRange(text, degrees());
-    QVERIFY2(axis, qPrintable(axis.problem()));
+    QVERIFY2(axis, axis.problem().c_str());
     QCOMPARE(axis->first(), first);
     QCOMPARE(axis->last(), last);
     QCOMPARE(axis->step(), step);
@@ -226,7 +226,7 @@ void TestGainPositions::rangeRefused()
     const Checked<GridAxis> axis =
             OptionText::sliderRange(text, negativeSlider ? degrees() : Quantities::coefficient());
     QVERIFY(!axis);
-    QCOMPARE(axis.problem(), problem);
+    QCOMPARE(QString::fromStdString(axis.problem()), problem);
 }
 
 void TestGainPositions::sweepOptionsBelowZero_data()
@@ -278,7 +278,7 @@ void TestGainPositions::negativePartsMerged()
         const QByteArray written = PartFile::write(whole, shard, "test");
         QVERIFY2(written.contains("\ncoefficients -600:600:400\n"), written.constData());
         const Checked<PartFile::Part> part = PartFile::read(written);
-        QVERIFY2(part, qPrintable(part.problem()));
+        QVERIFY2(part, part.problem().c_str());
         const GridAxis &read = part->grids.front().outer();
         QCOMPARE(read.first(), -600);
         QCOMPARE(read.last(), 600);

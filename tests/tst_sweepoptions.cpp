@@ -614,7 +614,7 @@ void TestSweepOptions::lawsAndTargets()
     QCOMPARE(options.gains.quantity().name, gainName);
     QCOMPARE(&options.gains.quantity(), &Quantities::gain(*options.matchup.law));
     QCOMPARE(options.gains.rangeText(), gains);
-    QCOMPARE(options.matchup.targetName(), target);
+    QCOMPARE(QString::fromStdString(options.matchup.targetName()), target);
 }
 
 // Every law against every target by default, each law over its own gains;
@@ -644,7 +644,8 @@ void TestSweepOptions::compare()
     QCOMPARE(options.engagements, 7);
     QStringList targets;
     for (const TargetSpec::Target &target : options.targets)
-        targets.append(Matchup{options.laws.front(), target.target, target.params}.targetName());
+        targets.append(QString::fromStdString(
+                Matchup{options.laws.front(), target.target, target.params}.targetName()));
     QCOMPARE(targets, QStringList({"jink", "drift", "weave:amplitude=3,period=90"}));
 }
 
@@ -1001,7 +1002,7 @@ void TestSweepOptions::mergeListWithNulRefused()
     file.close();
     const Tool::Checked<QStringList> list = PartFile::readList(path.toLocal8Bit());
     QVERIFY(!list);
-    QCOMPARE(list.problem(), QStringLiteral("has a NUL byte in line 2, which no path holds"));
+    QCOMPARE(QString::fromStdString(list.problem()), QStringLiteral("has a NUL byte in line 2, which no path holds"));
 }
 
 // Every column the CSVs write beside the law's own (its gain, its rates) and

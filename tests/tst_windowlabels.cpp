@@ -436,7 +436,7 @@ void TestWindowLabels::replayDialogRunsItsTargetAndGains()
     QVERIFY(w.isReplaying());
 
     // The window runs that target and those gains, and names them.
-    const auto parsed = Tool::TargetSpec::parse(target);
+    const auto parsed = Pursuit::Run::TargetSpec::parse(target.toStdString());
     QVERIFY(parsed);
     QCOMPARE(w.target(), parsed->target->id);
     for (int i = 0; i < Pursuit::MaxTargetParameters; ++i)

@@ -5,7 +5,7 @@
 #include "pluginroute.h"
 #include "plugintable.h"
 #include "registrationcheck.h"
-#include "sha256.h"
+#include "pursuit/sha256.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -146,7 +146,7 @@ public:
         const std::string fault = elfFault(bytes.data(), bytes.size(), PluginEntrySymbol);
         if (!fault.empty())
             fail("not a plugin: " + fault);
-        Sha256 sha;
+        Pursuit::Sha256 sha;
         sha.add(bytes.data(), bytes.size());
         return sha.finishHex();
     }

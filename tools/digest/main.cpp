@@ -13,8 +13,6 @@
 
 #include "bytesfile.h"
 #include "digestgrid.h"
-#include "sha256.h"
-
 #include "pursuit/run/matchup.h"
 #include "pursuit/run/messagetext.h"
 #include "pursuit/run/numbertext.h"
@@ -26,6 +24,7 @@
 #include "pursuit/laneengine.h"
 #include "pursuit/plugins.h"
 #include "pursuit/registry.h"
+#include "pursuit/sha256.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -345,7 +344,7 @@ int main(int argc, char **argv)
         printCannotWrite(*bytesPath, bytesFile->errorString());
         return 1;
     }
-    Sha256 sha;
+    Pursuit::Sha256 sha;
     sha.add(bytes.data(), bytes.size());
     std::printf("%s\n", sha.finishHex().c_str());
     return flushStandardOutput("the digest") ? 0 : 1;

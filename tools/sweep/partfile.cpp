@@ -7,7 +7,7 @@
 #include "grid.h"
 #include "messagetext.h"
 #include "pursuit/plugins.h"
-#include "sha256.h"
+#include "pursuit/sha256.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -250,7 +250,7 @@ public:
     QByteArray checksum()
     {
         hashUpTo(m_lineStart);
-        return m_hash.hexResult();
+        return QByteArray::fromStdString(m_hash.finishHex());
     }
 
 private:
@@ -268,7 +268,7 @@ private:
     }
     void hashUpTo(qsizetype end)
     {
-        m_hash.addData(QByteArrayView(m_buffer.constData() + m_hashed, end - m_hashed));
+        m_hash.add(m_buffer.constData() + m_hashed, std::size_t(end - m_hashed));
         m_hashed = end;
     }
     // Moves the line last returned and what follows it to the front and
@@ -300,7 +300,7 @@ private:
     qsizetype m_lineEnd = 0;
     qsizetype m_scanned = 0;   // no newline from m_lineEnd up to here
     qsizetype m_end = 0;       // the bytes read into the buffer end here
-    Sha256 m_hash;
+    Pursuit::Sha256 m_hash;
     QString m_problem;
 };
 
@@ -707,7 +707,9 @@ QByteArray write(const Comparison &run, const ShardPlan &shard, const QByteArray
                 + ' '
                 + (saved.firstEscape ? QByteArray::number(*saved.firstEscape) : None) + '\n';
     }
-    return text + ChecksumKey + Sha256::hex(text) + '\n';
+    return text + ChecksumKey
+            + QByteArray::fromStdString(Pursuit::Sha256::hex(text.constData(), std::size_t(text.size())))
+            + '\n';
 }
 
 namespace {
