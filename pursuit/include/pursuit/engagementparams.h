@@ -11,7 +11,8 @@
 // The engagement as a model: the speeds, the jitter, the boost and capture
 // distances, and what X's seeker and airframe make of the geometry. Each is a
 // named number with a unit, a range and a default; at the defaults every
-// engagement runs exactly as the bench's own.
+// engagement runs exactly as the bench's own. They are registered in
+// parameters/parameters.h, whose list gives their ids and their order.
 namespace Pursuit {
 
 // The values of every engagement parameter, by id. The kernel, compiled
@@ -46,7 +47,8 @@ bool atDefaults(const EngagementParams &params, ParameterGroup group);
 EngagementParams withDefaults(EngagementParams params, ParameterGroup group);
 
 // The ids, for the code that reads a parameter: each its type's place in
-// the registration list.
+// the registration list. A parameter that only the registry's users see
+// (the options, the CSVs, the dialog) needs no name here.
 namespace ParameterId {
 inline constexpr int TargetSpeed = Kernel::parameterIndex<Kernel::TargetSpeed>;
 inline constexpr int JitterMax = Kernel::parameterIndex<Kernel::JitterMax>;
