@@ -1,6 +1,7 @@
 #include "pursuit/run/matchup.h"
 
 #include "pursuit/run/messagetext.h"
+#include "splittext.h"
 
 #include "pursuit/plugins.h"
 
@@ -41,17 +42,6 @@ std::optional<double> decimal(std::string_view text)
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(separator, start)) != std::string_view::npos;
-         start = end + 1)
-        parts.push_back(text.substr(start, end - start));
-    parts.push_back(text.substr(start));
-    return parts;
 }
 
 // "amplitude=3,period=90" or "amplitude 3, period 90": every parameter of
@@ -219,7 +209,7 @@ Checked<Target> parse(std::string_view text)
             ? name + " takes none"
             : name + " takes " + alternatives(parameterNames);
     bool set[MaxTargetParameters] = {};
-    for (const std::string_view assignment : split(text.substr(colon + 1), ',')) {
+    for (const std::string_view assignment : splitText(text.substr(colon + 1), ',')) {
         const std::size_t equals = assignment.find('=');
         if (equals == std::string_view::npos)
             return refused(quoted(assignment) + " is not NAME=VALUE (" + known + ")");

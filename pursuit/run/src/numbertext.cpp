@@ -1,6 +1,7 @@
 #include "pursuit/run/numbertext.h"
 
 #include "pursuit/run/messagetext.h"
+#include "splittext.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,17 +49,6 @@ std::optional<std::int64_t> decimalUnits(std::string_view text, int decimals)
     for (; fractionDigits < decimals; ++fractionDigits)
         units *= 10;
     return negative ? -units : units;
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(separator, start)) != std::string_view::npos;
-         start = end + 1)
-        parts.push_back(text.substr(start, end - start));
-    parts.push_back(text.substr(start));
-    return parts;
 }
 
 } // namespace
@@ -121,7 +111,7 @@ Checked<GridAxis> sliderRange(std::string_view text, const GridQuantity &quantit
     const SliderScale &scale = quantity.scale;
     if (text.empty())
         return Result::refused("empty range; " + RangeSyntax);
-    const std::vector<std::string_view> parts = split(text, ':');
+    const std::vector<std::string_view> parts = splitText(text, ':');
     if (parts.size() > 3)
         return Result::refused(MessageText::quoted(text) + " is not a range; " + RangeSyntax);
 
