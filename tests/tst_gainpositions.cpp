@@ -9,7 +9,7 @@
 #include "partfile.h"
 #include "sweepoptionparser.h"
 #include "sweepcommand.h"
-#include "sweeprunner.h"
+#include "sweepresult.h"
 
 #include "pursuit/cellsliders.h"
 #include "pursuit/streamcell.h"

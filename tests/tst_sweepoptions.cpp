@@ -701,7 +701,7 @@ void TestSweepOptions::gridAxes()
     SweepOptionParser parser;
     QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Run);
     const SweepOptions &options = parser.options();
-    const Grid grid = options.compare ? options.comparison(1).sections().front().grid()
+    const Grid grid = options.compare ? options.comparison(1).section(0).grid()
                                       : options.sweepGrid();
     QStringList axisTexts;
     for (const GridAxis &axis : grid.axes())
@@ -799,7 +799,7 @@ void TestSweepOptions::paramIsAxis()
         SweepOptionParser parser;
         QCOMPARE(parser.parse(command(arguments)), SweepOptionParser::Result::Run);
         const SweepOptions &options = parser.options();
-        const Grid grid = options.compare ? options.comparison(1).sections().front().grid()
+        const Grid grid = options.compare ? options.comparison(1).section(0).grid()
                                           : options.sweepGrid();
         QStringList axisTexts;
         for (const GridAxis &each : grid.axes())

@@ -4,7 +4,6 @@
 
 #include "csvwriter.h"
 #include "sweepresult.h"
-#include "sweeprunner.h"
 
 #include <QSet>
 #include <QTest>

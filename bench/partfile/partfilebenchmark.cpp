@@ -13,7 +13,6 @@
 
 #include "partfile.h"
 #include "sweepresult.h"
-#include "sweeprunner.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -21,7 +21,6 @@
 #include "peerrun.h"
 #include "sweepoptions.h"
 #include "sweepresult.h"
-#include "sweeprunner.h"
 
 #include "pursuit/plugins.h"
 #include "pursuit/registry.h"

@@ -6,7 +6,7 @@
 #include "csvwriter.h"
 #include "sweepoptionparser.h"
 #include "sweepoptions.h"
-#include "sweeprunner.h"
+#include "sweepresult.h"
 
 #include "pursuit/randomsource.h"
 

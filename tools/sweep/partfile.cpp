@@ -626,7 +626,7 @@ QByteArray parametersLine(const QByteArray &key, const std::vector<GridAxis> &ax
 //     sets, the selection's first.
 QByteArray matchupRunLines(const Comparison &run, const QByteArray &format)
 {
-    const SweepResult &first = run.sections().front();
+    const SweepResult first = run.section(0);
     if (!run.isComparison()) {
         const bool envelope = first.kind() == SweepResult::Kind::Envelope;
         const QByteArray kind = QByteArray("kind ") + (envelope ? "envelope" : "gains") + '\n';
@@ -658,7 +658,7 @@ QByteArray matchupRunLines(const Comparison &run, const QByteArray &format)
 // lines (the axes' line only over a parameter), then the settings' line.
 QByteArray runLines(const Comparison &run)
 {
-    const std::vector<GridAxis> parameters = run.sections().front().grid().parameterAxes();
+    const std::vector<GridAxis> parameters = run.section(0).grid().parameterAxes();
     const std::vector<GridAxis> fixed = run.fixedParameters();
     const QByteArray axes = parameters.empty() ? QByteArray() : parametersLine(AxesKey, parameters);
     if (!fixed.empty())

@@ -11,7 +11,6 @@
 #include "progressreporter.h"
 #include "sweepoptionparser.h"
 #include "sweepresult.h"
-#include "sweeprunner.h"
 
 
 #include <cstdio>
@@ -148,7 +147,7 @@ bool SweepCommand::writeOutputs(const Comparison &run)
         return false;
     if (run.isComparison())
         return writeComparison(run);
-    return writeHeatmap(run.sections().front());
+    return writeHeatmap(run.section(0));
 }
 
 // The parts are read and checked whole before any output is opened: a
@@ -328,7 +327,7 @@ bool SweepCommand::planeFits(const Comparison &run) const
     if (m_options.heatmapPath.isEmpty() || run.isComparison())
         return true;
     const Checked<std::pair<int, int>> plane =
-            HeatmapPainter::planeOf(run.sections().front().grid(), m_options.heatmapAxes);
+            HeatmapPainter::planeOf(run.section(0).grid(), m_options.heatmapAxes);
     if (plane)
         return true;
     printError((m_options.heatmapAxes.isEmpty() ? QStringLiteral("--heatmap: ")

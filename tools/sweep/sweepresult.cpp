@@ -2,11 +2,26 @@
 
 namespace Sweep {
 
+std::vector<GridAxis> toolAxes(const std::vector<Pursuit::GridAxis> &axes)
+{
+    std::vector<GridAxis> converted;
+    converted.reserve(axes.size());
+    for (const Pursuit::GridAxis &axis : axes)
+        converted.push_back(GridAxis::of(axis));
+    return converted;
+}
+
 SweepResult::SweepResult(Grid grid, int engagementsPerCell, quint64 seed)
-    : m_grid(std::move(grid)),
-      m_engagementsPerCell(engagementsPerCell),
-      m_seed(seed),
-      m_cells(std::size_t(m_grid.cellCount()))
+    : Pursuit::Run::SweepResult(grid.run(), engagementsPerCell, seed), m_grid(std::move(grid))
+{
+}
+
+SweepResult::SweepResult(Pursuit::Run::SweepResult result)
+    : Pursuit::Run::SweepResult(std::move(result)),
+      m_grid(Grid::create(toolAxes(Pursuit::Run::SweepResult::grid().axes()),
+                          toolAxes(Pursuit::Run::SweepResult::grid().settings()),
+                          Pursuit::Run::SweepResult::grid().domain(), matchup())),
+      m_held(toolAxes(Pursuit::Run::SweepResult::heldAxes()))
 {
 }
 
@@ -28,45 +43,7 @@ SweepResult SweepResult::envelope(const GridAxis &gain, const GridAxis &turnSpee
 
 SweepResult SweepResult::plane(int outer, int inner) const
 {
-    const std::vector<GridAxis> &axes = m_grid.axes();
-    std::vector<GridAxis> settings = m_grid.settings();
-    std::vector<GridAxis> held;
-    for (int a = 0; a < int(axes.size()); ++a) {
-        if (a != outer && a != inner)
-            held.push_back(axes[std::size_t(a)]);
-    }
-    settings.insert(settings.end(), held.begin(), held.end());
-    SweepResult plane(Grid::create(axes[std::size_t(outer)], axes[std::size_t(inner)],
-                                   std::move(settings), m_grid.domain(), m_grid.matchup()),
-                      m_engagementsPerCell, m_seed);
-    plane.m_held = std::move(held);
-    std::vector<int> at(axes.size(), 0);
-    for (int o = 0; o < plane.outerAxis().count(); ++o) {
-        for (int i = 0; i < plane.innerAxis().count(); ++i) {
-            at[std::size_t(outer)] = o;
-            at[std::size_t(inner)] = i;
-            plane.cell(plane.cellIndex(o, i)) = cell(m_grid.cellIndex(at));
-        }
-    }
-    return plane;
-}
-
-SweepResult::Kind SweepResult::kind() const
-{
-    return m_grid.domain() == Pursuit::StreamKey::EnvelopeCell ? Kind::Envelope : Kind::Gains;
-}
-
-Pursuit::CellJob SweepResult::cellJob(int index) const
-{
-    return m_grid.cellJob(index, m_seed, m_engagementsPerCell);
-}
-
-qint64 SweepResult::ticksRun() const
-{
-    qint64 ticks = 0;
-    for (const CaptureStatistics &cell : m_cells)
-        ticks += cell.ticksRun();
-    return ticks;
+    return SweepResult(Pursuit::Run::SweepResult::plane(outer, inner));
 }
 
 } // namespace Sweep

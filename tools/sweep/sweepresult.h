@@ -2,32 +2,31 @@
 #define SWEEPRESULT_H
 
 #include "grid.h"
-#include "pursuit/capturestatistics.h"
 
-#include "pursuit/laneengine.h"
+#include "pursuit/run/sweepresult.h"
+#include "pursuit/run/sweeprunner.h"
 
 #include <vector>
 
 namespace Sweep {
 
 using Pursuit::CaptureStatistics;
+using Pursuit::Run::SweepRunner;
 using Tool::Grid;
 using Tool::GridAxis;
 
-// The outcome of a run over a grid of cells: the statistics of every cell,
-// stored by cell index (the grid's first axis outermost, its last
-// innermost), and what produced them. Two kinds of grid:
-//  - a sweep of the gains: the law's gains outer, turn speeds inner;
-//    every engagement starts as the reset button starts one;
-//  - an envelope at one setting of the gains: P's starting heights outer,
-//    X's inner; every engagement starts at its cell's two heights;
-// either of them over engagement parameters too, as further axes.
-class SweepResult
+// The run layer's result of a grid (Pursuit::Run::SweepResult: the cells,
+// their jobs and figures) with its axes' Qt texts, as the programs' options,
+// painters and part files name them: the accessors below give the grid and
+// its axes as Tool types, the cells are the run layer's.
+class SweepResult : public Pursuit::Run::SweepResult
 {
 public:
-    enum class Kind { Gains, Envelope };
+    using Kind = Pursuit::Run::SweepResult::Kind;
 
     SweepResult(Grid grid, int engagementsPerCell, quint64 seed);
+    // The run layer's result, its cells kept.
+    explicit SweepResult(Pursuit::Run::SweepResult result);
     // A sweep of the gains of the matchup's law.
     SweepResult(const GridAxis &gains, const GridAxis &turnSpeeds, int engagementsPerCell,
                 quint64 seed, Tool::Matchup matchup = {},
@@ -38,53 +37,23 @@ public:
                                 Tool::Matchup matchup = {},
                                 const std::vector<GridAxis> &parameters = {});
 
-    // The cells of axes `outer` and `inner` (places among the axes) as a
-    // grid of those two, every other axis held at its one value (its
-    // cells' first): what a heatmap paints.
+    // Pursuit::Run::SweepResult::plane() with its texts.
     SweepResult plane(int outer, int inner) const;
-    // The axes that plane() held at one value, in the grid's order.
     const std::vector<GridAxis> &heldAxes() const { return m_held; }
 
-    Kind kind() const;
     const Grid &grid() const { return m_grid; }
-    const Tool::Matchup &matchup() const { return m_grid.matchup(); }
-    // The gains: the sweep's axes, or the envelope's one setting.
     const GridAxis &gains() const { return *m_grid.find(Tool::Role::Gain); }
     const GridAxis &turnSpeeds() const { return *m_grid.find(Tool::Role::TurnSpeed); }
-    // The grid's axes: rows (outer) and columns (inner).
     const GridAxis &outerAxis() const { return m_grid.outer(); }
     const GridAxis &innerAxis() const { return m_grid.inner(); }
-    int engagementsPerCell() const { return m_engagementsPerCell; }
-    quint64 seed() const { return m_seed; }
-
-    int cellCount() const { return int(m_cells.size()); }
-    int cellIndex(int outerIndex, int innerIndex) const
-    {
-        return m_grid.cellIndex(outerIndex, innerIndex);
-    }
-    const CaptureStatistics &cell(int outerIndex, int innerIndex) const
-    {
-        return m_cells[std::size_t(cellIndex(outerIndex, innerIndex))];
-    }
-    CaptureStatistics &cell(int index) { return m_cells[std::size_t(index)]; }
-    const CaptureStatistics &cell(int index) const { return m_cells[std::size_t(index)]; }
-    void setCells(std::vector<CaptureStatistics> cells) { m_cells = std::move(cells); }
-
-    // The engagements of cell `index` at the gains as the sliders give them,
-    // each drawing from the stream of (seed, the cell's kind and its two grid
-    // positions, the engagement's index).
-    Pursuit::CellJob cellJob(int index) const;
-
-    // Every tick run over the whole grid.
-    qint64 ticksRun() const;
 
 private:
     Grid m_grid;
     std::vector<GridAxis> m_held;
-    int m_engagementsPerCell;
-    quint64 m_seed;
-    std::vector<CaptureStatistics> m_cells;
 };
+
+// The axes of the run layer with their Qt texts.
+std::vector<GridAxis> toolAxes(const std::vector<Pursuit::GridAxis> &axes);
 
 } // namespace Sweep
 

@@ -1,19 +1,19 @@
-#include "sweeprunner.h"
+#include "pursuit/run/sweeprunner.h"
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 
-namespace Sweep {
+namespace Pursuit::Run {
 
 // One cell's statistics as its chunks come in, in whatever order they finish.
 struct SweepRunner::Cell
 {
-    Pursuit::CellJob job;
-    qint64 firstChunk = 0; // among all the cells' chunks
+    CellJob job;
+    std::int64_t firstChunk = 0; // among all the cells' chunks
     std::mutex mutex;
     CaptureStatistics statistics;
-    qint64 chunksLeft = 0;
+    std::int64_t chunksLeft = 0;
 };
 
 SweepRunner::SweepRunner(int cellCount, CellJobs jobs)
@@ -27,21 +27,21 @@ std::vector<CaptureStatistics> SweepRunner::run()
     if (m_cellCount == 0)
         return statistics;
     const auto cells = std::make_unique<Cell[]>(std::size_t(m_cellCount));
-    qint64 chunkCount = 0;
-    qint64 engagementsTotal = 0;
+    std::int64_t chunkCount = 0;
+    std::int64_t engagementsTotal = 0;
     for (int i = 0; i < m_cellCount; ++i) {
         Cell &cell = cells[std::size_t(i)];
         cell.job = m_jobs(i);
         // A cell without engagements still has one (empty) chunk, which finishes it.
         cell.chunksLeft =
-                std::max<qint64>(1, (qint64(cell.job.engagements) + m_chunkEngagements - 1)
+                std::max<std::int64_t>(1, (std::int64_t(cell.job.engagements) + m_chunkEngagements - 1)
                                             / m_chunkEngagements);
         cell.firstChunk = chunkCount;
         chunkCount += cell.chunksLeft;
         engagementsTotal += cell.job.engagements;
     }
 
-    Pursuit::ChunkRunOptions options;
+    ChunkRunOptions options;
     options.threads = m_threads;
     options.stop = m_stopRequest;
     if (m_progress) {
@@ -51,15 +51,15 @@ std::vector<CaptureStatistics> SweepRunner::run()
     }
     Cell *const first = cells.get();
     Cell *const end = first + m_cellCount;
-    const bool finished = Pursuit::runWorkerChunks(
+    const bool finished = runWorkerChunks(
             chunkCount,
             [this, first, end] {
                 // The outcomes of a chunk, reused from chunk to chunk.
-                return [this, first, end, outcomes = std::vector<Pursuit::EngagementOutcome>()](
+                return [this, first, end, outcomes = std::vector<EngagementOutcome>()](
                                std::int64_t chunk) mutable -> std::int64_t {
                     // The last cell whose first chunk is at or before this one.
                     Cell *cell = std::upper_bound(first, end, chunk,
-                                                  [](qint64 value, const Cell &c) {
+                                                  [](std::int64_t value, const Cell &c) {
                                                       return value < c.firstChunk;
                                                   })
                             - 1;
@@ -77,17 +77,17 @@ std::vector<CaptureStatistics> SweepRunner::run()
 // Runs chunk `chunk` of the cell, reduces it in engagement order and merges
 // it into the cell; the thread that merges a cell's last chunk finishes it.
 // Returns the chunk's engagements.
-qint64 SweepRunner::runChunk(Cell &cell, qint64 chunk,
-                           std::vector<Pursuit::EngagementOutcome> &outcomes) const
+std::int64_t SweepRunner::runChunk(Cell &cell, std::int64_t chunk,
+                           std::vector<EngagementOutcome> &outcomes) const
 {
-    const qint64 first = chunk * m_chunkEngagements;
-    Pursuit::CellJob part = cell.job;
+    const std::int64_t first = chunk * m_chunkEngagements;
+    CellJob part = cell.job;
     part.firstEngagement = cell.job.firstEngagement + int(first);
-    part.engagements = int(std::min<qint64>(m_chunkEngagements, cell.job.engagements - first));
+    part.engagements = int(std::min<std::int64_t>(m_chunkEngagements, cell.job.engagements - first));
     outcomes.resize(std::size_t(part.engagements));
-    Pursuit::runCell(part, m_engine, outcomes.data());
+    runCell(part, m_engine, outcomes.data());
     CaptureStatistics statistics(first);
-    for (const Pursuit::EngagementOutcome &outcome : outcomes)
+    for (const EngagementOutcome &outcome : outcomes)
         statistics.add(outcome);
 
     bool last = false;
@@ -101,4 +101,4 @@ qint64 SweepRunner::runChunk(Cell &cell, qint64 chunk,
     return part.engagements;
 }
 
-} // namespace Sweep
+} // namespace Pursuit::Run

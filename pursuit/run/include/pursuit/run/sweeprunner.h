@@ -1,21 +1,18 @@
-#ifndef SWEEPRUNNER_H
-#define SWEEPRUNNER_H
+#ifndef PURSUIT_RUN_SWEEPRUNNER_H
+#define PURSUIT_RUN_SWEEPRUNNER_H
 
 #include "pursuit/capturestatistics.h"
 #include "pursuit/chunkrunner.h"
 #include "pursuit/laneengine.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <vector>
 
-namespace Sweep {
-
-using Pursuit::CaptureStatistics;
+namespace Pursuit::Run {
 
 // Runs the cells of a grid on a pool of threads (Pursuit::runChunks). Each
 // cell's engagements are cut into chunks, and threads take chunks one at a
@@ -31,9 +28,9 @@ class SweepRunner
 {
 public:
     // The job of the cell at an index: its gains, starts and streams.
-    using CellJobs = std::function<Pursuit::CellJob(int cellIndex)>;
+    using CellJobs = std::function<CellJob(int cellIndex)>;
     // Called on the thread that runs the sweep, a few times a second.
-    using ProgressCallback = std::function<void(qint64 engagementsDone, qint64 engagementsTotal)>;
+    using ProgressCallback = std::function<void(std::int64_t engagementsDone, std::int64_t engagementsTotal)>;
 
     // What run() throws when a stop request ended it early.
     struct Stopped : std::runtime_error
@@ -46,7 +43,7 @@ public:
     // 0 (the default) runs one thread per core.
     void setThreadCount(int threads) { m_threads = threads; }
     // The best engine of the CPU by default.
-    void setEngine(Pursuit::Engine engine) { m_engine = engine; }
+    void setEngine(Engine engine) { m_engine = engine; }
     void setProgressCallback(ProgressCallback callback) { m_progress = std::move(callback); }
     // Engagements run and reduced at a time (at least 1); DefaultChunkEngagements by default.
     void setChunkEngagements(int engagements) { m_chunkEngagements = std::max(1, engagements); }
@@ -61,23 +58,23 @@ public:
     // Stopped, on a stop request.
     std::vector<CaptureStatistics> run();
 
-    static int defaultThreadCount() { return Pursuit::defaultChunkThreads(); }
+    static int defaultThreadCount() { return defaultChunkThreads(); }
 
 private:
     struct Cell;
 
-    qint64 runChunk(Cell &cell, qint64 chunk,
-                    std::vector<Pursuit::EngagementOutcome> &outcomes) const;
+    std::int64_t runChunk(Cell &cell, std::int64_t chunk,
+                    std::vector<EngagementOutcome> &outcomes) const;
 
     int m_cellCount;
     CellJobs m_jobs;
     int m_threads = 0;
-    Pursuit::Engine m_engine = Pursuit::bestEngine();
+    Engine m_engine = bestEngine();
     int m_chunkEngagements = DefaultChunkEngagements;
     ProgressCallback m_progress;
     const std::atomic<bool> *m_stopRequest = nullptr;
 };
 
-} // namespace Sweep
+} // namespace Pursuit::Run
 
-#endif // SWEEPRUNNER_H
+#endif // PURSUIT_RUN_SWEEPRUNNER_H
