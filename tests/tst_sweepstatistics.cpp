@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -238,6 +239,37 @@ void TestSweepStatistics::csvRows()
                        captures.size() + escapes, 1);
     result.cell(0) = statistics(captures, escapes);
     QCOMPARE(CsvWriter::format(result), CsvWriter::header(result.grid()) + row);
+
+    // The figures a client takes as numbers are what the row writes, in its
+    // order and units: NaN where a field is empty (-1 for the first escape).
+    const Pursuit::Run::CellTable table = result.figures();
+    QCOMPARE(table.size(), std::size_t(1));
+    const Pursuit::Run::CellFigures cell = table.at(0);
+    const double seconds = Pursuit::SecondsPerTick;
+    const double numbers[] = {double(cell.engagements), double(cell.captured), cell.captureRate,
+                              cell.meanTicks, cell.medianTicks, cell.p90Ticks,
+                              cell.meanTicks * seconds, cell.medianTicks * seconds,
+                              cell.p90Ticks * seconds, cell.rateLow, cell.rateHigh,
+                              cell.missMean, cell.missMedian, cell.missP90,
+                              double(cell.firstEscape)};
+    const QByteArrayList fields = row.trimmed().split(',').mid(2);
+    QCOMPARE(fields.size(), qsizetype(std::size(numbers)));
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const double number = numbers[i];
+        if (fields.at(i).isEmpty()) {
+            QVERIFY2(i + 1 == fields.size() ? number == -1 : std::isnan(number),
+                     qPrintable(QStringLiteral("field %1: %2").arg(i).arg(number)));
+            continue;
+        }
+        // Written with its decimals, an interval's ends rounded outward.
+        const qsizetype point = fields.at(i).indexOf('.');
+        const int decimals = point < 0 ? 0 : int(fields.at(i).size() - point - 1);
+        QVERIFY2(std::abs(fields.at(i).toDouble() - number) <= std::pow(10.0, -decimals),
+                 qPrintable(QStringLiteral("field %1: %2 written %3")
+                                    .arg(i)
+                                    .arg(number, 0, 'g', 17)
+                                    .arg(QString::fromLatin1(fields.at(i)))));
+    }
 }
 
 void TestSweepStatistics::progressLine_data()
