@@ -1,13 +1,13 @@
 #include "sweepcommand.h"
 
 #include "argumenttext.h"
+#include "commandopening.h"
 #include "comparisonpainter.h"
 #include "csvwriter.h"
 #include "heatmappainter.h"
 #include "messagetext.h"
 #include "outputfile.h"
 #include "partfile.h"
-#include "pluginoption.h"
 #include "progressreporter.h"
 #include "sweepoptionparser.h"
 #include "sweepresult.h"
@@ -100,27 +100,9 @@ SweepCommand::~SweepCommand() = default;
 
 int SweepCommand::run(const QStringList &arguments)
 {
-    // The plugins' laws and targets are known to every option, and to --help.
-    const QString pluginProblem = PluginOption::load(arguments);
-    if (!pluginProblem.isEmpty()) {
-        printError(pluginProblem);
-        return BadInput;
-    }
     SweepOptionParser parser;
-    switch (parser.parse(arguments)) {
-    case SweepOptionParser::Result::Help:
-        return m_outputs.writeToStandardOutput(parser.helpText().toLocal8Bit(),
-                                               QStringLiteral("the help"))
-                ? Success
-                : Failure;
-    case SweepOptionParser::Result::Version:
-        return m_outputs.printVersion() ? Success : Failure;
-    case SweepOptionParser::Result::Error:
-        printError(parser.errorMessage() + QStringLiteral(" (see --help)"));
-        return BadInput;
-    case SweepOptionParser::Result::Run:
-        break;
-    }
+    if (const std::optional<int> status = openCommand(arguments, parser, m_outputs))
+        return *status;
     m_options = parser.options();
     if (m_options.merge)
         return merge();

@@ -195,14 +195,9 @@ SweepOptionParser::Result SweepOptionParser::parse(const QStringList &arguments)
     m_parameterOptions.clear();
     m_byName.clear();
     m_error.clear();
-    if (!m_parser.parse(arguments)) {
-        m_error = OptionText::parseError(m_parser);
-        return Result::Error;
-    }
-    if (m_parser.isSet(m_help))
-        return Result::Help;
-    if (m_parser.isSet(m_version))
-        return Result::Version;
+    if (const std::optional<Result> result =
+                Tool::parseCommonOptions(m_parser, arguments, m_help, m_version, m_error))
+        return *result;
     if (m_parser.isSet(m_merge) || m_parser.isSet(m_mergeList))
         return readMerge() && readOutputs() && readHeatmapAxes() ? Result::Run : Result::Error;
     m_error = OptionText::unexpectedArgument(m_parser);

@@ -1,6 +1,7 @@
 #ifndef SWEEPOPTIONPARSER_H
 #define SWEEPOPTIONPARSER_H
 
+#include "commandopening.h"
 #include "grid.h"
 #include "sweepoptions.h"
 
@@ -20,7 +21,7 @@ namespace Sweep {
 class SweepOptionParser
 {
 public:
-    enum class Result { Run, Help, Version, Error };
+    using Result = Tool::ParseResult;
 
     static constexpr int MaxEngagements = Tool::MaxEngagementsPerCell;
     static constexpr int MaxThreads = 1024;

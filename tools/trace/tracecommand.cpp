@@ -1,9 +1,9 @@
 #include "tracecommand.h"
 
 #include "argumenttext.h"
+#include "commandopening.h"
 #include "messagetext.h"
 #include "outputfile.h"
-#include "pluginoption.h"
 #include "tracetitle.h"
 #include "traceoptionparser.h"
 #include "tracepainter.h"
@@ -34,27 +34,9 @@ TraceCommand::~TraceCommand() = default;
 
 int TraceCommand::run(const QStringList &arguments)
 {
-    // The plugins' laws and targets are known to every option, and to --help.
-    const QString pluginProblem = PluginOption::load(arguments);
-    if (!pluginProblem.isEmpty()) {
-        printError(pluginProblem);
-        return BadInput;
-    }
     TraceOptionParser parser;
-    switch (parser.parse(arguments)) {
-    case TraceOptionParser::Result::Help:
-        return m_outputs.writeToStandardOutput(parser.helpText().toLocal8Bit(),
-                                               QStringLiteral("the help"))
-                ? Success
-                : Failure;
-    case TraceOptionParser::Result::Version:
-        return m_outputs.printVersion() ? Success : Failure;
-    case TraceOptionParser::Result::Error:
-        printError(parser.errorMessage() + QStringLiteral(" (see --help)"));
-        return BadInput;
-    case TraceOptionParser::Result::Run:
-        break;
-    }
+    if (const std::optional<int> status = openCommand(arguments, parser, m_outputs))
+        return *status;
     m_options = parser.options();
 
     // A plugin's law or target may throw: one line, as the sweep reports a

@@ -138,14 +138,9 @@ TraceOptionParser::Result TraceOptionParser::parse(const QStringList &arguments)
 {
     m_options = TraceOptions();
     m_error.clear();
-    if (!m_parser.parse(arguments)) {
-        m_error = OptionText::parseError(m_parser);
-        return Result::Error;
-    }
-    if (m_parser.isSet(m_help))
-        return Result::Help;
-    if (m_parser.isSet(m_version))
-        return Result::Version;
+    if (const std::optional<Result> result =
+                Tool::parseCommonOptions(m_parser, arguments, m_help, m_version, m_error))
+        return *result;
     m_error = OptionText::unexpectedArgument(m_parser);
     if (!m_error.isEmpty())
         return Result::Error;

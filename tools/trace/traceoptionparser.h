@@ -1,6 +1,7 @@
 #ifndef TRACEOPTIONPARSER_H
 #define TRACEOPTIONPARSER_H
 
+#include "commandopening.h"
 #include "grid.h"
 #include "traceoptions.h"
 
@@ -15,7 +16,7 @@ namespace Trace {
 class TraceOptionParser
 {
 public:
-    enum class Result { Run, Help, Version, Error };
+    using Result = Tool::ParseResult;
 
     // The last engagement a sweep's cell can hold.
     static constexpr quint32 MaxEngagement = Tool::MaxEngagementsPerCell - 1;
