@@ -4,7 +4,6 @@
 
 #include "traceoptionparser.h"
 #include "tracepainter.h"
-#include "tracetitle.h"
 
 #include "pursuit/run/engagementtrace.h"
 #include "pursuit/run/tracecsv.h"
@@ -50,6 +49,12 @@ bool sameBits(double a, double b)
 QPointF point(Pursuit::Vec2 at)
 {
     return QPointF(at.x, at.y);
+}
+
+// The picture's title as the painter takes it.
+QString qTitle(const EngagementTrace &trace)
+{
+    return QString::fromStdString(trace.title());
 }
 
 // The CSV as the program writes it, split into lines.
@@ -438,7 +443,7 @@ void TestEngagementTrace::pngPicture()
 
     const EngagementTrace trace = record(arguments);
     const TracePainter painter(trace);
-    const QImage image = QImage::fromData(painter.png(title(trace)), "PNG");
+    const QImage image = QImage::fromData(painter.png(qTitle(trace)), "PNG");
     QCOMPARE(image.size(), painter.size());
     QVERIFY2(pixelsNear(image, QColor(220, 30, 30)) > 500, "P's red path is missing");
     QVERIFY2(pixelsNear(image, QColor(30, 60, 220)) > 500, "X's blue path is missing");
@@ -484,9 +489,9 @@ void TestEngagementTrace::svgPicture()
     QFETCH(QString, settings);
 
     const EngagementTrace trace = record(arguments);
-    QCOMPARE(title(trace), settings + QString::fromStdString(trace.summary()));
+    QCOMPARE(qTitle(trace), settings + QString::fromStdString(trace.summary()));
     const TracePainter painter(trace);
-    QXmlStreamReader xml(painter.svg(title(trace)));
+    QXmlStreamReader xml(painter.svg(qTitle(trace)));
     QString root;
     QString title;
     QString viewBox;
@@ -503,7 +508,7 @@ void TestEngagementTrace::svgPicture()
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(root, QStringLiteral("svg"));
     QCOMPARE(viewBox, QStringLiteral("0 0 %1 %2").arg(painter.size().width()).arg(painter.size().height()));
-    QCOMPARE(title, Trace::title(trace));
+    QCOMPARE(title, qTitle(trace));
 }
 
 QTEST_MAIN(TestEngagementTrace)

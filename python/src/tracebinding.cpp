@@ -5,7 +5,6 @@
 #include "celloutcomerun.h"
 #include "pythonwait.h"
 #include "runlock.h"
-#include "tracetitle.h"
 
 #include "pursuit/run/tracecsv.h"
 
@@ -112,7 +111,7 @@ py::dict traceCsv(const Arguments &arguments)
     py::dict result;
     result["csv"] = py::str(Pursuit::Run::TraceCsv::format(trace));
     result["summary"] = trace.summary();
-    result["title"] = Trace::title(trace).toStdString();
+    result["title"] = trace.title();
     result["seed"] = trace.job().seed;
     return result;
 }
@@ -151,7 +150,7 @@ py::dict engagementRecord(const Arguments &arguments)
     result["captured"] = trace.outcome().captured;
     result["ticks"] = trace.outcome().ticks;
     result["summary"] = trace.summary();
-    result["title"] = Trace::title(trace).toStdString();
+    result["title"] = trace.title();
     result["seed"] = trace.job().seed;
     result["engagement"] = trace.engagement();
     return result;

@@ -4,7 +4,6 @@
 #include "commandopening.h"
 #include "messagetext.h"
 #include "outputfile.h"
-#include "tracetitle.h"
 #include "traceoptionparser.h"
 #include "tracepainter.h"
 
@@ -82,8 +81,8 @@ QByteArray TraceCommand::picture(const EngagementTrace &trace) const
 {
     const TracePainter painter(trace);
     if (m_options.pictureFormat == PictureFormat::Svg)
-        return painter.svg(title(trace));
-    return painter.png(title(trace));
+        return painter.svg(QString::fromStdString(trace.title()));
+    return painter.png(QString::fromStdString(trace.title()));
 }
 
 void TraceCommand::printError(const QString &message) const

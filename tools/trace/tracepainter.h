@@ -13,11 +13,13 @@
 
 namespace Pursuit::Run {
 class EngagementTrace;
+struct TraceRow;
 }
 
 namespace Trace {
 
 using Pursuit::Run::EngagementTrace;
+using Pursuit::Run::TraceRow;
 
 // Paints one traced engagement over the scene rectangle: P's path red, X's
 // blue, the aim point faintly every few ticks, both starts marked, the capture

@@ -1,6 +1,8 @@
 #include "pursuit/run/engagementtrace.h"
 
+#include "pursuit/run/matchup.h"
 #include "pursuit/run/outputnumber.h"
+#include "pursuit/run/parametertext.h"
 
 #include "pursuit/benchsettings.h"
 #include "pursuit/engagementparams.h"
@@ -117,6 +119,27 @@ std::string EngagementTrace::summary() const
         return text;
     return text + "; moving straight, closest " + fixedNumber(m_geometricClosest.distance, 3)
             + " during tick " + std::to_string(m_geometricClosest.tick);
+}
+
+std::string EngagementTrace::title() const
+{
+    const LawInfo &law = *lawInfo(m_job.law);
+    const Matchup matchup{&law, targetInfo(m_job.target), m_job.targetParams};
+    // The lead law's gain is "coefficient" here, as it always was.
+    const std::string gainName = law.id == LeadLawId ? "coefficient" : law.gainTitle;
+    std::string settings = gainName + ' ' + law.gainScale.valueText(m_job.params.gain)
+            + ", turn speed " + TurnSpeedSlider.valueText(m_job.params.turnSpeed);
+    if (!matchup.isStandard())
+        settings = matchup.title() + ": " + settings;
+    if (m_job.fixedStart) {
+        settings += ", starting heights P " + fixedNumber(m_job.targetStartY, 0) + ", X "
+                + fixedNumber(m_job.interceptorStartY, 0);
+    }
+    const std::string changed = ParameterText::changedText(m_job.engagement);
+    if (!changed.empty())
+        settings += ", " + changed;
+    return settings + "; seed " + std::to_string(m_job.seed) + ", engagement "
+            + std::to_string(m_engagement) + ": " + summary();
 }
 
 } // namespace Pursuit::Run
