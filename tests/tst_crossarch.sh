@@ -11,7 +11,7 @@
 #   tst_crossarch.sh SOURCE_DIR CROSS_BUILD_DIR GENERATOR NATIVE_DIGEST
 # Exit status 77 (skipped) only where the check cannot run: a machine that is
 # not amd64, for which Debian's cross compiler is not set up here. On amd64 a
-# missing cross compiler, arm64 SLEEF or qemu-aarch64 is a failure
+# missing cross compiler, arm64 SLEEF, arm64 nettle or qemu-aarch64 is a failure
 # (BENCH_TEST_TOOLS=1 scripts/setup.sh installs them).
 # CMAKE names the cmake to run (default: the one on PATH).
 set -euo pipefail
@@ -32,6 +32,7 @@ missing=()
 command -v aarch64-linux-gnu-g++ >/dev/null || missing+=(g++-aarch64-linux-gnu)
 command -v qemu-aarch64 >/dev/null || missing+=(qemu-user)
 [[ -e /usr/lib/aarch64-linux-gnu/pkgconfig/sleef.pc ]] || missing+=(libsleef-dev:arm64)
+[[ -e /usr/lib/aarch64-linux-gnu/pkgconfig/nettle.pc ]] || missing+=(nettle-dev:arm64)
 if ((${#missing[@]})); then
     echo "FAIL: missing ${missing[*]}, which this amd64 machine can install" \
         "(BENCH_TEST_TOOLS=1 scripts/setup.sh --install-only; arm64 SLEEF needs arm64 apt sources)" >&2
