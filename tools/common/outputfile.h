@@ -1,85 +1,25 @@
 #ifndef OUTPUTFILE_H
 #define OUTPUTFILE_H
 
+#include "pursuit/run/outputfile.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
-#include <sys/stat.h>
-
 namespace Tool {
 
-// A file that one output of the program goes to, named by the bytes of its
-// path as the user gave them (Qt's file classes take names as text, which
-// cannot hold every name a file system takes).
-//
-// A regular file, or a new one, is written whole or not at all: into a
-// temporary file beside it that replaces it only once complete, through
-// symbolic links, keeping its permissions, owner and group. Anything else
-// that exists (a device, a FIFO, the pipe behind /dev/stdout) is written in
-// place and never replaced, and so is whatever standard output is (a regular
-// file too, named /dev/stdout or otherwise): it gets the contents at its
-// current offset, as a redirection would. A symbolic link to nothing is
-// refused: replacing the link would lose it, following it would write
-// where the user may not have meant to.
-//
-// locate() and open() come before the work, so that a path that cannot be
-// written stops the program before anything ran; commit() writes at the end.
-class OutputFile
+// The run layer's output file (Pursuit::Run::OutputFile: written whole or in
+// place, a dangling symbolic link refused) in Qt's types: the path's bytes
+// and the contents as QByteArray, the reason of a failure as QString.
+class OutputFile : public Pursuit::Run::OutputFile
 {
 public:
     explicit OutputFile(const QByteArray &path);
-    ~OutputFile();
-    OutputFile(const OutputFile &) = delete;
-    OutputFile &operator=(const OutputFile &) = delete;
 
-    // Finds what the path names, changing nothing: an existing file, or a new
-    // name that the file system takes in an existing directory.
-    bool locate();
-    // Whether this output and `other` go to one file. A character device
-    // takes any number of writers: both may go to /dev/null.
-    bool isSameFile(const OutputFile &other) const;
-    // Whether this output goes where standard output goes.
-    bool isStandardOutput() const;
-    // Whether this output is the existing file of `status`.
-    bool isFile(const struct stat &status) const;
-    // Whether the path names an existing FIFO, which open() waits on until
-    // a reader opens it.
-    bool isFifo() const;
-
-    // Opens a device or FIFO (a FIFO waits for its reader), or makes sure the
-    // directory takes a new file.
-    bool open();
     // Writes all of `contents` and completes the file.
     bool commit(const QByteArray &contents);
-
-    // From now on, SIGINT and SIGTERM remove the temporary file of a
-    // replacement under way before the program ends as the signal ends it.
-    static void removeTemporaryOnSignals();
-
     // Why the last call failed, e.g. "Permission denied".
-    const QString &errorString() const { return m_error; }
-
-private:
-    bool writesInPlace() const;
-    bool locateNewFile();
-    int createTemporary(QByteArray &name) const;
-    bool replaceTarget(const QByteArray &contents);
-    mode_t targetMode() const;
-    bool fail(int error);
-    bool fail(const QString &error);
-
-    static bool sameFile(const struct stat &one, const struct stat &other);
-    static bool writeAll(int descriptor, const QByteArray &contents);
-
-    QByteArray m_path;
-    QByteArray m_target;                 // where it goes, symbolic links followed
-    std::optional<struct stat> m_status; // of the target, when it exists
-    long m_nameMax = 255;                // the longest name in the target's directory
-    int m_descriptor = -1;               // of a device or FIFO, once open
-    bool m_standardOutput = false;       // a name of the file standard output writes to
-    QString m_error;
+    QString errorString() const;
 };
 
 } // namespace Tool

@@ -11,11 +11,11 @@
 // and --target it is the lead law against the drift; without --param, the
 // engagement model at its defaults.
 
-#include "bytesfile.h"
 #include "digestgrid.h"
 #include "pursuit/run/matchup.h"
 #include "pursuit/run/messagetext.h"
 #include "pursuit/run/numbertext.h"
+#include "pursuit/run/outputfile.h"
 #include "pursuit/run/parametertext.h"
 
 #include "pursuit/benchsettings.h"
@@ -35,6 +35,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -317,10 +318,11 @@ int main(int argc, char **argv)
         }
     }
 
-    std::optional<BytesFile> bytesFile;
+    std::optional<Pursuit::Run::OutputFile> bytesFile;
     if (bytesPath) {
         bytesFile.emplace(*bytesPath);
-        if (!bytesFile->open()) {
+        Pursuit::Run::OutputFile::removeTemporaryOnSignals();
+        if (!bytesFile->locate() || !bytesFile->open()) {
             printCannotWrite(*bytesPath, bytesFile->errorString());
             return 2;
         }
@@ -340,7 +342,8 @@ int main(int argc, char **argv)
     for (const Pursuit::EngagementOutcome &outcome : outcomes)
         appendOutcome(bytes, outcome);
 
-    if (bytesFile && !bytesFile->write(bytes)) {
+    const std::string_view written(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    if (bytesFile && !bytesFile->commit(written)) {
         printCannotWrite(*bytesPath, bytesFile->errorString());
         return 1;
     }
