@@ -8,7 +8,10 @@ namespace Pursuit::Kernel {
 // Deviated pursuit: X aims at P's bearing turned by a fixed angle, the gain
 // `deviation` in degrees, and turns toward it by at most the turn speed,
 // snapping onto it when the turn needed is smaller (as the lead law turns).
-// Its aim point lies on that heading at P's distance.
+// Its aim point lies on that heading at P's distance. Its one parameter,
+// `near_range`, is a distance within which X drops the deviation and flies
+// straight at P; at its default, 0, it never does. The steer finds the
+// parameter's value in gains.parameters[0], the place it has in the list.
 struct DeviatedPursuit
 {
     static constexpr LawInfo info{0,
@@ -19,7 +22,12 @@ struct DeviatedPursuit
                                   "degrees",
                                   SliderScale{-60, 60, 1.0, 0},
                                   10.0,
-                                  "X turns toward P's bearing turned by the deviation angle"};
+                                  "X turns toward P's bearing turned by the deviation angle",
+                                  {0, 0, 0},
+                                  "",
+                                  1,
+                                  {{"near_range", 0.0, 0.0, 2000.0, false, "scene units",
+                                    "within this distance of P, X flies straight at it"}}};
 
     template<typename V>
     struct State
@@ -37,7 +45,9 @@ struct DeviatedPursuit
         using D = typename V::D;
         const D bearing = V::mul(V::atan2(V::sub(g.py, g.xy), V::sub(g.px, g.xx)),
                                  V::set1(DegreesPerRadian));
-        const D idealAngle = V::add(bearing, gains.gain);
+        const D deviation = V::select(V::less(g.distance, gains.parameters[0]), V::set1(0.0),
+                                      gains.gain);
+        const D idealAngle = V::add(bearing, deviation);
         const D angleDiff = angleDifference<V>(idealAngle, g.heading);
         const D rad = V::mul(idealAngle, V::set1(RadiansPerDegree));
         const D aimX = V::add(g.xx, V::mul(g.distance, V::cos(rad)));

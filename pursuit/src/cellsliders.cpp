@@ -28,7 +28,10 @@ void set(CellJob &job, CellRole role, double value)
 
 void setParameter(CellJob &job, int id, double value)
 {
-    job.engagement[id] = value;
+    if (id >= MaxEngagementParameters)
+        job.params.law.values[id - MaxEngagementParameters] = value;
+    else
+        job.engagement[id] = value;
 }
 
 void setAt(CellJob &job, CellRole role, const SliderScale &scale, int position)

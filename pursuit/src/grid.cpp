@@ -5,13 +5,14 @@
 namespace Pursuit {
 
 Grid::Grid(std::vector<GridAxis> axes, std::vector<GridAxis> settings, StreamKey::Domain domain,
-           int law, int target, TargetParams targetParams)
+           int law, int target, TargetParams targetParams, LawParams lawParams)
     : m_axes(std::move(axes)),
       m_settings(std::move(settings)),
       m_domain(domain),
       m_law(law),
       m_target(target),
-      m_targetParams(targetParams)
+      m_targetParams(targetParams),
+      m_lawParams(lawParams)
 {
 }
 
@@ -95,6 +96,7 @@ CellJob Grid::cellJob(std::int64_t index, std::uint64_t seed, int engagements) c
     job.law = m_law;
     job.target = m_target;
     job.targetParams = m_targetParams;
+    job.params.law = m_lawParams;
     // Every axis's positions fit a stream's cell word (GridAxis); a cell
     // that does not would share another's stream, so it never runs.
     const auto [outer, inner] = streamPositions(at);

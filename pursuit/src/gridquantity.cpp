@@ -1,6 +1,9 @@
 #include "pursuit/gridquantity.h"
 
+#include "pursuit/streamcell.h"
+
 #include <cctype>
+#include <cmath>
 #include <deque>
 #include <mutex>
 
@@ -60,7 +63,49 @@ std::string lowerFirst(std::string title)
     return title;
 }
 
+// The slider of a law's parameter: its range in whole positions of the
+// divisor, whole numbers on a divisor of 1, others on the finest of 1000,
+// 100, 10 and 1 whose positions a stream's cell word spans
+// (StreamCell::spans), so that an axis may take the whole range.
+SliderScale lawParameterScale(const LawParameter &parameter)
+{
+    int decimals = parameter.whole ? 0 : 3;
+    for (; decimals > 0; --decimals) {
+        const double divisor = std::pow(10.0, decimals);
+        if (StreamCell::spans(int(std::ceil(parameter.minimum * divisor)),
+                              int(std::floor(parameter.maximum * divisor))))
+            break;
+    }
+    const double divisor = std::pow(10.0, decimals);
+    return {int(std::ceil(parameter.minimum * divisor)),
+            int(std::floor(parameter.maximum * divisor)), divisor, decimals};
+}
+
 } // namespace
+
+const GridQuantity &lawParameter(const LawInfo &law, int index)
+{
+    // Every law's parameters, by the law's number; a deque keeps every one
+    // handed out where it is as plugins add laws.
+    static std::deque<std::deque<GridQuantity>> all;
+    static std::mutex adding;
+    const std::lock_guard<std::mutex> lock(adding);
+    const std::deque<LawInfo> &known = laws();
+    while (all.size() < known.size()) {
+        const LawInfo &each = known[all.size()];
+        std::deque<GridQuantity> quantities;
+        for (int i = 0; i < each.parameterCount; ++i) {
+            const LawParameter &parameter = each.parameters[i];
+            const std::string name = parameter.name;
+            quantities.push_back({name, std::string(each.title) + "'s " + name, parameter.unit,
+                                  name, name + " of " + each.name + " the law can take",
+                                  lawParameterScale(parameter), CellRole::Parameter,
+                                  MaxEngagementParameters + i});
+        }
+        all.push_back(std::move(quantities));
+    }
+    return all[std::size_t(law.id)][std::size_t(index)];
+}
 
 const GridQuantity &gain(const LawInfo &law)
 {
@@ -135,6 +180,10 @@ const GridQuantity *named(std::string_view name, const LawInfo &law)
         return &turnSpeed();
     if (name == gain(law).name)
         return &gain(law);
+    for (int i = 0; i < law.parameterCount; ++i) {
+        if (name == law.parameters[i].name)
+            return &lawParameter(law, i);
+    }
     return nullptr;
 }
 

@@ -6,8 +6,10 @@
 // A law is a type with
 //  - `static constexpr LawInfo info`: its identity (a number no other law
 //    has, kept in part files), its name on the command line, its gain and
-//    its default sweep, and the one-line description that the help, the
-//    manual pages, the README's table and the window take from it;
+//    its default sweep, the one-line description that the help, the
+//    manual pages, the README's table and the window take from it, and up
+//    to four named parameters (as a target's), whose values its steer finds
+//    in Gains::parameters;
 //  - `template<typename V> struct State`: what it remembers between the
 //    ticks of one approach (may be empty);
 //  - `template<typename V> static void start(State<V> &, typename V::M lanes)`:
@@ -61,7 +63,8 @@ struct Geometry
 };
 
 // The law's gain, the turn speed and max(X's speed, MinSpeedDivisor), in
-// every lane, and the seeker's rate filter (filterRate).
+// every lane, the seeker's rate filter (filterRate), and the values of the
+// law's own parameters (LawInfo::parameters, in that order; 0 past its count).
 template<typename V>
 struct Gains
 {
@@ -70,6 +73,7 @@ struct Gains
     typename V::D speedDivisor;
     typename V::D filterDivisor; // 1 + the filter's time constant
     bool filtered;               // the time constant is not 0: the same in every lane
+    typename V::D parameters[MaxLawParameters];
 };
 
 template<typename V>

@@ -104,9 +104,9 @@ struct PluginTable
 // systems: a change of any of them stops the build here until the version is
 // bumped and the sizes brought up to date.
 #if __SIZEOF_POINTER__ == 8
-static_assert(sizeof(CellJob) == 248 && sizeof(EngagementOutcome) == 16
-                      && sizeof(TickRecord) == 144 && sizeof(GuidanceParams) == 16
-                      && sizeof(LawInfo) == 112 && sizeof(TargetInfo) == 264
+static_assert(sizeof(CellJob) == 280 && sizeof(EngagementOutcome) == 16
+                      && sizeof(TickRecord) == 144 && sizeof(GuidanceParams) == 48
+                      && sizeof(LawInfo) == 344 && sizeof(TargetInfo) == 264
                       && sizeof(TargetParams) == 32 && sizeof(Plugin::LanePoints) == 80
                       && sizeof(Plugin::LaneStep) == 72 && sizeof(Plugin::Draws) == 40
                       && sizeof(Plugin::OneLane) == 32 && sizeof(PluginTable) == 152,

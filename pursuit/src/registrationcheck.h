@@ -218,34 +218,6 @@ constexpr bool onSlider(const SliderScale &scale, double gain)
     return scale.contains(position) && scale.value(position) == gain;
 }
 
-constexpr const char *lawFault(const LawInfo &law)
-{
-    const char *fault = nameFault(law.name);
-    if (!fault)
-        fault = textFault(law.title, false);
-    if (!fault)
-        fault = law.gainName ? columnFault(law.gainName, columnLength(law.gainName), 0)
-                             : "has no gain name";
-    if (!fault)
-        fault = textFault(law.gainTitle, false);
-    if (!fault)
-        fault = textFault(law.gainUnit, true);
-    if (!fault)
-        fault = textFault(law.description, true);
-    if (!fault)
-        fault = sliderFault(law.gainScale);
-    if (!fault)
-        fault = rateNamesFault(law.rateNames);
-    if (!fault && !onSlider(law.gainScale, law.startGain))
-        return "has a starting gain that is not a position of its gain slider";
-    const SliderGrid &grid = law.sweepGains;
-    if (!fault && grid.step != 0
-        && !(grid.step > 0 && grid.first <= grid.last && law.gainScale.contains(grid.first)
-             && law.gainScale.contains(grid.last)))
-        return "has sweepGains not from first to last by a positive step on its gain slider";
-    return fault;
-}
-
 constexpr const char *parameterFault(const TargetParameter &parameter)
 {
     const char *fault = parameter.name
@@ -296,6 +268,59 @@ constexpr const char *targetFault(const TargetInfo &target)
         }
     }
     return nullptr;
+}
+
+// The first fault of a law's parameters, or null: as a target's, none named
+// as its gain, and each within -1000000 to 1000000, so that a sweep's axis
+// of it has slider positions (GridQuantities::lawParameter).
+constexpr const char *lawParametersFault(const LawInfo &law)
+{
+    if (law.parameterCount < 0 || law.parameterCount > MaxLawParameters)
+        return "has a parameter count outside 0 to 4";
+    for (int i = 0; i < law.parameterCount; ++i) {
+        const LawParameter &parameter = law.parameters[i];
+        if (const char *fault = parameterFault(parameter))
+            return fault;
+        if (sameText(parameter.name, law.gainName))
+            return "has a parameter named as its gain";
+        if (parameter.minimum < -MaxLawParameterSize || parameter.maximum > MaxLawParameterSize)
+            return "has a parameter beyond -1000000 to 1000000";
+        for (int other = 0; other < i; ++other) {
+            if (sameText(parameter.name, law.parameters[other].name))
+                return "has two parameters of one name";
+        }
+    }
+    return nullptr;
+}
+
+constexpr const char *lawFault(const LawInfo &law)
+{
+    const char *fault = nameFault(law.name);
+    if (!fault)
+        fault = textFault(law.title, false);
+    if (!fault)
+        fault = law.gainName ? columnFault(law.gainName, columnLength(law.gainName), 0)
+                             : "has no gain name";
+    if (!fault)
+        fault = textFault(law.gainTitle, false);
+    if (!fault)
+        fault = textFault(law.gainUnit, true);
+    if (!fault)
+        fault = textFault(law.description, true);
+    if (!fault)
+        fault = sliderFault(law.gainScale);
+    if (!fault)
+        fault = rateNamesFault(law.rateNames);
+    if (!fault && !onSlider(law.gainScale, law.startGain))
+        return "has a starting gain that is not a position of its gain slider";
+    const SliderGrid &grid = law.sweepGains;
+    if (!fault && grid.step != 0
+        && !(grid.step > 0 && grid.first <= grid.last && law.gainScale.contains(grid.first)
+             && law.gainScale.contains(grid.last)))
+        return "has sweepGains not from first to last by a positive step on its gain slider";
+    if (fault)
+        return fault;
+    return lawParametersFault(law);
 }
 
 // The first fault of the infos of T..., or null.

@@ -107,6 +107,14 @@ TargetParams defaultParams(const TargetInfo &target)
     return params;
 }
 
+LawParams defaultParams(const LawInfo &law)
+{
+    LawParams params;
+    for (int i = 0; i < law.parameterCount; ++i)
+        params.values[i] = law.parameters[i].defaultValue;
+    return params;
+}
+
 namespace Registry {
 
 int addLaws(const LawInfo *added, int count)

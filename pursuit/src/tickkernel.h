@@ -344,8 +344,15 @@ Gains<V> gainsOf(const GuidanceParams &params, const EngagementParams &engagemen
     const double speed = engagement.values[ParameterId::InterceptorSpeed];
     const double divisor = speed > MinSpeedDivisor ? speed : MinSpeedDivisor;
     const double filter = engagement.values[ParameterId::Filter];
-    return {V::set1(params.gain), V::set1(params.turnSpeed), V::set1(divisor),
-            V::set1(1.0 + filter), filter != 0};
+    Gains<V> gains;
+    gains.gain = V::set1(params.gain);
+    gains.turnSpeed = V::set1(params.turnSpeed);
+    gains.speedDivisor = V::set1(divisor);
+    gains.filterDivisor = V::set1(1.0 + filter);
+    gains.filtered = filter != 0;
+    for (int i = 0; i < MaxLawParameters; ++i)
+        gains.parameters[i] = V::set1(params.law.values[i]);
+    return gains;
 }
 
 } // namespace Pursuit::Kernel

@@ -3,7 +3,6 @@
 #include "runlock.h"
 
 #include "argumenttext.h"
-#include "pluginoption.h"
 #include "sweepoptionparser.h"
 #include "traceoptionparser.h"
 
@@ -48,10 +47,7 @@ void parseOrRefuse(Parser &parser, const QStringList &arguments)
 
 void loadPlugins(const std::vector<std::string> &arguments)
 {
-    std::vector<std::string> files;
-    for (const QString &file : Tool::PluginOption::files(textOf(arguments)))
-        files.push_back(Tool::ArgumentText::encode(file).toStdString());
-    Binding::loadPlugins(files, "plugins");
+    Binding::loadPlugins(textOf(arguments));
 }
 
 Trace::TraceOptions traceOptions(const std::vector<std::string> &arguments)

@@ -8,6 +8,8 @@
 
 #include <pybind11/stl.h>
 
+#include <QStringList>
+
 #include <string>
 
 namespace py = pybind11;
@@ -109,7 +111,8 @@ py::list parameterList()
 // the programs' message as ValueError; it waits for the runs in flight.
 void loadPlugin(const std::string &path)
 {
-    loadPlugins({path}, "path");
+    loadPlugins({QStringLiteral("interception-sweep"), QStringLiteral("--plugin"),
+                 QString::fromStdString(path)});
 }
 
 // The registries are read while no plugin loads.

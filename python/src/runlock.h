@@ -1,8 +1,7 @@
 #ifndef RUNLOCK_H
 #define RUNLOCK_H
 
-#include <string>
-#include <vector>
+#include <QStringList>
 
 namespace Binding {
 
@@ -28,13 +27,11 @@ private:
     Use m_use;
 };
 
-// Loads the plugins of the search path (INTERCEPTION_BENCH_PLUGIN_PATH), then
-// `files` (paths as the file system's bytes), as the programs load theirs
-// before anything else, holding the lock for a load; takes no lock where
-// there is nothing to load. Throws pybind11::value_error with the loader's
-// message after `keyword` ("plugins: /tmp/x.so: no such file"), and loads
-// nothing more.
-void loadPlugins(const std::vector<std::string> &files, const std::string &keyword);
+// Loads the plugins of the search path (INTERCEPTION_BENCH_PLUGIN_PATH) and
+// those that `arguments` (a program's command line) names with --plugin, as
+// the programs do, holding the lock for a load; takes no lock where there is
+// nothing to load. Throws pybind11::value_error with the programs' message.
+void loadPlugins(const QStringList &arguments);
 
 } // namespace Binding
 

@@ -16,6 +16,7 @@ namespace Tool {
 // The run layer's matchup and its grammar, as the programs name them.
 using Pursuit::Run::Matchup;
 namespace LawText = Pursuit::Run::LawText;
+namespace LawSpec = Pursuit::Run::LawSpec;
 namespace TargetSpec = Pursuit::Run::TargetSpec;
 using Pursuit::Run::MaxEngagementsPerCell;
 

@@ -63,9 +63,15 @@ QByteArray originSuffix(const Pursuit::PluginOrigin *origin)
     return origin ? OriginMark + QByteArray::fromStdString(origin->digest) : QByteArray();
 }
 
-QByteArray lawToken(const Pursuit::LawInfo &law)
+// The law with its parameters, if it has any, its name marked with the
+// plugin's digest: "deviated@3fa4...:offset=2"; a law without parameters by
+// its name alone, as every version wrote it.
+QByteArray lawToken(const Tool::Matchup &matchup)
 {
-    return law.name + originSuffix(Pursuit::lawOrigin(law.id));
+    const QByteArray written = QByteArray::fromStdString(matchup.lawSpec());
+    const qsizetype nameEnd = qstrlen(matchup.law->name);
+    return written.left(nameEnd) + originSuffix(Pursuit::lawOrigin(matchup.law->id))
+            + written.mid(nameEnd);
 }
 
 // The target with its parameters, its name marked as lawToken() marks a
@@ -411,21 +417,25 @@ std::optional<GridAxis> readAxis(LineReader &reader, const Tool::Quantity &quant
     return axisOf(reader, quantity, *text, key);
 }
 
-// The engagement parameters of an axes or settings line (parametersLine):
-// at least one, each a parameter this program knows, none twice.
-std::optional<std::vector<GridAxis>> parameterAxesOf(LineReader &reader, const QByteArray *text)
+// The engagement parameters of an axes or settings line (parametersLine),
+// and those of `law` (null: none): at least one, each a parameter this
+// program knows, none twice.
+std::optional<std::vector<GridAxis>> parameterAxesOf(LineReader &reader, const QByteArray *text,
+                                                     const Pursuit::LawInfo *law)
 {
     if (!text)
         return std::nullopt;
     std::vector<GridAxis> axes;
     for (const QByteArray &item : text->split(' ')) {
         const qsizetype equals = item.indexOf('=');
+        const Tool::Quantity *named =
+                equals < 0 || !law ? nullptr : Quantities::named(QString::fromLatin1(item.left(equals)), *law);
         const Pursuit::EngagementParameterInfo *info =
                 equals < 0 ? nullptr
                            : Pursuit::findEngagementParameter(item.left(equals).toStdString());
-        if (!info)
+        if (!info && !(named && named->isParameter()))
             return reader.fail("names an engagement parameter this program does not know");
-        const Tool::Quantity &quantity = Quantities::parameter(*info);
+        const Tool::Quantity &quantity = info ? Quantities::parameter(*info) : *named;
         for (const GridAxis &axis : axes) {
             if (&axis.quantity() == &quantity)
                 return reader.fail("names an engagement parameter twice");
@@ -440,10 +450,11 @@ std::optional<std::vector<GridAxis>> parameterAxesOf(LineReader &reader, const Q
 }
 
 // Format 3's axes of engagement parameters.
-std::optional<std::vector<GridAxis>> readParameterAxes(LineReader &reader)
+std::optional<std::vector<GridAxis>> readParameterAxes(LineReader &reader,
+                                                       const Pursuit::LawInfo *law)
 {
     const std::optional<QByteArray> text = reader.value(AxesKey);
-    return parameterAxesOf(reader, text ? &*text : nullptr);
+    return parameterAxesOf(reader, text ? &*text : nullptr, law);
 }
 
 std::optional<double> readMiss(LineReader &reader, QByteArrayView text)
@@ -633,13 +644,14 @@ QByteArray matchupRunLines(const Comparison &run, const QByteArray &format)
         const Tool::Matchup &matchup = first.matchup();
         if (matchup.isStandard() && format == FormatTwo)
             return FormatOne + '\n' + kind + gridAxes(first.grid());
-        return format + '\n' + kind + "law " + lawToken(*matchup.law) + '\n' + "target "
+        return format + '\n' + kind + "law " + lawToken(matchup) + '\n' + "target "
                 + targetToken(matchup) + '\n' + gridAxes(first.grid());
     }
     QByteArray text = format + '\n' + "kind compare\n" + "laws";
     const std::vector<const Pursuit::LawInfo *> laws = run.laws();
-    for (const Pursuit::LawInfo *law : laws)
-        text += ' ' + lawToken(*law);
+    // Every law's sections share its parameters: the first of them names it.
+    for (std::size_t l = 0; l < laws.size(); ++l)
+        text += ' ' + lawToken(run.sections()[l * run.targets().size()].matchup());
     text += '\n';
     for (std::size_t l = 0; l < laws.size(); ++l) {
         const GridAxis &gains = run.gains(int(l));
@@ -748,7 +760,7 @@ std::optional<std::vector<Grid>> readGrid(LineReader &reader, const QByteArray &
         return std::nullopt;
     std::vector<GridAxis> parameters;
     if (withParameters) {
-        std::optional<std::vector<GridAxis>> axes = readParameterAxes(reader);
+        std::optional<std::vector<GridAxis>> axes = readParameterAxes(reader, matchup.law);
         if (!axes)
             return std::nullopt;
         parameters = std::move(*axes);
@@ -774,24 +786,32 @@ std::optional<std::vector<Grid>> readGrid(LineReader &reader, const QByteArray &
                      : Grid::gains(*gains, *turnSpeeds, matchup, parameters)};
 }
 
-// A law by its token; a plugin's only from a plugin file of the same digest.
-std::optional<const Pursuit::LawInfo *> readLaw(LineReader &reader, const QByteArray &token)
+// A law by its token, then its parameters; a plugin's only from a plugin
+// file of the same digest.
+std::optional<Tool::LawSpec::Law> readLaw(LineReader &reader, const QByteArray &token)
 {
-    const MarkedName marked(token);
-    const Checked<const Pursuit::LawInfo *> law =
+    const qsizetype colon = token.indexOf(':');
+    const qsizetype nameEnd = colon < 0 ? token.size() : colon;
+    const MarkedName marked(token.left(nameEnd));
+    const Checked<const Pursuit::LawInfo *> known =
             Tool::LawText::parse(QString::fromLatin1(marked.name).toStdString());
-    if (!law && marked.digest)
+    if (!known && marked.digest)
         return reader.fail(marked.unknown("law"));
-    if (!law)
+    if (!known)
         return reader.fail("names a law this program does not know");
+    const Checked<Tool::LawSpec::Law> law =
+            Tool::LawSpec::parse(QString::fromLatin1(marked.name + token.mid(nameEnd)).toStdString());
+    if (!law)
+        return reader.fail("names the law " + Tool::MessageText::quoted(QString::fromLatin1(marked.name)).toUtf8()
+                           + " with parameters it cannot take");
     if (const std::optional<QByteArray> problem =
-                marked.mismatch("law", Pursuit::lawOrigin((*law)->id)))
+                marked.mismatch("law", Pursuit::lawOrigin(law->law->id)))
         return reader.fail(*problem);
     return *law;
 }
 
 // A target by its token, marked as a law's, then its parameters.
-std::optional<Tool::Matchup> readTarget(LineReader &reader, const Pursuit::LawInfo *law,
+std::optional<Tool::Matchup> readTarget(LineReader &reader, const Tool::LawSpec::Law &law,
                                         const QByteArray &token)
 {
     const qsizetype colon = token.indexOf(':');
@@ -807,7 +827,7 @@ std::optional<Tool::Matchup> readTarget(LineReader &reader, const Pursuit::LawIn
     if (const std::optional<QByteArray> problem =
                 marked.mismatch("target", Pursuit::targetOrigin(target->target->id)))
         return reader.fail(*problem);
-    return Tool::Matchup{law, target->target, target->params};
+    return Tool::Matchup{law.law, target->target, target->params, law.params};
 }
 
 // Format 2's sweep or envelope: the law's and the target's lines, then the
@@ -819,7 +839,7 @@ std::optional<std::vector<Grid>> readMatchupGrid(LineReader &reader, const QByte
     const std::optional<QByteArray> spec = reader.value("target");
     if (!reader.problem().isEmpty())
         return std::nullopt;
-    const std::optional<const Pursuit::LawInfo *> law = readLaw(reader, *lawName);
+    const std::optional<Tool::LawSpec::Law> law = readLaw(reader, *lawName);
     if (!law)
         return std::nullopt;
     const std::optional<Tool::Matchup> matchup = readTarget(reader, *law, *spec);
@@ -831,17 +851,18 @@ std::optional<std::vector<Grid>> readMatchupGrid(LineReader &reader, const QByte
 // Format 4's parameters of a comparison: the one it runs over where the
 // axes' line names one, and those its settings' line fixes, each at one
 // value and none the one it runs over.
-std::optional<std::vector<GridAxis>> readSettings(LineReader &reader,
+std::optional<std::vector<GridAxis>> readSettings(LineReader &reader, const Pursuit::LawInfo *law,
                                                   std::optional<std::vector<GridAxis>> &axes)
 {
     const std::optional<QByteArray> axesText = reader.optionalValue(AxesKey);
     if (axesText) {
-        axes = parameterAxesOf(reader, &*axesText);
+        axes = parameterAxesOf(reader, &*axesText, law);
         if (!axes)
             return std::nullopt;
     }
     const std::optional<QByteArray> text = reader.value(SettingsKey);
-    std::optional<std::vector<GridAxis>> settings = parameterAxesOf(reader, text ? &*text : nullptr);
+    std::optional<std::vector<GridAxis>> settings =
+            parameterAxesOf(reader, text ? &*text : nullptr, law);
     if (!settings)
         return std::nullopt;
     for (const GridAxis &setting : *settings) {
@@ -865,18 +886,22 @@ std::optional<std::vector<Grid>> readComparison(LineReader &reader, bool withPar
     const std::optional<QByteArray> lawNames = reader.value("laws");
     if (!lawNames)
         return std::nullopt;
-    std::vector<const Pursuit::LawInfo *> laws;
+    std::vector<Tool::LawSpec::Law> laws;
     for (const QByteArray &name : lawNames->split(' ')) {
-        const std::optional<const Pursuit::LawInfo *> law = readLaw(reader, name);
+        const std::optional<Tool::LawSpec::Law> law = readLaw(reader, name);
         if (!law)
             return std::nullopt;
-        if (std::find(laws.begin(), laws.end(), *law) != laws.end())
-            return reader.fail("names a law twice");
+        for (const Tool::LawSpec::Law &seen : laws) {
+            if (seen.law == law->law)
+                return reader.fail("names a law twice");
+        }
         laws.push_back(*law);
     }
+    // A law's parameter varies only where one law is compared.
+    const Pursuit::LawInfo *parameterLaw = laws.size() == 1 ? laws.front().law : nullptr;
     std::vector<GridAxis> gains;
-    for (const Pursuit::LawInfo *law : laws) {
-        const std::optional<GridAxis> axis = readAxis(reader, Quantities::gain(*law));
+    for (const Tool::LawSpec::Law &law : laws) {
+        const std::optional<GridAxis> axis = readAxis(reader, Quantities::gain(*law.law));
         if (!axis)
             return std::nullopt;
         gains.push_back(*axis);
@@ -907,12 +932,12 @@ std::optional<std::vector<Grid>> readComparison(LineReader &reader, bool withPar
     std::optional<std::vector<GridAxis>> axes;
     std::vector<GridAxis> settings;
     if (withSettings) {
-        std::optional<std::vector<GridAxis>> fixed = readSettings(reader, axes);
+        std::optional<std::vector<GridAxis>> fixed = readSettings(reader, parameterLaw, axes);
         if (!fixed)
             return std::nullopt;
         settings = std::move(*fixed);
     } else if (withParameters) {
-        axes = readParameterAxes(reader);
+        axes = readParameterAxes(reader, parameterLaw);
         if (!axes)
             return std::nullopt;
     }
@@ -930,7 +955,8 @@ std::optional<std::vector<Grid>> readComparison(LineReader &reader, bool withPar
     std::vector<Grid> grids;
     for (std::size_t l = 0; l < laws.size(); ++l) {
         for (const Tool::Matchup &target : targets) {
-            const Tool::Matchup matchup{laws[l], target.target, target.params};
+            const Tool::Matchup matchup{laws[l].law, target.target, target.params,
+                                        laws[l].params};
             grids.push_back(Grid::create(gains[l], *over, settings,
                                          Pursuit::StreamKey::SweepCell, matchup));
         }

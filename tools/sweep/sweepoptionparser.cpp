@@ -52,10 +52,12 @@ SweepOptionParser::SweepOptionParser()
              QStringLiteral("Show this help and exit.")),
       m_version(QStringLiteral("version"), QStringLiteral("Show the program's version and exit.")),
       m_law(QStringLiteral("law"),
-            QStringLiteral("The guidance law: %1 (default %2). With --compare, the laws to "
-                           "compare, separated by commas (default all).")
+            QStringLiteral("The guidance law: %1 (default %2), with its parameters, if it has "
+                           "any, after a colon, e.g. NAME:param=value. With --compare, the "
+                           "laws to compare: names separated by commas, or the option once "
+                           "per law (default all, at their defaults).")
                     .arg(QString::fromStdString(Tool::LawText::names()), QLatin1String(Matchup::standardLaw().name)),
-            QStringLiteral("name")),
+            QStringLiteral("name[:param=value,...]")),
       m_target(QStringLiteral("target"),
                QStringLiteral("How P moves: %1 (default %2), with parameters after a colon, "
                               "e.g. weave:amplitude=3,period=90. With --compare, the targets "
@@ -217,18 +219,24 @@ bool SweepOptionParser::readOptions()
             && readOutputs() && readHeatmapAxes() && readShard();
 }
 
-// Names separated by commas, in any number of --law options; no law twice.
+// A law with parameters per --law option, or names separated by commas, in
+// any number of --law options; no law twice.
 bool SweepOptionParser::readLaws()
 {
     for (const QString &value : m_parser.values(m_law)) {
-        for (const QString &name : value.split(QLatin1Char(','))) {
-            const Tool::Checked<const Pursuit::LawInfo *> law = Tool::LawText::parse(Tool::ArgumentText::bytes(name));
+        const QStringList specs = value.contains(QLatin1Char(':'))
+                ? QStringList{value}
+                : value.split(QLatin1Char(','));
+        for (const QString &name : specs) {
+            const Tool::Checked<Tool::LawSpec::Law> law =
+                    Tool::LawSpec::parse(Tool::ArgumentText::bytes(name));
             if (!law)
                 return fail(m_law, QString::fromStdString(law.problem()));
-            if (std::find(m_options.laws.begin(), m_options.laws.end(), *law)
+            if (std::find(m_options.laws.begin(), m_options.laws.end(), law->law)
                 != m_options.laws.end())
                 return fail(m_law, QStringLiteral("%1 given twice").arg(MessageText::quoted(name)));
-            m_options.laws.push_back(*law);
+            m_options.laws.push_back(law->law);
+            m_options.lawParams.push_back(law->params);
         }
     }
     return true;
@@ -269,8 +277,11 @@ bool SweepOptionParser::readCompare()
             if (m_parser.isSet(*option))
                 return fail(*option, QStringLiteral("has no place beside --compare"));
         }
-        if (m_options.laws.empty())
+        if (m_options.laws.empty()) {
             m_options.laws = allLaws();
+            for (const Pursuit::LawInfo *law : m_options.laws)
+                m_options.lawParams.push_back(Pursuit::defaultParams(*law));
+        }
         if (m_options.targets.empty())
             m_options.targets = allTargets();
         m_options.engagements = SweepOptions::DefaultCompareEngagements;
@@ -292,8 +303,10 @@ bool SweepOptionParser::readCompare()
                     QStringLiteral("%1 names more than one target; --compare runs several")
                             .arg(MessageText::quoted(m_parser.values(m_target).join(','))));
     }
-    if (!m_options.laws.empty())
+    if (!m_options.laws.empty()) {
         m_options.matchup.law = m_options.laws.front();
+        m_options.matchup.lawParams = m_options.lawParams.front();
+    }
     if (!m_options.targets.empty()) {
         m_options.matchup.target = m_options.targets.front().target;
         m_options.matchup.params = m_options.targets.front().params;
@@ -370,7 +383,27 @@ bool SweepOptionParser::readParameterAxis(const QCommandLineOption &option, cons
     }
     const QString name = text.left(equals);
     const QString range = text.mid(equals + 1);
-    const Tool::Quantity *quantity = Quantities::named(name, *m_options.matchup.law);
+    // A law's parameter belongs to that law alone: a comparison takes it
+    // when it compares that one law.
+    const bool oneLaw = !m_options.compare || m_options.laws.size() == 1;
+    const Pursuit::LawInfo &law = m_options.compare && oneLaw ? *m_options.laws.front()
+                                                              : *m_options.matchup.law;
+    const Tool::Quantity *quantity = Quantities::named(name, law);
+    if (!oneLaw && !quantity) {
+        for (const Pursuit::LawInfo *each : m_options.laws) {
+            for (int i = 0; i < each->parameterCount; ++i) {
+                if (name == QLatin1String(each->parameters[i].name)) {
+                    return fail(option, QStringLiteral("%1 is a parameter of the law %2, one of "
+                                                       "the %3 laws compared; a law's parameter "
+                                                       "varies with that law alone (--law %4)")
+                                                .arg(MessageText::quoted(name),
+                                                     MessageText::quoted(QLatin1String(each->name)))
+                                                .arg(m_options.laws.size())
+                                                .arg(QLatin1String(each->name)));
+                }
+            }
+        }
+    }
     // A comparison's laws each have gains of their own; beside it --param
     // fixes an engagement parameter only.
     const bool setting = m_options.compare && &option != &m_over;
@@ -389,6 +422,10 @@ bool SweepOptionParser::readParameterAxis(const QCommandLineOption &option, cons
             names.append(Quantities::turnSpeed().name);
         if (!m_options.compare)
             names.append(Quantities::gain(*m_options.matchup.law).name);
+        if (oneLaw) {
+            for (int i = 0; i < law.parameterCount; ++i)
+                names.append(QLatin1String(law.parameters[i].name));
+        }
         const QString kinds = setting ? QStringLiteral("an engagement parameter")
                 : m_options.compare
                 ? QStringLiteral("an engagement parameter or the turn speed")

@@ -51,7 +51,7 @@ std::vector<Matchup> SweepOptions::targetMatchups() const
 {
     std::vector<Matchup> matchups;
     for (const Tool::TargetSpec::Target &target : targets)
-        matchups.push_back(Matchup{laws.front(), target.target, target.params});
+        matchups.push_back(Matchup{laws.front(), target.target, target.params, lawParams.front()});
     return matchups;
 }
 
@@ -83,7 +83,7 @@ Comparison SweepOptions::comparison(quint64 seed) const
     std::vector<Tool::Grid> grids;
     for (std::size_t l = 0; l < laws.size(); ++l) {
         for (const Tool::TargetSpec::Target &target : targets) {
-            const Matchup matchup{laws[l], target.target, target.params};
+            const Matchup matchup{laws[l], target.target, target.params, lawParams[l]};
             grids.push_back(compareGrid(compareGains[l], matchup));
         }
     }

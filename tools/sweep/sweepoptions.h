@@ -61,6 +61,7 @@ struct SweepOptions
     // same order) against every target of `targets`.
     bool compare = false;
     std::vector<const Pursuit::LawInfo *> laws;
+    std::vector<Pursuit::LawParams> lawParams; // of each of `laws`, in the same order
     std::vector<GridAxis> compareGains;
     std::vector<Tool::TargetSpec::Target> targets;
     int engagements = DefaultEngagements; // per cell

@@ -27,7 +27,8 @@ namespace CellSliders {
 // starting height fixes both starts. A parameter is set by its id instead
 // (setParameter): here it changes nothing.
 void set(CellJob &job, CellRole role, double value);
-// Sets engagement parameter `id` of `job` to `value`.
+// Sets engagement parameter `id` of `job` to `value`; from
+// MaxEngagementParameters on, the law's parameter id - MaxEngagementParameters.
 void setParameter(CellJob &job, int id, double value);
 // The same at `position` of `scale`: the value the slider yields there.
 void setAt(CellJob &job, CellRole role, const SliderScale &scale, int position);

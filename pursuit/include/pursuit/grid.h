@@ -26,7 +26,8 @@ class Grid
 {
 public:
     Grid(std::vector<GridAxis> axes, std::vector<GridAxis> settings, StreamKey::Domain domain,
-         int law = LeadLawId, int target = DriftTargetId, TargetParams targetParams = {});
+         int law = LeadLawId, int target = DriftTargetId, TargetParams targetParams = {},
+         LawParams lawParams = {});
 
     const std::vector<GridAxis> &axes() const { return m_axes; }
     const std::vector<GridAxis> &settings() const { return m_settings; }
@@ -34,6 +35,8 @@ public:
     int law() const { return m_law; }
     int target() const { return m_target; }
     const TargetParams &targetParams() const { return m_targetParams; }
+    // The law's parameters of every cell, but for those an axis or a setting gives.
+    const LawParams &lawParams() const { return m_lawParams; }
     // The axis or setting of `quantity`, if the grid has one.
     const GridAxis *find(const GridQuantity &quantity) const;
     // The axis or setting of `role` (not a parameter's), if the grid has one.
@@ -62,6 +65,7 @@ private:
     int m_law;
     int m_target;
     TargetParams m_targetParams;
+    LawParams m_lawParams;
 };
 
 } // namespace Pursuit

@@ -27,7 +27,9 @@ struct GridQuantity
     std::string description; // in messages: "tracking coefficient the slider can take"
     SliderScale scale;
     CellRole role;
-    int parameter = -1;      // with CellRole::Parameter: the parameter's id
+    // With CellRole::Parameter: the engagement parameter's id, or for a law's
+    // parameter MaxEngagementParameters + its index (CellSliders::setParameter).
+    int parameter = -1;
     bool downwards = false;  // grows downwards in the scene: drawn from the top
 
     // "Turn speed (degrees per tick)", or the title alone without a unit.
@@ -55,8 +57,14 @@ const GridQuantity &targetStartHeight();
 const GridQuantity &interceptorStartHeight();
 // An engagement parameter of the registry.
 const GridQuantity &parameter(const EngagementParameterInfo &info);
+// Parameter `index` of `law` (LawInfo::parameters): whole numbers on a
+// slider of divisor 1, others of the finest divisor of 1000, 100, 10 and 1
+// whose positions fit an axis, from its minimum to its maximum. Levels of it share their streams as an
+// engagement parameter's do.
+const GridQuantity &lawParameter(const LawInfo &law, int index);
 // The quantity that a command line names `name` in a grid of `law`: an
-// engagement parameter, the turn speed or the law's gain; null for none.
+// engagement parameter, the turn speed, the law's gain or one of the law's
+// parameters; null for none.
 const GridQuantity *named(std::string_view name, const LawInfo &law);
 } // namespace GridQuantities
 

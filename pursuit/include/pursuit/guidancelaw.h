@@ -29,12 +29,23 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double RadiansPerDegree = Pi / 180;
 constexpr double DegreesPerRadian = 180 / Pi;
 
-// The tunable gains. X's base speed is an engagement parameter
-// (EngagementParams, interceptor_speed).
+// The most named parameters a law declares beside its gain (LawInfo).
+constexpr int MaxLawParameters = 4;
+
+// A law's named parameters, in the order its LawInfo lists them; unused
+// places stay 0.
+struct LawParams
+{
+    double values[MaxLawParameters] = {};
+};
+
+// The tunable gains and the law's own parameters. X's base speed is an
+// engagement parameter (EngagementParams, interceptor_speed).
 struct GuidanceParams
 {
     double gain = StartCoefficient;    // the law's gain: the lead law's tracking coefficient
     double turnSpeed = StartTurnSpeed; // largest change of heading per tick, degrees
+    LawParams law = {};                // the law's parameters (LawInfo::parameters)
 };
 
 // The floored remainder of a by 360: the value r with 0 <= r < 360 (or r == 360

@@ -19,7 +19,7 @@ constexpr const char *PluginPathVariable = "INTERCEPTION_BENCH_PLUGIN_PATH";
 
 // The version of the layout that plugins and the programs share
 // (pursuit/src/plugintable.h); a plugin built for another is refused.
-constexpr std::uint32_t PluginAbiVersion = 7;
+constexpr std::uint32_t PluginAbiVersion = 8;
 // The revision of the kernel that a plugin carries a copy of; bump it with
 // every change of the kernel's steps or draws, so that a plugin built
 // against another revision is refused instead of giving other bytes.

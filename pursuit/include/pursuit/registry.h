@@ -2,6 +2,7 @@
 #define PURSUIT_REGISTRY_H
 
 #include "pursuit/benchsettings.h"
+#include "pursuit/guidancelaw.h"
 
 #include <deque>
 #include <string_view>
@@ -17,6 +18,25 @@ struct SliderGrid
     int last;
     int step;
 };
+
+// One number a target motion or a law can be given ("weave:amplitude=3",
+// "NAME:param=2").
+struct TargetParameter
+{
+    const char *name;
+    double defaultValue;
+    double minimum;
+    double maximum;
+    bool whole;       // only whole numbers
+    const char *unit;
+    // What it sets, in the help's table: "the sine's amplitude".
+    const char *description = "";
+};
+
+// A law's parameter: the same as a target's, within -MaxLawParameterSize to
+// MaxLawParameterSize.
+using LawParameter = TargetParameter;
+constexpr double MaxLawParameterSize = 1000000;
 
 // A law's identity and its gain, the value its first slider sets: all that
 // the programs, their help and manual pages, the README's table and the
@@ -41,19 +61,11 @@ struct LawInfo
     // two, comma-separated ("p_velocity_x,p_velocity_y", "los_rate"); empty
     // when it takes none.
     const char *rateNames = "";
-};
-
-// One number a target motion can be given ("weave:amplitude=3").
-struct TargetParameter
-{
-    const char *name;
-    double defaultValue;
-    double minimum;
-    double maximum;
-    bool whole;       // only whole numbers
-    const char *unit;
-    // What it sets, in the help's table: "the sine's amplitude".
-    const char *description = "";
+    // Named numbers beside the gain ("NAME:param=2"), at most
+    // MaxLawParameters; the kernel hands their values to the law's steer in
+    // Gains::parameters, in this order.
+    int parameterCount = 0;
+    LawParameter parameters[MaxLawParameters] = {};
 };
 
 constexpr int MaxTargetParameters = 4;
@@ -88,6 +100,8 @@ const TargetInfo *findTarget(std::string_view name);
 const TargetInfo *targetInfo(int id);
 // The target's parameters at their defaults.
 TargetParams defaultParams(const TargetInfo &target);
+// The law's parameters at their defaults.
+LawParams defaultParams(const LawInfo &law);
 
 constexpr int LeadLawId = 0;
 constexpr int DriftTargetId = 0;

@@ -44,17 +44,76 @@ std::optional<double> decimal(std::string_view text)
     return value;
 }
 
-// "amplitude=3,period=90" or "amplitude 3, period 90": every parameter of
-// `target` with its value.
-std::string parameterList(const TargetInfo &target, const TargetParams &params,
+// "amplitude=3,period=90" or "amplitude 3, period 90": every one of `count`
+// parameters with its value.
+std::string parameterList(const TargetParameter *parameters, int count, const double *values,
                           const char *between, const char *separator)
 {
     std::string text;
-    for (int i = 0; i < target.parameterCount; ++i) {
-        text += (i > 0 ? separator : "") + std::string(target.parameters[i].name) + between
-                + TargetSpec::number(params.values[i]);
+    for (int i = 0; i < count; ++i) {
+        text += (i > 0 ? separator : "") + std::string(parameters[i].name) + between
+                + TargetSpec::number(values[i]);
     }
     return text;
+}
+
+std::string parameterList(const TargetInfo &target, const TargetParams &params,
+                          const char *between, const char *separator)
+{
+    return parameterList(target.parameters, target.parameterCount, params.values, between,
+                         separator);
+}
+
+bool sameValues(const double *a, const double *b, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// "amplitude=3,period=90" after the colon of `name`'s spec: the values of
+// `count` parameters set into `values`, the others left as they are; or
+// what is wrong with it.
+std::string readAssignments(std::string_view text, const std::string &name,
+                            const TargetParameter *parameters, int count, double *values)
+{
+    std::vector<std::string> parameterNames;
+    for (int i = 0; i < count; ++i)
+        parameterNames.emplace_back(parameters[i].name);
+    const std::string known = parameterNames.empty()
+            ? name + " takes none"
+            : name + " takes " + alternatives(parameterNames);
+    bool set[MaxTargetParameters > MaxLawParameters ? MaxTargetParameters : MaxLawParameters] = {};
+    for (const std::string_view assignment : splitText(text, ',')) {
+        const std::size_t equals = assignment.find('=');
+        if (equals == std::string_view::npos)
+            return quoted(assignment) + " is not NAME=VALUE (" + known + ")";
+        const std::string_view key = assignment.substr(0, equals);
+        int index = -1;
+        for (std::size_t i = 0; i < parameterNames.size() && index < 0; ++i) {
+            if (parameterNames[i] == key)
+                index = int(i);
+        }
+        if (index < 0)
+            return quoted(key) + " is not a parameter of " + name + " (" + known + ")";
+        if (set[index])
+            return quoted(key) + " given twice";
+        set[index] = true;
+        const TargetParameter &parameter = parameters[index];
+        const std::string_view valueText = assignment.substr(equals + 1);
+        const std::optional<double> value = decimal(valueText);
+        // A sign only where the parameter can be below zero ("-0" is no zero).
+        const bool hasSign = !valueText.empty() && valueText[0] == '-';
+        if (!value || (hasSign && parameter.minimum >= 0) || *value < parameter.minimum
+            || *value > parameter.maximum || (parameter.whole && *value != std::floor(*value))) {
+            return name + "'s " + std::string(key) + " " + quoted(valueText) + " is not "
+                    + TargetSpec::parameterRange(parameter);
+        }
+        values[index] = *value;
+    }
+    return {};
 }
 
 } // namespace
@@ -80,7 +139,37 @@ std::string Matchup::pairProblem(const LawInfo &law, const TargetInfo &target)
 
 bool Matchup::isStandard() const
 {
-    return law->id == LeadLawId && target->id == DriftTargetId && targetAtDefaults();
+    return law->id == LeadLawId && target->id == DriftTargetId && targetAtDefaults()
+            && lawAtDefaults();
+}
+
+bool Matchup::lawAtDefaults() const
+{
+    return sameValues(lawParams.values, defaultParams(*law).values, law->parameterCount);
+}
+
+std::string Matchup::lawSpec() const
+{
+    const std::string name = law->name;
+    if (law->parameterCount == 0)
+        return name;
+    return name + ":"
+            + parameterList(law->parameters, law->parameterCount, lawParams.values, "=", ",");
+}
+
+std::string Matchup::lawName() const
+{
+    return lawAtDefaults() ? std::string(law->name) : lawSpec();
+}
+
+std::string Matchup::lawTitle() const
+{
+    const std::string title = law->title;
+    if (lawAtDefaults())
+        return title;
+    return title + " ("
+            + parameterList(law->parameters, law->parameterCount, lawParams.values, " ", ", ")
+            + ")";
 }
 
 bool Matchup::targetAtDefaults() const
@@ -116,18 +205,14 @@ std::string Matchup::targetTitle() const
 
 std::string Matchup::title() const
 {
-    return std::string(law->title) + " against " + targetTitle();
+    return lawTitle() + " against " + targetTitle();
 }
 
 bool operator==(const Matchup &a, const Matchup &b)
 {
-    if (a.law->id != b.law->id || a.target->id != b.target->id)
-        return false;
-    for (int i = 0; i < a.target->parameterCount; ++i) {
-        if (a.params.values[i] != b.params.values[i])
-            return false;
-    }
-    return true;
+    return a.law->id == b.law->id && a.target->id == b.target->id
+            && sameValues(a.params.values, b.params.values, a.target->parameterCount)
+            && sameValues(a.lawParams.values, b.lawParams.values, a.law->parameterCount);
 }
 
 namespace LawText {
@@ -153,6 +238,27 @@ Checked<const LawInfo *> parse(std::string_view text)
 }
 
 } // namespace LawText
+
+namespace LawSpec {
+
+Checked<Law> parse(std::string_view text)
+{
+    const std::size_t colon = text.find(':');
+    const Checked<const LawInfo *> law = LawText::parse(text.substr(0, colon));
+    if (!law)
+        return Checked<Law>::refused(law);
+    Law found{*law, defaultParams(**law)};
+    if (colon == std::string_view::npos)
+        return found;
+    const std::string problem = readAssignments(text.substr(colon + 1), (*law)->name,
+                                                (*law)->parameters, (*law)->parameterCount,
+                                                found.params.values);
+    if (!problem.empty())
+        return Checked<Law>::refused(problem);
+    return found;
+}
+
+} // namespace LawSpec
 
 namespace TargetSpec {
 
@@ -202,40 +308,10 @@ Checked<Target> parse(std::string_view text)
     if (colon == std::string_view::npos)
         return found;
 
-    std::vector<std::string> parameterNames;
-    for (int i = 0; i < target->parameterCount; ++i)
-        parameterNames.emplace_back(target->parameters[i].name);
-    const std::string known = parameterNames.empty()
-            ? name + " takes none"
-            : name + " takes " + alternatives(parameterNames);
-    bool set[MaxTargetParameters] = {};
-    for (const std::string_view assignment : splitText(text.substr(colon + 1), ',')) {
-        const std::size_t equals = assignment.find('=');
-        if (equals == std::string_view::npos)
-            return refused(quoted(assignment) + " is not NAME=VALUE (" + known + ")");
-        const std::string_view key = assignment.substr(0, equals);
-        int index = -1;
-        for (std::size_t i = 0; i < parameterNames.size() && index < 0; ++i) {
-            if (parameterNames[i] == key)
-                index = int(i);
-        }
-        if (index < 0)
-            return refused(quoted(key) + " is not a parameter of " + name + " (" + known + ")");
-        if (set[index])
-            return refused(quoted(key) + " given twice");
-        set[index] = true;
-        const TargetParameter &parameter = target->parameters[index];
-        const std::string_view valueText = assignment.substr(equals + 1);
-        const std::optional<double> value = decimal(valueText);
-        // A sign only where the parameter can be below zero ("-0" is no zero).
-        const bool hasSign = !valueText.empty() && valueText[0] == '-';
-        if (!value || (hasSign && parameter.minimum >= 0) || *value < parameter.minimum
-            || *value > parameter.maximum || (parameter.whole && *value != std::floor(*value))) {
-            return refused(name + "'s " + std::string(key) + " " + quoted(valueText) + " is not "
-                           + parameterRange(parameter));
-        }
-        found.params.values[index] = *value;
-    }
+    const std::string problem = readAssignments(text.substr(colon + 1), name, target->parameters,
+                                                target->parameterCount, found.params.values);
+    if (!problem.empty())
+        return refused(problem);
     return found;
 }
 

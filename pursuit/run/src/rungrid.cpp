@@ -59,7 +59,7 @@ Grid::Grid(std::vector<GridAxis> axes, std::vector<GridAxis> settings, StreamKey
            Matchup matchup)
     : m_matchup(matchup),
       m_core(std::move(axes), std::move(settings), domain, matchup.law->id, matchup.target->id,
-             matchup.params)
+             matchup.params, matchup.lawParams)
 {
     assert(m_core.axes().size() >= 2);
 }

@@ -11,7 +11,7 @@
 namespace Pursuit::Run {
 
 // Which law flies X and how P moves: a law of the core, a target motion of
-// the core and that motion's parameters. Part of a run's identity: cells of
+// the core, that motion's parameters and the law's. Part of a run's identity: cells of
 // one matchup never mix with another's. The bench's own, the lead law
 // against the drift, is the standard one, which the programs name only
 // where asked.
@@ -20,6 +20,9 @@ struct Matchup
     const LawInfo *law = &standardLaw();
     const TargetInfo *target = &standardTarget();
     TargetParams params = defaultParams(standardTarget());
+    // The law's own parameters (LawInfo::parameters); a law without any
+    // has none to set.
+    LawParams lawParams = {};
 
     static const LawInfo &standardLaw();
     static const TargetInfo &standardTarget();
@@ -28,6 +31,8 @@ struct Matchup
     bool isStandard() const;
     // Whether every parameter of the target is at its default.
     bool targetAtDefaults() const;
+    // Whether every parameter of the law is at its default.
+    bool lawAtDefaults() const;
 
     // "weave:amplitude=3,period=90" with every parameter, each in the
     // shortest form that reads back to the same double: what a part file
@@ -37,6 +42,14 @@ struct Matchup
     std::string targetName() const;
     // "Weave" or "Weave (amplitude 3, period 90)", for titles.
     std::string targetTitle() const;
+    // The law as targetSpec() writes a target: "pn", or with every
+    // parameter of a law that has some, "name:param=2"; LawSpec::parse()
+    // reads it back.
+    std::string lawSpec() const;
+    // The law's name alone at its defaults, its spec otherwise.
+    std::string lawName() const;
+    // "Lead", or "Name (param 2)" off its defaults, for titles.
+    std::string lawTitle() const;
     // "Proportional navigation against Weave (amplitude 3, period 90)".
     std::string title() const;
 
@@ -56,6 +69,21 @@ std::string names();
 // loads with --plugin FILE or from a folder in ...".
 Checked<const LawInfo *> parse(std::string_view text);
 } // namespace LawText
+
+// A law as the command line and the part files write it: its name, then,
+// after a colon, any of its parameters as name=value separated by commas
+// ("name:param=2"), as a target spec sets a target's.
+namespace LawSpec {
+struct Law
+{
+    const LawInfo *law;
+    LawParams params;
+};
+// The law and its parameters, the rest at their defaults, or one phrase
+// saying what is wrong: LawText::parse()'s for an unknown name, the target
+// spec's for the parameters.
+Checked<Law> parse(std::string_view text);
+} // namespace LawSpec
 
 // A target motion as the command line and the part files write it: its name,
 // then, after a colon, any of its parameters as name=value separated by
