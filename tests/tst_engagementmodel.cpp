@@ -102,6 +102,8 @@ private slots:
     void escapeLastsAsTheTickCrosses();
     void stateStaysFinite_data();
     void stateStaysFinite();
+    void startGeometryPlacesX_data();
+    void startGeometryPlacesX();
 };
 
 // P measured = true P + sigma (r cos 2 pi u2, r sin 2 pi u2), r = sqrt(-2 ln(1 - u1)),
@@ -529,6 +531,78 @@ void TestEngagementModel::stateStaysFinite()
     }
     // The largest step is MaxBoost times X's speed: a bound on how far X got.
     QVERIFY(farthest < 1e9);
+}
+
+// X starts at (x_start_x, its drawn height), heading 180 + heading_error, on
+// the window's engagement and on the traced reference alike; then, with P
+// level with it and pure pursuit, the law turns it toward P by the turn
+// speed a tick (or not at all when it already points at P) and X steps 3
+// units along each new heading.
+void TestEngagementModel::startGeometryPlacesX_data()
+{
+    QTest::addColumn<double>("headingError");
+    QTest::addColumn<double>("startX");
+    QTest::addColumn<double>("turnPerTick"); // the heading's change each tick
+
+    QTest::newRow("due left, nearer P") << 0.0 << 300.0 << 0.0;
+    QTest::newRow("toward larger y: turns back") << 90.0 << 600.0 << -1.0;
+    QTest::newRow("toward smaller y: turns back") << -90.0 << 600.0 << 1.0;
+    QTest::newRow("nearly away from P") << 179.5 << 400.0 << -1.0;
+    QTest::newRow("a whole turn off") << 360.0 << 500.0 << 0.0;
+}
+
+void TestEngagementModel::startGeometryPlacesX()
+{
+    QFETCH(double, headingError);
+    QFETCH(double, startX);
+    QFETCH(double, turnPerTick);
+    const EngagementParams model = modelWith(
+            {{ParameterId::HeadingError, headingError}, {ParameterId::InterceptorStartX, startX}});
+    const double height = 0.5; // both drawn heights: 50 + 780 * 0.5 = 440
+    const double y = ResetMargin + (Scene.height - 2 * ResetMargin) * height;
+
+    ScriptedRandomSource random;
+    Engagement run(Scene, random, GuidanceParams{0.0, 1.0});
+    run.setEngagementParams(model);
+    random.u(height).u(height);
+    run.reset();
+    QCOMPARE(run.state().currentPosX.x, startX);
+    QCOMPARE(run.state().lastPosX.x, startX);
+    QCOMPARE(run.state().currentPosX.y, y);
+    QCOMPARE(run.state().angleX, StartHeading + headingError);
+
+    Vec2 x{startX, y};
+    double heading = StartHeading + headingError;
+    for (int tick = 1; tick <= 10; ++tick) {
+        random.step(0.5, 0);
+        const TickOutcome outcome = run.tick();
+        QVERIFY(!outcome.intercepted && !outcome.wrapped);
+        heading += turnPerTick;
+        const double radians = heading * RadiansPerDegree;
+        x = {x.x + 3 * std::cos(radians), x.y + 3 * std::sin(radians)};
+        QVERIFY2(near(std::remainder(run.state().angleX - heading, 360.0), 0),
+                 qPrintable(QStringLiteral("tick %1: heading %2, expected %3")
+                                    .arg(tick).arg(run.state().angleX, 0, 'g', 17).arg(heading)));
+        QVERIFY2(near(run.state().currentPosX.x, x.x) && near(run.state().currentPosX.y, x.y),
+                 qPrintable(QStringLiteral("tick %1: X at (%2, %3), expected (%4, %5)")
+                                    .arg(tick)
+                                    .arg(run.state().currentPosX.x, 0, 'g', 17)
+                                    .arg(run.state().currentPosX.y, 0, 'g', 17)
+                                    .arg(x.x, 0, 'g', 17)
+                                    .arg(x.y, 0, 'g', 17)));
+    }
+    QCOMPARE(random.pending(), 0);
+
+    // The engines' run places X alike, from a fixed start.
+    CellJob job = jobOf("lead", model, 0.0);
+    job.fixedStart = true;
+    job.targetStartY = 200;
+    job.interceptorStartY = 300;
+    const std::vector<TickRecord> records = trace(job, 0);
+    QVERIFY(!records.empty());
+    QCOMPARE(records.front().interceptor.x, startX);
+    QCOMPARE(records.front().interceptor.y, 300.0);
+    QCOMPARE(records.front().heading, StartHeading + headingError);
 }
 
 QTEST_APPLESS_MAIN(TestEngagementModel)

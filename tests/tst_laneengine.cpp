@@ -163,6 +163,12 @@ void TestLaneEngine::enginesAgree_data()
     QTest::newRow("over-leading, fast turn") << 2.0 << 10.0 << 64 << false << 0 << 0 << defaults;
     QTest::newRow("fewer engagements than lanes") << 1.2 << 3.5 << 3 << false << 0 << 0 << defaults;
     QTest::newRow("fixed start heights") << 0.75 << 2.0 << 64 << true << 0 << 0 << defaults;
+    // X starts mid-scene and turned off due left, drawn and fixed heights.
+    EngagementParams turned = defaults;
+    turned[ParameterId::HeadingError] = -35.5;
+    turned[ParameterId::InterceptorStartX] = 700;
+    QTest::newRow("start geometry moved") << 0.75 << 1.0 << 75 << false << 0 << 0 << turned;
+    QTest::newRow("start geometry moved, fixed heights") << 0.75 << 1.0 << 75 << true << 0 << 2 << turned;
     // Every element of the engagement model off its default: the seeker's
     // draws, history and filter and the airframe's lag on every lane width.
     EngagementParams model = defaults;
@@ -243,12 +249,7 @@ void TestLaneEngine::enginesAgree()
         run.setTarget(target, job.targetParams);
         run.setEngagementParams(job.engagement);
         if (fixedStart) {
-            RunState start = run.state();
-            start.currentPosP = start.lastPosP = {ResetTargetX, job.targetStartY};
-            start.currentPosX = start.lastPosX = {double(job.scene.width), job.interceptorStartY};
-            start.angleX = StartHeading;
-            run.setState(start);
-            run.startApproach();
+            run.placeAt(job.targetStartY, job.interceptorStartY);
         } else {
             run.reset();
         }

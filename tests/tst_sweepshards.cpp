@@ -153,6 +153,14 @@ void TestSweepShards::mergeEqualsSingleRun_data()
             << QStringList{"--envelope", "--heights", "100:700:300", "--axis", "lag=1", "-n",
                            "20"}
             << 2 << "miss-distance";
+    QTest::newRow("gains over the start heading, three shards")
+            << QStringList{"-c", "1", "-t", "1:7:3", "--axis", "heading_error=-60:60:60", "-n",
+                           "20"}
+            << 3 << "capture-rate";
+    QTest::newRow("gains over X's start x, two shards")
+            << QStringList{"-c", "0.5:1:0.5", "-t", "2", "--axis", "x_start_x=700:1200:500", "-n",
+                           "20"}
+            << 2 << "miss-distance";
     QTest::newRow("comparison over a parameter, three shards")
             << QStringList{"--compare", "--law", "lead,pn", "--target", "drift", "-t", "2",
                            "--over", "noise=0:4:2", "-n", "20"}

@@ -208,14 +208,16 @@ void TestTraceOptions::refused_data()
     QTest::newRow("unknown parameter")
             << QStringList{"--seed", "1", "--param", "speed=2"}
             << "--param: 'speed' is not an engagement parameter (target_speed, jitter_max, "
-               "interceptor_speed, boost_range, capture_radius, noise, bias, delay, filter or lag)";
+               "interceptor_speed, boost_range, capture_radius, noise, bias, delay, filter, lag, "
+               "heading_error or x_start_x)";
     QTest::newRow("parameter without a value")
             << QStringList{"--seed", "1", "--param", "noise"}
             << "--param: 'noise' is not NAME=VALUE, e.g. noise=2";
     QTest::newRow("parameter's name in capitals")
             << QStringList{"--seed", "1", "--param", "NOISE=2"}
             << "--param: 'NOISE' is not an engagement parameter (target_speed, jitter_max, "
-               "interceptor_speed, boost_range, capture_radius, noise, bias, delay, filter or lag)";
+               "interceptor_speed, boost_range, capture_radius, noise, bias, delay, filter, lag, "
+               "heading_error or x_start_x)";
     QTest::newRow("parameter beyond its scale")
             << QStringList{"--seed", "1", "--param", "noise=50.01"}
             << "--param: noise '50.01' is not a value it can take (0.00 to 50.00 in steps of "

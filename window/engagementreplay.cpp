@@ -40,12 +40,7 @@ void MovingPointWindow::startReplay(const Pursuit::CellJob &job, std::uint32_t i
 void MovingPointWindow::placeReplayStart(Pursuit::Engagement &run, const Pursuit::CellJob &job)
 {
     if (job.fixedStart) {
-        Pursuit::RunState start;
-        start.currentPosP = start.lastPosP = {Pursuit::ResetTargetX, job.targetStartY};
-        start.currentPosX = start.lastPosX = {double(job.scene.width), job.interceptorStartY};
-        start.angleX = Pursuit::StartHeading;
-        run.setState(start);
-        run.startApproach();
+        run.placeAt(job.targetStartY, job.interceptorStartY);
     } else {
         run.reset();
     }

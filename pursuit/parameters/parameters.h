@@ -13,6 +13,8 @@
 #include "seekerdelay.h"
 #include "seekerfilter.h"
 #include "airframelag.h"
+#include "headingerror.h"
+#include "interceptorstartx.h"
 
 // A build of the registry for a test may register trial parameters after
 // these (tests/registration/trialparameter.h): the file this names, and
@@ -38,6 +40,8 @@ using RegisteredParameters = ParameterList<
         , SeekerDelay
         , SeekerFilter
         , AirframeLag
+        , HeadingError
+        , InterceptorStartX
         PURSUIT_TRIAL_PARAMETER_LIST>;
 
 template<typename P>

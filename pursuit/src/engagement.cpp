@@ -144,8 +144,13 @@ void Engagement::reset()
     double targetY = 0;
     double interceptorY = 0;
     Kernel::resetHeights<Lane>(draws, m_scene.height, targetY, interceptorY);
+    placeAt(targetY, interceptorY);
+}
+
+void Engagement::placeAt(double targetY, double interceptorY)
+{
     Kernel::Points<Lane> s = pointsOf(m_state, 0);
-    Kernel::placePoints<Lane>(s, true, m_scene.width, targetY, interceptorY);
+    Kernel::placePoints<Lane>(s, true, Kernel::modelOf<Lane>(m_engagement), targetY, interceptorY);
     m_state = stateOf(s);
     startApproach();
 }
@@ -164,8 +169,9 @@ TargetAdvance Engagement::advanceTarget()
     m_state = stateOf(s);
     const Vec2 stepped{steppedX, m_state.currentPosP.y};
     if (wrapped) {
-        m_state.currentPosX = {double(m_scene.width), m_scene.height * m_random.uniform()};
-        m_state.angleX = StartHeading;
+        const Kernel::Model<Lane> model = Kernel::modelOf<Lane>(m_engagement);
+        m_state.currentPosX = {model.interceptorStartX, m_scene.height * m_random.uniform()};
+        m_state.angleX = model.startHeading;
         startApproach();
     }
     return {m_state.lastPosP, m_state.currentPosP, stepped, wrapped};
@@ -190,9 +196,10 @@ InterceptorAdvance Engagement::advanceInterceptor()
     advance.from = m_state.lastPosX;
     advance.to = m_state.currentPosX;
     if (advance.intercepted) {
-        m_state.currentPosX = {double(m_scene.width), m_scene.height * m_random.uniform()};
+        const Kernel::Model<Lane> model = Kernel::modelOf<Lane>(m_engagement);
+        m_state.currentPosX = {model.interceptorStartX, m_scene.height * m_random.uniform()};
         m_state.lastPosX = m_state.currentPosX;
-        m_state.angleX = StartHeading;
+        m_state.angleX = model.startHeading;
         m_state.currentPosP = m_state.lastPosP = {TargetRestartX, TargetRestartY};
         startApproach();
     }

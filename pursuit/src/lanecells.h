@@ -211,7 +211,7 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
         D interceptorY = V::set1(job.interceptorStartY);
         if (!job.fixedStart)
             resetHeights<V>(draws, job.scene.height, targetY, interceptorY);
-        placePoints<V>(s, lanes, width, targetY, interceptorY);
+        placePoints<V>(s, lanes, model, targetY, interceptorY);
         startApproach<V>(s, approach, lanes, model, draws);
         closest = V::select(lanes, infinity, closest);
         if constexpr (Observed) {

@@ -78,6 +78,8 @@ struct Model
     int delay;                      // ticks
     bool lagged;
     typename V::D lagDivisor;       // 1 + the airframe's time constant
+    typename V::D interceptorStartX; // where X starts an approach
+    typename V::D startHeading;      // X's heading as it starts: StartHeading + the error
 };
 
 template<typename V>
@@ -100,22 +102,25 @@ Model<V> modelOf(const EngagementParams &params)
     const double lag = params.values[ParameterId::Lag];
     model.lagged = lag != 0;
     model.lagDivisor = V::set1(1.0 + lag);
+    model.interceptorStartX = V::set1(params.values[ParameterId::InterceptorStartX]);
+    model.startHeading = V::set1(StartHeading + params.values[ParameterId::HeadingError]);
     return model;
 }
 
-// Both points placed in `lanes`: P at (ResetTargetX, targetY), X at
-// (width, interceptorY), each last position equal to the current one,
-// heading StartHeading.
+// Both points placed in `lanes`: P at (ResetTargetX, targetY), X at the
+// model's start x (the right edge by default) and interceptorY, each last
+// position equal to the current one, heading StartHeading plus the model's
+// heading error.
 template<typename V>
-void placePoints(Points<V> &s, typename V::M lanes, typename V::D width, typename V::D targetY,
+void placePoints(Points<V> &s, typename V::M lanes, const Model<V> &model, typename V::D targetY,
                  typename V::D interceptorY)
 {
     const typename V::D startX = V::set1(ResetTargetX);
     s.px = s.lastPx = V::select(lanes, startX, s.px);
     s.py = s.lastPy = V::select(lanes, targetY, s.py);
-    s.xx = s.lastXx = V::select(lanes, width, s.xx);
+    s.xx = s.lastXx = V::select(lanes, model.interceptorStartX, s.xx);
     s.xy = s.lastXy = V::select(lanes, interceptorY, s.xy);
-    s.heading = V::select(lanes, V::set1(StartHeading), s.heading);
+    s.heading = V::select(lanes, model.startHeading, s.heading);
 }
 
 // The reset's two heights, uniform on [ResetMargin, height - ResetMargin),

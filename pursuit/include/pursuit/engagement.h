@@ -71,16 +71,20 @@ public:
 
     // Re-places both points as the reset button does and starts an approach.
     void reset();
+    // Places both points as the reset does, at these heights instead of
+    // drawn ones (a fixed start), and starts an approach.
+    void placeAt(double targetY, double interceptorY);
     // P's step (x + P's speed, y + the target's vertical step) and the
     // seeker's measurement of it. Past the right edge P wraps to x = 0 and X
-    // restarts on the right edge at a height uniform on [0, height), heading
-    // StartHeading; X's last position is left as it was. A wrap starts a new
-    // approach.
+    // restarts at its start x (the right edge by default) at a height uniform
+    // on [0, height), at its start heading; X's last position is left as it
+    // was. A wrap starts a new approach.
     TargetAdvance advanceTarget();
     // X's step under the law, steered by what the seeker measured; capture is
-    // judged on the true distance. On a capture both points restart: X on the
-    // right edge at a height uniform on [0, height), heading StartHeading,
-    // and P at (TargetRestartX, TargetRestartY); a new approach starts.
+    // judged on the true distance. On a capture both points restart: X at its
+    // start x (the right edge by default) at a height uniform on [0, height),
+    // at its start heading, and P at (TargetRestartX, TargetRestartY); a new
+    // approach starts.
     InterceptorAdvance advanceInterceptor();
     // Both halves, one frame tick.
     TickOutcome tick();

@@ -60,6 +60,8 @@ inline constexpr int Bias = Kernel::parameterIndex<Kernel::SeekerBias>;
 inline constexpr int Delay = Kernel::parameterIndex<Kernel::SeekerDelay>;
 inline constexpr int Filter = Kernel::parameterIndex<Kernel::SeekerFilter>;
 inline constexpr int Lag = Kernel::parameterIndex<Kernel::AirframeLag>;
+inline constexpr int HeadingError = Kernel::parameterIndex<Kernel::HeadingError>;
+inline constexpr int InterceptorStartX = Kernel::parameterIndex<Kernel::InterceptorStartX>;
 } // namespace ParameterId
 
 } // namespace Pursuit

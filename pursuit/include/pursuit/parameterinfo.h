@@ -13,7 +13,7 @@ namespace Pursuit {
 // says: the programs take what they show of a part from it (the trace's
 // seeker columns, whether the seeker is ideal), never from a list of names.
 enum class ParameterGroup : int {
-    Geometry, // distances of the scene that capture and the boost go by
+    Geometry, // distances of the scene that capture and the boost go by, and X's start
     Target,   // how P moves
     Seeker,   // what X's seeker and its filter make of P: at their defaults, P exactly
     Airframe, // how X moves and turns

@@ -23,7 +23,7 @@ constexpr std::uint32_t PluginAbiVersion = 8;
 // The revision of the kernel that a plugin carries a copy of; bump it with
 // every change of the kernel's steps or draws, so that a plugin built
 // against another revision is refused instead of giving other bytes.
-constexpr std::uint32_t PluginKernelRevision = 4;
+constexpr std::uint32_t PluginKernelRevision = 5;
 // The room of the window's one-lane engagement for what a law, a target, the
 // seeker and the airframe remember within an approach, in bytes: the
 // seeker's history takes 528 of them, a law and a target share the rest. A
