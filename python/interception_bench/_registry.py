@@ -6,7 +6,6 @@ from __future__ import annotations
 import os
 
 from . import _core
-from ._options import OptionList, keywords_in_errors
 
 __all__ = ["laws", "targets", "parameters", "load_plugin"]
 
@@ -82,7 +81,4 @@ def load_plugin(path: str | os.PathLike) -> None:
     """
     if not isinstance(path, (str, os.PathLike)):
         raise TypeError(f"path: expected a path, got {type(path).__name__}")
-    options = OptionList("interception-sweep")
-    options.declare("path", option="plugin")
-    with keywords_in_errors(options):
-        _core.load_plugin(os.fspath(path))
+    _core.load_plugin(os.fsencode(path))

@@ -1,53 +1,30 @@
 """Runs over a grid, as interception-sweep runs them: sweeps of a law's gains
 against the turn speeds, envelopes over the starting heights, comparisons of
-laws and targets. Each goes through the program's option parser and its
-runner, on the chosen engine and threads with the GIL released, and comes
-back as the table of the program's CSV."""
+laws and targets. The core reads each keyword with the programs' grammar
+and limits, runs the cells on the chosen engine and threads with the GIL
+released, and keeps the result, whose columns the table takes without a
+copy and whose CSV to_csv() writes."""
 
 from __future__ import annotations
 
 from collections.abc import Callable
 
 from . import _core
-from ._options import OptionList, keywords_in_errors
-from ._table import parse_csv, to_csv
+from ._table import make_table, to_csv
 
 __all__ = ["sweep", "envelope", "compare", "to_csv"]
-
-PROGRAM = "interception-sweep"
 
 Progress = Callable[[int, int], object]
 
 
-def _add_common(options: OptionList, engagements, seed, engine, threads, plugins) -> None:
-    options.number("engagements", engagements, integral=True)
-    options.number("seed", seed, integral=True)
-    options.text("engine", engine)
-    options.number("threads", threads, integral=True)
-    options.repeated("plugins", plugins, option="plugin", paths=True)
-
-
-def _add_params(options: OptionList, params, axes, ranges: bool = True) -> None:
-    """params= as --param NAME=VALUE|RANGE, or axes= as --axis, its former
-    name, which the program takes alike; not both."""
-    if params is not None and axes is not None:
-        raise TypeError("params, axes: axes= is params= by its former name; give one of them")
-    options.declare("params", "param")
-    options.declare("axes", "axis")
-    if axes is not None:
-        options.assignments("axes", axes, option="axis", ranges=ranges)
-    else:
-        options.assignments("params", params, option="param", ranges=ranges)
-
-
-def _run(options: OptionList, progress: Progress | None):
-    if progress is not None and not callable(progress):
-        raise TypeError(f"progress: expected a callable progress(done, total), got "
-                        f"{type(progress).__name__}")
-    arguments = options.arguments
-    with keywords_in_errors(options):
-        text, seed = _core.run_sweep(arguments, progress)
-    return parse_csv(text, {"seed": seed, "arguments": arguments})
+def _run(kind: str, keywords: dict, progress: Progress | None):
+    """The run of sweep(), envelope() or compare() (`kind`): its keywords
+    read and checked by the core, which runs it and keeps its result; the
+    table over the result's columns."""
+    result = _core.run_sweep(kind, keywords, progress)
+    given = {name: value for name, value in keywords.items() if value is not None}
+    return make_table(result.columns(), {"seed": result.seed, "keywords": given,
+                                         "comments": result.comments(), "run": result})
 
 
 def sweep(*, law: str | None = None, target: str | None = None, gains=None,
@@ -89,26 +66,23 @@ def sweep(*, law: str | None = None, target: str | None = None, gains=None,
     -------
     pandas.DataFrame or numpy.ndarray
         The program's CSV as a table (see to_csv()), its metadata holding
-        "seed", "arguments", "comments" and "decimals".
+        "seed", "keywords" (those given), "comments", "decimals" and
+        "run" (the result, which to_csv() writes).
 
     Raises
     ------
     ValueError
-        With the program's message for a value it refuses.
+        With the program's message for a value it refuses, naming the
+        keyword.
     TypeError
-        For a value of a type no option takes.
+        For a value of a type the keyword never takes.
     KeyboardInterrupt
         On Ctrl+C, within a fraction of a second.
     """
-    options = OptionList(PROGRAM)
-    options.text("law", law)
-    options.text("target", target)
-    options.range("gains", gains)
-    options.range("coefficients", coefficients)
-    options.range("turn_speeds", turn_speeds)
-    _add_params(options, params, axes)
-    _add_common(options, engagements, seed, engine, threads, plugins)
-    return _run(options, progress)
+    return _run("sweep", dict(law=law, target=target, gains=gains, coefficients=coefficients,
+                              turn_speeds=turn_speeds, params=params, axes=axes,
+                              engagements=engagements, seed=seed, engine=engine,
+                              threads=threads, plugins=plugins), progress)
 
 
 def envelope(*, law: str | None = None, target: str | None = None, gains=None,
@@ -130,17 +104,10 @@ def envelope(*, law: str | None = None, target: str | None = None, gains=None,
 
     The other parameters, the result and the errors are sweep()'s.
     """
-    options = OptionList(PROGRAM)
-    options.flag("envelope")
-    options.text("law", law)
-    options.text("target", target)
-    options.range("gains", gains)
-    options.range("coefficients", coefficients)
-    options.range("turn_speeds", turn_speeds)
-    options.range("heights", heights)
-    _add_params(options, params, axes)
-    _add_common(options, engagements, seed, engine, threads, plugins)
-    return _run(options, progress)
+    return _run("envelope", dict(law=law, target=target, gains=gains, coefficients=coefficients,
+                                 turn_speeds=turn_speeds, heights=heights, params=params,
+                                 axes=axes, engagements=engagements, seed=seed, engine=engine,
+                                 threads=threads, plugins=plugins), progress)
 
 
 def compare(*, law=None, target=None, gains=None, turn_speeds=None, over=None, params=None,
@@ -172,13 +139,7 @@ def compare(*, law=None, target=None, gains=None, turn_speeds=None, over=None, p
     table's "comments" are the CSV's two lines that say how the figures
     come about.
     """
-    options = OptionList(PROGRAM)
-    options.flag("compare")
-    options.names("law", law)
-    options.repeated("target", target)
-    options.range("gains", gains)
-    options.range("turn_speeds", turn_speeds)
-    options.assignments("over", over)
-    _add_params(options, params, axes, ranges=False)
-    _add_common(options, engagements, seed, engine, threads, plugins)
-    return _run(options, progress)
+    return _run("compare", dict(law=law, target=target, gains=gains, turn_speeds=turn_speeds,
+                                over=over, params=params, axes=axes, engagements=engagements,
+                                seed=seed, engine=engine, threads=threads, plugins=plugins),
+                progress)

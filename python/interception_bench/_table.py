@@ -1,16 +1,18 @@
-"""The programs' CSV as tables, and back.
+"""The runs' results as tables, and the programs' CSV of them.
 
 A table is a pandas DataFrame when pandas can be imported, a NumPy
-structured array otherwise. Its metadata (DataFrame.attrs, or the structured
-dtype's .metadata) keeps what writing it back needs: the CSV's comment lines
-and each decimal column's number of decimals, so that to_csv() gives the
-program's bytes again.
+structured array otherwise, with the columns of the program's CSV. Its
+metadata (DataFrame.attrs, or the structured dtype's .metadata) keeps the
+CSV's comment lines, each decimal column's number of decimals and the run
+("run"), so that to_csv() gives the program's bytes.
 
-Column types: a column whose values are all integers is int64; one of
-decimals (or of integers with empty fields) is float64, an empty field NaN;
-any other column is text (object in a DataFrame, str in a structured array).
-A column's decimals are one number, or a list by row where its rows are
-written with different decimals.
+Column types, as the CSV's text would give them: a column whose values are
+all whole numbers written without decimals is int64; one of decimals (or of
+whole numbers with empty fields) is float64, an empty field NaN; any other
+column is text (object in a DataFrame, str in a structured array). The
+numbers are the run's own, not rounded to the CSV's decimals. A column's
+decimals are one number, or a list by row where its rows are written with
+different decimals.
 """
 
 from __future__ import annotations
@@ -29,7 +31,43 @@ try:
 except ImportError:  # the structured arrays then
     _pandas = None
 
-__all__ = ["parse_csv", "to_csv", "table_metadata"]
+__all__ = ["make_table", "parse_csv", "to_csv", "table_metadata"]
+
+_RUN = "run"
+
+
+def make_table(columns, metadata: dict):
+    """A table over (name, values, decimals) columns.
+
+    Parameters
+    ----------
+    columns : list of tuple
+        Per column its name, its values (an array, or a list of str) and
+        its decimals (None, a number, or a list by row).
+    metadata : dict
+        What the table carries besides its columns; "decimals" is added to
+        a copy of it.
+
+    Returns
+    -------
+    pandas.DataFrame or numpy.ndarray
+        A DataFrame (metadata in .attrs) over the arrays without copying
+        them when pandas imports, else a structured array (metadata in
+        .dtype.metadata).
+    """
+    names = [name for name, _, _ in columns]
+    arrays = {name: values if isinstance(values, np.ndarray) else np.array(values, dtype=object)
+              for name, values, _ in columns}
+    attributes = dict(metadata)
+    attributes["decimals"] = {name: places for name, _, places in columns
+                              if places is not None}
+    count = len(next(iter(arrays.values()))) if arrays else 0
+    if _pandas is not None:
+        frame = _pandas.DataFrame(arrays, columns=names, copy=False)
+        frame.attrs.update(attributes)
+        return frame
+    return _structured(names, arrays, count, attributes)
+
 
 _INTEGER = re.compile(r"-?[0-9]+\Z")
 _DECIMAL = re.compile(r"-?[0-9]+\.([0-9]+)\Z")
@@ -84,7 +122,7 @@ def _column(texts: list[str]) -> tuple[np.ndarray, int | list | None]:
 
 
 def parse_csv(text: str, metadata: dict):
-    """A program's CSV text as a table.
+    """A program's CSV text as a table (interception-trace's).
 
     Parameters
     ----------
@@ -135,7 +173,7 @@ def _structured(names, columns, count, attributes) -> np.ndarray:
 
 
 def table_metadata(table) -> dict:
-    """The metadata of a table from parse_csv (empty for any other)."""
+    """The metadata of a table of this package (empty for any other)."""
     if _pandas is not None and isinstance(table, _pandas.DataFrame):
         return dict(table.attrs)
     metadata = getattr(getattr(table, "dtype", None), "metadata", None)
@@ -185,7 +223,7 @@ def _shortest(number: float) -> str:
 
 
 def _rows(table) -> list:
-    """Each row's place in the table parse_csv made: a DataFrame's index
+    """Each row's place in the table the run made: a DataFrame's index
     labels where they are (a selection of its rows keeps them), else the
     positions."""
     if _pandas is not None and isinstance(table, _pandas.DataFrame):
@@ -206,6 +244,47 @@ def _places(decimals, row: int) -> int | None:
     if isinstance(decimals, list):
         return decimals[row] if 0 <= row < len(decimals) else None
     return decimals
+
+
+def _unchanged(table, run) -> bool:
+    """Whether `table` holds the run's rows as the run made them: every
+    column, every row in its place, every value."""
+    columns = run.columns()
+    if len(table) != (len(columns[0][1]) if columns else 0):
+        return False
+    if _pandas is not None and isinstance(table, _pandas.DataFrame):
+        if [str(name) for name in table.columns] != [name for name, _, _ in columns]:
+            return False
+        if not table.index.equals(_pandas.RangeIndex(len(table))):
+            return False
+        current = {name: table[name].to_numpy() for name, _, _ in columns}
+    else:
+        if list(table.dtype.names or ()) != [name for name, _, _ in columns]:
+            return False
+        current = {name: table[name] for name, _, _ in columns}
+    for name, values, _ in columns:
+        if isinstance(values, np.ndarray):
+            if current[name].dtype != values.dtype or not np.array_equal(
+                    current[name], values, equal_nan=values.dtype.kind == "f"):
+                return False
+        elif [str(value) for value in current[name]] != values:
+            return False
+    return True
+
+
+def _written(table, metadata: dict) -> str:
+    """The CSV of a table that is not the run's as it was made: a selection
+    of its rows or columns, or one with values changed; each number with the
+    decimals the program writes it with."""
+    decimals = metadata.get("decimals", {})
+    columns = _columns(table)
+    lines = [f"{line}\n" for line in metadata.get("comments", [])]
+    if columns:
+        lines.append(",".join(_field(name, None) for name, _ in columns) + "\n")
+        for place, row in zip(_rows(table), zip(*(values for _, values in columns))):
+            lines.append(",".join(_field(value, _places(decimals.get(name), place))
+                                  for (name, _), value in zip(columns, row)) + "\n")
+    return "".join(lines)
 
 
 def to_csv(table, path: str | os.PathLike | None = None) -> str:
@@ -229,15 +308,11 @@ def to_csv(table, path: str | os.PathLike | None = None) -> str:
         The CSV text.
     """
     metadata = table_metadata(table)
-    decimals = metadata.get("decimals", {})
-    columns = _columns(table)
-    lines = [f"{line}\n" for line in metadata.get("comments", [])]
-    if columns:
-        lines.append(",".join(_field(name, None) for name, _ in columns) + "\n")
-        for place, row in zip(_rows(table), zip(*(values for _, values in columns))):
-            lines.append(",".join(_field(value, _places(decimals.get(name), place))
-                                  for (name, _), value in zip(columns, row)) + "\n")
-    text = "".join(lines)
+    run = metadata.get(_RUN)
+    if run is not None and _unchanged(table, run):
+        text = run.csv()
+    else:
+        text = _written(table, metadata)
     if path is not None:
         with open(path, "w", encoding="utf-8", newline="") as file:
             file.write(text)

@@ -3,6 +3,7 @@
 #include "runlock.h"
 
 #include "argumenttext.h"
+#include "pluginoption.h"
 #include "sweepoptionparser.h"
 #include "traceoptionparser.h"
 
@@ -47,7 +48,10 @@ void parseOrRefuse(Parser &parser, const QStringList &arguments)
 
 void loadPlugins(const std::vector<std::string> &arguments)
 {
-    Binding::loadPlugins(textOf(arguments));
+    std::vector<std::string> files;
+    for (const QString &file : Tool::PluginOption::files(textOf(arguments)))
+        files.push_back(Tool::ArgumentText::encode(file).toStdString());
+    Binding::loadPlugins(files, "plugins");
 }
 
 Trace::TraceOptions traceOptions(const std::vector<std::string> &arguments)

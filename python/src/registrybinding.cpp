@@ -8,8 +8,6 @@
 
 #include <pybind11/stl.h>
 
-#include <QStringList>
-
 #include <string>
 
 namespace py = pybind11;
@@ -111,8 +109,7 @@ py::list parameterList()
 // the programs' message as ValueError; it waits for the runs in flight.
 void loadPlugin(const std::string &path)
 {
-    loadPlugins({QStringLiteral("interception-sweep"), QStringLiteral("--plugin"),
-                 QString::fromStdString(path)});
+    loadPlugins({path}, "path");
 }
 
 // The registries are read while no plugin loads.

@@ -3,11 +3,11 @@
 
 #include "runlock.h"
 
-#include "pluginoption.h"
-
 #include "pursuit/plugins.h"
 
+#include <cstdlib>
 #include <shared_mutex>
+#include <sstream>
 
 namespace py = pybind11;
 
@@ -30,6 +30,16 @@ bool tryLockFor(RunLock::Use use)
 {
     return use == RunLock::Use::Run ? runMutex().try_lock_shared_for(PythonWait::PollInterval)
                                     : runMutex().try_lock_for(PythonWait::PollInterval);
+}
+
+// A loader's message on one line: its runs of white space as one space.
+std::string oneLine(const char *text)
+{
+    std::istringstream words(text);
+    std::string line;
+    for (std::string word; words >> word;)
+        line += (line.empty() ? "" : " ") + word;
+    return line;
 }
 
 } // namespace
@@ -59,15 +69,27 @@ RunLock::~RunLock()
         runMutex().unlock();
 }
 
-void loadPlugins(const QStringList &arguments)
+void loadPlugins(const std::vector<std::string> &files, const std::string &keyword)
 {
-    if (Tool::PluginOption::files(arguments).isEmpty()
-        && qEnvironmentVariableIsEmpty(Pursuit::PluginPathVariable))
+    const char *path = std::getenv(Pursuit::PluginPathVariable);
+    if (files.empty() && (!path || !*path))
         return;
     const RunLock lock(RunLock::Use::Load);
-    const QString problem = Tool::PluginOption::load(arguments);
-    if (!problem.isEmpty())
-        throw py::value_error(problem.toStdString());
+    try {
+        Pursuit::loadPluginsFromEnvironment();
+    } catch (const Pursuit::PluginError &error) {
+        throw py::value_error(std::string(Pursuit::PluginPathVariable) + ": "
+                              + oneLine(error.what()));
+    }
+    for (const std::string &file : files) {
+        if (file.empty())
+            throw py::value_error(keyword + ": empty file name");
+        try {
+            Pursuit::loadPlugin(file);
+        } catch (const Pursuit::PluginError &error) {
+            throw py::value_error(keyword + ": " + oneLine(error.what()));
+        }
+    }
 }
 
 } // namespace Binding

@@ -1,7 +1,8 @@
 #ifndef RUNLOCK_H
 #define RUNLOCK_H
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace Binding {
 
@@ -27,11 +28,13 @@ private:
     Use m_use;
 };
 
-// Loads the plugins of the search path (INTERCEPTION_BENCH_PLUGIN_PATH) and
-// those that `arguments` (a program's command line) names with --plugin, as
-// the programs do, holding the lock for a load; takes no lock where there is
-// nothing to load. Throws pybind11::value_error with the programs' message.
-void loadPlugins(const QStringList &arguments);
+// Loads the plugins of the search path (INTERCEPTION_BENCH_PLUGIN_PATH), then
+// `files` (paths as the file system's bytes), as the programs load theirs
+// before anything else, holding the lock for a load; takes no lock where
+// there is nothing to load. Throws pybind11::value_error with the loader's
+// message after `keyword` ("plugins: /tmp/x.so: no such file"), and loads
+// nothing more.
+void loadPlugins(const std::vector<std::string> &files, const std::string &keyword);
 
 } // namespace Binding
 

@@ -102,7 +102,8 @@ def test_sweep_table_types(backend):
     table = bench.sweep(gains="0.5:1.0:0.25", turn_speeds="0.5:10:9.5", engagements=100, seed=7)
     metadata = _table.table_metadata(table)
     assert metadata["seed"] == 7
-    assert metadata["arguments"][0] == "interception-sweep"
+    assert metadata["keywords"] == dict(gains="0.5:1.0:0.25", turn_speeds="0.5:10:9.5",
+                                        engagements=100, seed=7)
     assert metadata["comments"] == []
     assert metadata["decimals"]["capture_rate"] == 4
     assert metadata["decimals"]["turn_speed"] == 1
@@ -305,13 +306,13 @@ def test_wrong_types_refused(function, keywords):
 
 @pytest.mark.parametrize("function", [bench.sweep, bench.envelope, bench.compare])
 def test_params_and_axes_are_one_setting(function):
-    # axes= is params= by its former name: the same table, each echoing its
-    # option in the arguments; both at once give the setting twice.
+    # axes= is params= by its former name: the same table, each keeping the
+    # keyword it was given; both at once give the setting twice.
     tables = [function(engagements=20, seed=4, turn_speeds=2, **{keyword: {"lag": 1}})
               for keyword in ("params", "axes")]
     assert bench.to_csv(tables[0]) == bench.to_csv(tables[1])
-    assert [_table.table_metadata(t)["arguments"][-6:-4] for t in tables] == [
-        ["--param", "lag=1"], ["--axis", "lag=1"]]
+    assert [_table.table_metadata(t)["keywords"].keys() - {"engagements", "seed", "turn_speeds"}
+            for t in tables] == [{"params"}, {"axes"}]
     with pytest.raises(TypeError, match=r"^params, axes: .*give one of them$"):
         function(params={"lag": 1}, axes={"lag": 1})
 
@@ -372,3 +373,50 @@ def test_progress_exception_propagates():
 
     with pytest.raises(RuntimeError, match="enough"):
         bench.sweep(progress=progress, **LONG_SWEEP)
+
+
+# Refusals of a combination of keywords: the program's words, the keyword
+# named in place of each option.
+@pytest.mark.parametrize("function, keywords, message", [
+    (bench.sweep, dict(law="lead,pn"), r"law: 'lead,pn' names more than one law; compare\(\) "
+                                       r"runs several$"),
+    (bench.sweep, dict(target=["drift"]), r"target: expected a string, got list$"),
+    (bench.sweep, dict(gains=1, coefficients=1), r"gains: coefficients= gives the gains already"),
+    (bench.sweep, dict(gains=1, params={"navigation_constant": 2}, law="pn"),
+     r"params: 'navigation_constant' is given twice$"),
+    (bench.compare, dict(law="lead,pn", gains="1:2:1"),
+     r"gains: gives one law's gains; compare\(\) of several laws"),
+    (bench.compare, dict(params={"noise": "0:2:1"}),
+     r"params\['noise'\]: '0:2:1' is a range; beside compare\(\) params= fixes"),
+    (bench.compare, dict(axes={"turn_speed": 2}),
+     r"axes: 'turn_speed' beside compare\(\): axes= fixes an engagement parameter"),
+    (bench.compare, dict(params={"noise": 1}, over={"noise": "0:2:1"}),
+     r"over: 'noise' is fixed by params=; a comparison runs over another quantity"),
+    (bench.compare, dict(over={"noise": "0:2:1"}, turn_speeds="1:2:1"),
+     r"turn_speeds: '1:2:1' is a range; over= noise runs at one turn speed$"),
+    (bench.envelope, dict(turn_speeds="1:2:1"),
+     r"turn_speeds: '1:2:1' is a range; envelope\(\) runs at one value$"),
+    (bench.sweep, dict(turn_speeds="0.1:10:0.1", params={"noise": "0:20:0.01"}),
+     r"params: the run has \d+ cells, more than the 1048576"),
+    (bench.sweep, dict(gains=[1, 2, 4]), r"gains: the values must rise in even steps"),
+])
+def test_combinations_refused_naming_the_keywords(function, keywords, message):
+    with pytest.raises((ValueError, TypeError), match=f"^{message}"):
+        function(**keywords)
+
+
+def test_columns_are_views_of_the_run_that_outlive_it(backend):
+    table = bench.sweep(gains="0.5:1.0:0.25", turn_speeds="1:2:1", engagements=30, seed=3)
+    run = _table.table_metadata(table)["run"]
+    expected = run.csv()
+    column = np.asarray(table["capture_rate"])
+    if backend == "pandas":
+        base = column
+        while isinstance(base, np.ndarray) and base.base is not None:
+            base = base.base
+        assert base is run  # the run's memory, not a copy
+    del table, run
+    import gc
+    gc.collect()
+    rates = [line.split(",")[4] for line in expected.splitlines()[1:]]
+    assert [f"{rate:.4f}" for rate in column] == rates
