@@ -167,11 +167,12 @@ bool TraceOptionParser::readMatchup()
         }
     }
     if (m_parser.isSet(m_law)) {
-        const Tool::Checked<const Pursuit::LawInfo *> law =
-                Tool::LawText::parse(Tool::ArgumentText::bytes(m_parser.value(m_law)));
+        const Tool::Checked<Tool::LawSpec::Law> law =
+                Tool::LawSpec::parse(Tool::ArgumentText::bytes(m_parser.value(m_law)));
         if (!law)
             return fail(m_law, QString::fromStdString(law.problem()));
-        m_options.matchup.law = *law;
+        m_options.matchup.law = law->law;
+        m_options.matchup.lawParams = law->params;
     }
     if (m_parser.isSet(m_target)) {
         const Tool::Checked<Tool::TargetSpec::Target> target =
