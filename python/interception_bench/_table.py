@@ -12,17 +12,16 @@ whole numbers with empty fields) is float64, an empty field NaN; any other
 column is text (object in a DataFrame, str in a structured array). The
 numbers are the run's own, not rounded to the CSV's decimals. A column's
 decimals are one number, or a list by row where its rows are written with
-different decimals.
+different decimals; -1 where the numbers are written in the shortest form
+that reads back the same double (a trace's, whose every number but the tick
+is float64).
 """
 
 from __future__ import annotations
 
-import csv
 import decimal
-import io
 import math
 import os
-import re
 
 import numpy as np
 
@@ -31,7 +30,7 @@ try:
 except ImportError:  # the structured arrays then
     _pandas = None
 
-__all__ = ["make_table", "parse_csv", "to_csv", "table_metadata"]
+__all__ = ["make_table", "to_csv", "table_metadata"]
 
 _RUN = "run"
 
@@ -67,94 +66,6 @@ def make_table(columns, metadata: dict):
         frame.attrs.update(attributes)
         return frame
     return _structured(names, arrays, count, attributes)
-
-
-_INTEGER = re.compile(r"-?[0-9]+\Z")
-_DECIMAL = re.compile(r"-?[0-9]+\.([0-9]+)\Z")
-# A number in the shortest form that reads back to the same double, with an
-# exponent where that is shorter (interception-trace's columns).
-_SHORTEST = re.compile(r"-?[0-9]+(\.[0-9]+)?e[+-][0-9]+\Z")
-_COMMENT = "#"
-
-
-def _split(text: str) -> tuple[list[str], list[str], list[list[str]]]:
-    """The comment lines, the header's names and the rows' fields."""
-    lines = text.splitlines()
-    comments = []
-    while lines and lines[0].startswith(_COMMENT):
-        comments.append(lines.pop(0))
-    rows = list(csv.reader(lines))
-    if not rows:
-        return comments, [], []
-    names, rows = rows[0], rows[1:]
-    for number, row in enumerate(rows, start=2 + len(comments)):
-        if len(row) != len(names):
-            raise ValueError(f"CSV line {number}: {len(row)} fields where the header has "
-                             f"{len(names)}")
-    return comments, names, rows
-
-
-def _decimals(text: str) -> int | None:
-    """The decimals a number is written with; None for text."""
-    if _INTEGER.match(text):
-        return 0
-    match = _DECIMAL.match(text)
-    if match:
-        return len(match.group(1))
-    return -1 if _SHORTEST.match(text) else None  # -1: in its shortest form
-
-
-def _column(texts: list[str]) -> tuple[np.ndarray, int | list | None]:
-    """A column's values and the decimals its numbers are written with:
-    one number for the column, or per row where the rows differ (a
-    comparison's best gain has the decimals of each row's law); None for
-    integers and text."""
-    filled = [t for t in texts if t != ""]
-    kinds = [_decimals(t) for t in filled]
-    if any(kind is None for kind in kinds):
-        return np.array(texts, dtype=object), None
-    if filled and all(kind == 0 for kind in kinds) and len(filled) == len(texts):
-        return np.array([int(t) for t in texts], dtype=np.int64), None
-    values = np.array([float(t) if t else math.nan for t in texts], dtype=np.float64)
-    if len(set(kinds)) > 1:
-        return values, [_decimals(t) if t else kinds[0] for t in texts]
-    return values, kinds[0] if kinds else None
-
-
-def parse_csv(text: str, metadata: dict):
-    """A program's CSV text as a table (interception-trace's).
-
-    Parameters
-    ----------
-    text : str
-        The CSV as the program writes it: "# " comment lines, the header,
-        the rows; fields holding commas or quotes in double quotes.
-    metadata : dict
-        What the table carries besides its columns (the seed, the program's
-        arguments); "comments" and "decimals" are added to a copy of it.
-
-    Returns
-    -------
-    pandas.DataFrame or numpy.ndarray
-        A DataFrame (metadata in .attrs) when pandas imports, else a
-        structured array (metadata in .dtype.metadata).
-    """
-    comments, names, rows = _split(text)
-    columns = {}
-    decimals = {}
-    for index, name in enumerate(names):
-        values, places = _column([row[index] for row in rows])
-        columns[name] = values
-        if places is not None:
-            decimals[name] = places
-    attributes = dict(metadata)
-    attributes["comments"] = comments
-    attributes["decimals"] = decimals
-    if _pandas is not None:
-        frame = _pandas.DataFrame(columns, columns=names)
-        frame.attrs.update(attributes)
-        return frame
-    return _structured(names, columns, len(rows), attributes)
 
 
 def _structured(names, columns, count, attributes) -> np.ndarray:

@@ -3,8 +3,9 @@
 ``outcomes()`` runs a cell's engagements as interception-sweep's cell (or
 interception-sweep --envelope's) runs them and keeps every engagement's
 outcome, which the programs only aggregate. ``trace()`` and ``Engagement``
-replay one of those engagements as interception-trace does: the same options,
-the same bits.
+replay one of those engagements as interception-trace does: the same cell,
+the same bits. The core reads the keywords with the programs' grammar and
+limits; the tables take its arrays without a copy.
 """
 
 from __future__ import annotations
@@ -15,8 +16,7 @@ import numbers
 import numpy as np
 
 from . import _core
-from ._options import OptionList, _number_text, keywords_in_errors
-from ._table import parse_csv
+from ._table import make_table
 
 try:
     import pandas as _pandas
@@ -25,42 +25,10 @@ except ImportError:  # structured arrays then
 
 __all__ = ["outcomes", "trace", "Engagement"]
 
-_TRACE = "interception-trace"
-_SWEEP = "interception-sweep"
 
-
-def _start_text(start: object) -> str:
-    """--start's "P,X": from a pair of heights, or the text itself."""
-    if isinstance(start, str):
-        return start
-    if isinstance(start, (tuple, list)) and len(start) == 2 and all(
-            isinstance(h, numbers.Real) and not isinstance(h, bool) for h in start):
-        return ",".join(_number_text(h) for h in start)
-    raise TypeError(f"start: expected a pair of heights (P, X), got {type(start).__name__}")
-
-
-def _trace_options(*, law, target, gain, coefficient, turn_speed, params, start, estimate,
-                   seed, engagement, plugins) -> OptionList:
-    """The keyword arguments as interception-trace's command line."""
-    options = OptionList(_TRACE)
-    options.repeated("plugins", plugins, option="plugin", paths=True)
-    options.text("law", law)
-    options.text("target", target)
-    options.number("gain", gain)
-    options.number("coefficient", coefficient)
-    options.number("turn_speed", turn_speed)
-    options.assignments("params", params, option="param", ranges=False)
-    options.declare("start")
-    options.declare("estimate")
-    if start is not None:
-        options.add("start", _start_text(start))
-    if not isinstance(estimate, bool):
-        raise TypeError(f"estimate: expected a bool, got {type(estimate).__name__}")
-    if estimate:
-        options.flag("estimate")
-    options.number("seed", seed, integral=True)
-    options.number("engagement", engagement, integral=True)
-    return options
+def _given(keywords: dict) -> dict:
+    """The keywords the caller gave: those not None."""
+    return {name: value for name, value in keywords.items() if value is not None}
 
 
 def _available_memory() -> int:
@@ -122,37 +90,29 @@ def outcomes(*, law=None, target=None, gain=None, coefficient=None, turn_speed=N
         One row per engagement: engagement (int64), captured (bool), ticks
         (int64), miss_distance (float64, the closest approach of an escape,
         NaN for a capture), target_start_y and interceptor_start_y (float64).
-        Metadata: ``{"seed": int, "arguments": [...]}``.
+        Metadata: ``{"seed": int, "keywords": {...}}``, the keywords given
+        (the seed drawn when none was).
 
     Raises
     ------
     ValueError
-        A bad option, with the programs' message naming the keyword; a
+        A bad value, with the programs' message naming the keyword; a
         table larger than the memory available.
     TypeError
-        A value of a type no option takes.
+        A value of a type the keyword never takes.
     KeyboardInterrupt
         Ctrl+C: the run stops within a fraction of a second, at any size,
         and its memory is freed.
     """
     if seed is None:
         seed = _core.system_seed()
-    options = _trace_options(law=law, target=target, gain=gain, coefficient=coefficient,
-                             turn_speed=turn_speed, params=params, start=start,
-                             estimate=estimate, seed=seed, engagement=None, plugins=plugins)
-    run = OptionList(_SWEEP)
-    if engagements is None:
-        raise TypeError("engagements: expected an integer, got NoneType")
-    run.number("engagements", engagements, integral=True)
-    run.text("engine", engine)
-    run.number("threads", threads, integral=True)
-    if progress is not None and not callable(progress):
-        raise TypeError(f"progress: expected a callable, got {type(progress).__name__}")
-    with keywords_in_errors(options, run):
-        table = _core.cell_outcomes(options.arguments, run.arguments, progress,
-                                    records=_pandas is None,
-                                    available_memory=_available_memory())
-    return _outcome_table(table, {"seed": int(seed), "arguments": options.arguments})
+    keywords = dict(law=law, target=target, gain=gain, coefficient=coefficient,
+                    turn_speed=turn_speed, params=params, start=start, estimate=estimate,
+                    seed=seed, engagements=engagements, engine=engine, threads=threads,
+                    plugins=plugins)
+    table = _core.cell_outcomes(keywords, progress, records=_pandas is None,
+                                available_memory=_available_memory())
+    return _outcome_table(table, {"seed": int(seed), "keywords": _given(keywords)})
 
 
 def trace(*, law=None, target=None, gain=None, coefficient=None, turn_speed=None, params=None,
@@ -170,42 +130,23 @@ def trace(*, law=None, target=None, gain=None, coefficient=None, turn_speed=None
         aim_y, distance, the seeker's columns when the seeker is not ideal,
         and event ("captured" or "escaped" on the last row). ``to_csv()``
         writes it back byte for byte as the program writes it. Metadata:
-        ``{"seed", "arguments", "summary", "title"}``: the program's line on
-        standard error and its picture's title.
+        ``{"seed", "keywords", "summary", "title", "comments", "decimals",
+        "run"}``: the keywords given, the program's line on standard error,
+        its picture's title, and the recorded engagement that to_csv()
+        writes.
 
     Raises
     ------
     ValueError, TypeError
         As for :func:`outcomes`.
     """
-    options = _trace_options(law=law, target=target, gain=gain, coefficient=coefficient,
-                             turn_speed=turn_speed, params=params, start=start,
-                             estimate=estimate, seed=seed, engagement=engagement,
-                             plugins=plugins)
-    with keywords_in_errors(options):
-        result = _core.trace_csv(options.arguments)
-    table = parse_csv(result["csv"], {"seed": int(result["seed"]),
-                                      "arguments": options.arguments,
-                                      "summary": result["summary"],
-                                      "title": result["title"]})
-    return _positions_as_floats(table)
-
-
-def _positions_as_floats(table):
-    """Every number column but the tick as float64, also where a column's
-    values happen to be whole (P's x moves in whole steps)."""
-    if _pandas is not None and isinstance(table, _pandas.DataFrame):
-        for name in table.columns:
-            if name != "tick" and table[name].dtype == np.int64:
-                table[name] = table[name].astype(np.float64)
-        return table
-    fields = [(name, np.float64 if name != "tick" and table.dtype[name] == np.int64
-               else table.dtype[name]) for name in table.dtype.names]
-    metadata = dict(table.dtype.metadata or {})
-    converted = np.empty(len(table), dtype=np.dtype(fields, metadata=metadata))
-    for name in table.dtype.names:
-        converted[name] = table[name]
-    return converted
+    keywords = dict(law=law, target=target, gain=gain, coefficient=coefficient,
+                    turn_speed=turn_speed, params=params, start=start, estimate=estimate,
+                    seed=seed, engagement=engagement, plugins=plugins)
+    result = _core.trace(keywords)
+    return make_table(result.columns(), {"seed": result.seed, "keywords": _given(keywords),
+                                         "summary": result.summary, "title": result.title,
+                                         "comments": [], "run": result})
 
 
 class Engagement:
@@ -226,22 +167,19 @@ class Engagement:
     def __init__(self, *, law=None, target=None, gain=None, coefficient=None, turn_speed=None,
                  params=None, start=None, estimate=False, seed=None, engagement=0,
                  plugins=None):
-        options = _trace_options(law=law, target=target, gain=gain, coefficient=coefficient,
-                                 turn_speed=turn_speed, params=params, start=start,
-                                 estimate=estimate, seed=seed, engagement=engagement,
-                                 plugins=plugins)
-        with keywords_in_errors(options):
-            record = _core.engagement_record(options.arguments)
-        self._rows = {name: np.asarray(values) for name, values in record["columns"].items()}
+        result = _core.trace(dict(law=law, target=target, gain=gain, coefficient=coefficient,
+                                  turn_speed=turn_speed, params=params, start=start,
+                                  estimate=estimate, seed=seed, engagement=engagement,
+                                  plugins=plugins))
+        self._rows = {name: values for name, values, _ in result.columns()}
         self._count = len(self._rows["tick"])
-        self._target_start = tuple(record["target_start"])
-        self._interceptor_start = tuple(record["interceptor_start"])
-        self._start_heading = float(record["start_heading"])
-        self._captured = bool(record["captured"])
-        self._summary = str(record["summary"])
-        self._seed = int(record["seed"])
-        self._engagement = int(record["engagement"])
-        self._arguments = options.arguments
+        self._target_start = tuple(result.target_start)
+        self._interceptor_start = tuple(result.interceptor_start)
+        self._start_heading = float(result.start_heading)
+        self._captured = bool(result.captured)
+        self._summary = str(result.summary)
+        self._seed = int(result.seed)
+        self._engagement = int(result.engagement)
         self._tick = 0
 
     def step(self, n: int = 1) -> bool:

@@ -106,6 +106,27 @@ std::optional<std::string> number(const std::string &keyword, const py::handle &
     return numberText(value);
 }
 
+std::optional<std::string> pair(const std::string &keyword, const py::handle &value,
+                                const std::string &expected)
+{
+    if (value.is_none())
+        return std::nullopt;
+    if (py::isinstance<py::str>(value))
+        return value.cast<std::string>();
+    const bool tupleOrList = py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value);
+    const std::optional<py::list> items = tupleOrList ? sequence(value) : std::nullopt;
+    if (!items || items->size() != 2 || !isNumber((*items)[0]) || !isNumber((*items)[1]))
+        wrongType(keyword, expected, value);
+    return numberText((*items)[0]) + ',' + numberText((*items)[1]);
+}
+
+bool flag(const std::string &keyword, const py::handle &value)
+{
+    if (!py::isinstance<py::bool_>(value))
+        wrongType(keyword, "a bool", value);
+    return value.cast<bool>();
+}
+
 std::optional<std::string> range(const std::string &keyword, const py::handle &value)
 {
     if (value.is_none())

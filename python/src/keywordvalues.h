@@ -27,6 +27,13 @@ std::optional<std::string> text(const std::string &keyword, const pybind11::hand
 // `integral`), or its text.
 std::optional<std::string> number(const std::string &keyword, const pybind11::handle &value,
                                   bool integral = false);
+// Two numbers as "first,second" (P's and X's starting heights), from a
+// tuple or list of two numbers, or the text itself; `expected` says what
+// the keyword takes when the type is wrong.
+std::optional<std::string> pair(const std::string &keyword, const pybind11::handle &value,
+                                const std::string &expected);
+// A switch: True or False only.
+bool flag(const std::string &keyword, const pybind11::handle &value);
 // An axis's values: "from:to:step", one number, or a sequence of numbers
 // rising in even steps.
 std::optional<std::string> range(const std::string &keyword, const pybind11::handle &value);

@@ -2,6 +2,7 @@
 #include "keywordvalues.h"
 #include "pythonwait.h"
 #include "runlock.h"
+#include "runsettings.h"
 #include "sweeptable.h"
 
 #include "pursuit/run/comparison.h"
@@ -39,9 +40,8 @@ using Values::refuse;
 // enough that Ctrl+C ends a sweep on the scalar engine well within a
 // second. The statistics do not depend on it.
 constexpr int ChunkEngagements = 1024;
-// The limits interception-sweep sets: worker threads, and the cells of a
-// run that its part files can name.
-constexpr int MaxThreads = 1024;
+// The limit interception-sweep sets: the cells of a run that its part
+// files can name.
 constexpr long long MaxCells = 1 << 20;
 constexpr int DefaultEngagements = 1000;
 constexpr int DefaultCompareEngagements = 500;
@@ -104,8 +104,6 @@ private:
     void readOver();
     void readLimits() const;
     int readCount(const std::string &keyword, int maximum) const;
-    void readSeed();
-    void readEngine();
 
     bool given(const std::string &keyword) const { return m_texts.count(keyword) > 0; }
     std::string valueOf(const std::string &keyword) const { return m_texts.at(keyword); }
@@ -188,17 +186,11 @@ SweepRequest::SweepRequest(Kind kind, const py::dict &keywords) : m_kind(kind), 
     if (engagements)
         m_engagements = readCount("engagements", Run::MaxEngagementsPerCell);
     if (threads)
-        m_threads = readCount("threads", MaxThreads);
-    if (seed) {
-        const Run::Checked<std::uint64_t> value = Run::NumberText::wholeNumberIn(
-                *seed, 0, std::numeric_limits<std::uint64_t>::max());
-        if (!value)
-            refuse("seed", value.problem());
-        m_seed = *value;
-    }
+        m_threads = readCount("threads", RunSettings::MaxThreads);
+    if (seed)
+        m_seed = RunSettings::wholeNumber("seed", *seed, std::numeric_limits<std::uint64_t>::max());
     if (engine)
-        m_texts["engine"] = *engine;
-    readEngine();
+        m_engine = RunSettings::engine(*engine);
 }
 
 // Names separated by commas; no law twice.
@@ -471,31 +463,7 @@ void SweepRequest::readLimits() const
 int SweepRequest::readCount(const std::string &keyword, int maximum) const
 {
     const std::optional<std::string> text = Values::number(keyword, this->keyword(keyword.c_str()), true);
-    const Run::Checked<std::uint64_t> value =
-            Run::NumberText::wholeNumberIn(*text, 1, std::uint64_t(maximum));
-    if (!value)
-        refuse(keyword, value.problem());
-    return int(*value);
-}
-
-void SweepRequest::readEngine()
-{
-    if (!given("engine"))
-        return;
-    const std::string name = valueOf("engine");
-    for (const Pursuit::Engine engine : {Pursuit::Engine::Scalar, Pursuit::Engine::Sse2,
-                                         Pursuit::Engine::Avx2, Pursuit::Engine::Avx512}) {
-        if (name != Pursuit::engineName(engine))
-            continue;
-        if (!Pursuit::engineSupported(engine)) {
-            std::string upper = name;
-            std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-            refuse("engine", quoted(name) + " needs a CPU with " + upper + ", which this one lacks");
-        }
-        m_engine = engine;
-        return;
-    }
-    refuse("engine", quoted(name) + " is not scalar, sse2, avx2 or avx512");
+    return RunSettings::count(keyword, *text, maximum);
 }
 
 Run::Comparison SweepRequest::run(std::uint64_t seed) const

@@ -1,5 +1,8 @@
-"""The programs' CSV as a table and back: types read from the text, and the
-same bytes written again, for either kind of table."""
+"""Tables over a run's columns and the programs' CSV of them: the same bytes
+written from the columns, for either kind of table, where the table is no
+longer the run's as it was made."""
+
+import math
 
 import numpy as np
 import pytest
@@ -14,6 +17,22 @@ CSV = ('# how the figures come about, "quoted", with commas.\n'
        'lead,"weave:a=""3"",period=90",0.75,10,0.1000,,yes,\n'
        'pn,drift,3.5,7,-0.0000,17,no,\n'
        'pn,jink,4.0,0,1.0000,0,no,\n')
+# The same table's columns as a run hands them out: (name, values, decimals).
+COLUMNS = [
+    ("law", ["lead", "pn", "pn"], None),
+    ("target", ['weave:a="3",period=90', "drift", "jink"], None),
+    ("best_gain", np.array([0.75, 3.5, 4.0]), [2, 1, 1]),
+    ("captured", np.array([10, 7, 0], dtype=np.int64), None),
+    ("rate", np.array([0.1, -0.0, 1.0]), 4),
+    ("first_escape", np.array([math.nan, 17, 0]), 0),
+    ("reaches_99", ["yes", "no", "no"], None),
+    ("nothing", np.full(3, math.nan), None),
+]
+COMMENTS = CSV.splitlines()[:2]
+
+
+def make(columns=COLUMNS, comments=COMMENTS, **metadata):
+    return _table.make_table(columns, {"comments": comments, **metadata})
 
 
 @pytest.fixture(params=["pandas", "numpy"])
@@ -24,22 +43,19 @@ def backend(request, monkeypatch):
 
 
 def test_types_and_metadata(backend):
-    table = _table.parse_csv(CSV, {"seed": 3})
+    table = make(seed=3)
     metadata = _table.table_metadata(table)
     assert metadata["seed"] == 3
-    assert metadata["comments"] == CSV.splitlines()[:2]
+    assert metadata["comments"] == COMMENTS
     assert metadata["decimals"] == {"best_gain": [2, 1, 1], "rate": 4, "first_escape": 0}
     assert table["captured"].dtype == np.int64
     assert table["rate"].dtype == np.float64
-    assert table["first_escape"].dtype == np.float64  # an empty field: NaN
-    assert np.isnan(table["first_escape"][0]) and table["first_escape"][1] == 17
-    assert np.isnan(np.asarray(table["nothing"], dtype=float)).all()
     assert list(table["target"])[0] == 'weave:a="3",period=90'
     assert list(table["reaches_99"]) == ["yes", "no", "no"]
 
 
 def test_round_trip_is_byte_exact(backend, tmp_path):
-    table = _table.parse_csv(CSV, {})
+    table = make()
     assert _table.to_csv(table) == CSV
     path = tmp_path / "table.csv"
     assert _table.to_csv(table, path) == CSV
@@ -48,7 +64,7 @@ def test_round_trip_is_byte_exact(backend, tmp_path):
 
 def test_selected_rows_keep_their_decimals():
     """A DataFrame's selection writes each row as the program wrote it."""
-    table = _table.parse_csv(CSV, {})
+    table = make()
     if _table._pandas is None:
         pytest.skip("pandas is not installed")
     selected = table[table["law"] == "pn"]
@@ -56,13 +72,12 @@ def test_selected_rows_keep_their_decimals():
     assert _table.to_csv(selected) == "".join(lines[:3] + lines[4:])
 
 
-@pytest.mark.parametrize("text", ["", "a,b\n", "# only a comment\nx\n"])
-def test_tables_without_rows(text, backend):
-    table = _table.parse_csv(text, {})
+@pytest.mark.parametrize("columns, comments, text", [
+    ([], [], ""),
+    ([("a", np.array([], dtype=np.int64), None), ("b", np.array([]), 2)], [], "a,b\n"),
+    ([("x", [], None)], ["# only a comment"], "# only a comment\nx\n"),
+])
+def test_tables_without_rows(columns, comments, text, backend):
+    table = make(columns, comments)
     assert len(table) == 0
     assert _table.to_csv(table) == text
-
-
-def test_ragged_row_refused():
-    with pytest.raises(ValueError, match="line 3"):
-        _table.parse_csv("a,b\n1,2\n3\n", {})

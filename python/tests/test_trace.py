@@ -14,7 +14,7 @@ import numpy as np
 import pytest
 
 import interception_bench as bench
-from interception_bench._table import parse_csv, table_metadata
+from interception_bench._table import make_table, table_metadata
 
 try:
     import pandas
@@ -193,11 +193,40 @@ TRACE_KEYWORDS = {
 @pytest.mark.parametrize("name", TRACES)
 def test_trace_is_the_programs_csv(name, run_trace):
     table = bench.trace(**TRACE_KEYWORDS[name])
-    assert bench.to_csv(table) == run_trace(*TRACES[name]).decode()
+    text = run_trace(*TRACES[name]).decode()
+    assert bench.to_csv(table) == text
+    # The columns are the CSV's, each number the double its field writes.
+    header, *rows = list(csv.reader(text.splitlines()))
     cell = columns(table)
+    assert list(cell) == header
     assert cell["tick"].dtype == np.int64
-    assert all(cell[n].dtype == np.float64 for n in ("p_x", "p_y", "x_x", "heading", "distance"))
+    for index, column in enumerate(header[1:-1], start=1):
+        assert cell[column].dtype == np.float64, column
+        assert list(cell[column]) == [float(row[index]) for row in rows], column
+    assert list(cell["event"]) == [row[-1] for row in rows]
     assert cell["event"][-1] in ("captured", "escaped")
+    metadata = table_metadata(table)
+    assert metadata["keywords"] == {"estimate": False, "engagement": 0,
+                                    **TRACE_KEYWORDS[name]}
+    assert metadata["seed"] == TRACE_KEYWORDS[name]["seed"]
+    # A selection of its rows writes those rows as the program wrote them.
+    lines = text.splitlines(keepends=True)
+    assert bench.to_csv(table[3:6]) == "".join(lines[:1] + lines[4:7])
+
+
+def test_trace_columns_are_views_that_outlive_the_call():
+    table = bench.trace(seed=42, engagement=7)
+    expected = bench.to_csv(table)
+    distance = np.asarray(columns(table)["distance"])
+    base = distance
+    while isinstance(base, np.ndarray) and base.base is not None:
+        base = base.base
+    if pandas is not None:
+        assert base is table_metadata(table)["run"]  # the trace's memory, not a copy
+    del table, base
+    import gc
+    gc.collect()
+    assert list(distance) == [float(line.split(",")[8]) for line in expected.splitlines()[1:]]
 
 
 WITHOUT_PANDAS = """
@@ -234,10 +263,10 @@ SHORTEST = "p_x,rate\n50,1000\n52.5,1e+05\n0.001,1e-04\n120000,0.00012345\n-2,1.
 
 
 def test_numbers_in_their_shortest_form_write_back_unchanged():
-    table = parse_csv(SHORTEST, {})
-    cell = columns(table)
-    assert cell["p_x"].dtype == np.float64 and cell["rate"].dtype == np.float64
-    assert cell["rate"][2] == 1e-4
+    lines = SHORTEST.splitlines()
+    values = [[float(field) for field in line.split(",")] for line in lines[1:]]
+    table = make_table([(name, np.array([row[c] for row in values]), -1)
+                        for c, name in enumerate(lines[0].split(","))], {})
     assert bench.to_csv(table) == SHORTEST
 
 
