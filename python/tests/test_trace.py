@@ -362,6 +362,12 @@ def test_bad_run_options_raise_the_sweeps_message(keywords, arguments, keyword, 
      r"coefficient: .* with gain=$"),
     (bench.outcomes, dict(seed=1, plugins="/nonexistent/x.so"), r"plugins: /nonexistent/x\.so: "),
     (bench.Engagement, dict(seed=1, params={"noise": 1, "lag": 99}), r"params\['lag'\]: '99' "),
+    (bench.trace, dict(seed=1, gain=1, coefficient=0.5),
+     r"gain: coefficient= gives the gain already; give one of them$"),
+    (bench.outcomes, dict(seed=1, start="120"), r"start: '120' is not P,X: "),
+    (bench.trace, dict(seed=1, law="pn:nosuch=1"), r"law: 'nosuch' is not a parameter of pn"),
+    (bench.outcomes, dict(seed=1, turn_speed="1:3"),
+     r"turn_speed: '1:3' is a range; a trace replays one cell$"),
 ])
 def test_messages_name_the_keywords(function, keywords, message):
     with pytest.raises(ValueError, match=f"^{message}"):
@@ -381,7 +387,11 @@ gain = laws["deviated"]["gains"][0]["default"]
 cell = {name: [None if isinstance(v, float) and np.isnan(v) else v for v in table[name].tolist()]
         for name in ("engagement", "captured", "ticks", "miss_distance")}
 trace = bench.to_csv(bench.trace(**keywords, engagement=3))
-print(json.dumps({"gain": gain, "cell": cell, "trace": trace}))
+keywords["law"] = "deviated:near_range=40"
+near = bench.outcomes(**keywords, engagements=200)
+near = {name: [None if isinstance(v, float) and np.isnan(v) else v for v in near[name].tolist()]
+        for name in ("engagement", "captured", "ticks", "miss_distance")}
+print(json.dumps({"gain": gain, "cell": cell, "near": near, "trace": trace}))
 """
 
 
@@ -395,6 +405,14 @@ def test_a_plugins_law_and_target(example_plugin, run_sweep, run_trace):
     common = ["--plugin", example_plugin, "--law", "deviated", "--target", "step", "--seed", "7"]
     (row,) = sweep_rows(run_sweep(*common, "-g", f"{gain}:{gain}:1", "-t", "2:2:1", "-n", "200"))
     assert aggregate(cell) == {key: row[key] for key in aggregate(cell)}
+    # The law's own parameter, as the sweep's --law takes it.
+    near = {name: np.array([math.nan if v is None else v for v in values])
+            for name, values in report["near"].items()}
+    law = common.index("deviated")
+    (row,) = sweep_rows(run_sweep(*common[:law], "deviated:near_range=40", *common[law + 1:],
+                                  "-g", f"{gain}:{gain}:1", "-t", "2:2:1", "-n", "200"))
+    assert aggregate(near) == {key: row[key] for key in aggregate(near)}
+    assert aggregate(near) != aggregate(cell)
     assert report["trace"] == run_trace(*common, "-t", "2", "--engagement", "3").decode()
 
 
