@@ -104,6 +104,8 @@ private slots:
     void stateStaysFinite();
     void startGeometryPlacesX_data();
     void startGeometryPlacesX();
+    void effortSumsTheTurns_data();
+    void effortSumsTheTurns();
 };
 
 // P measured = true P + sigma (r cos 2 pi u2, r sin 2 pi u2), r = sqrt(-2 ln(1 - u1)),
@@ -603,6 +605,68 @@ void TestEngagementModel::startGeometryPlacesX()
     QCOMPARE(records.front().interceptor.x, startX);
     QCOMPARE(records.front().interceptor.y, 300.0);
     QCOMPARE(records.front().heading, StartHeading + headingError);
+}
+
+// Tick by tick on the traced reference: each tick's turn is X's change of
+// heading the short way, at the limit when its size reaches the turn speed
+// (within 1e-9 degrees); the tick on which P wraps turns nothing; the
+// engagement's effort is the sum of the sizes in tick order and its ticks at
+// the limit their count.
+void TestEngagementModel::effortSumsTheTurns_data()
+{
+    QTest::addColumn<QByteArray>("law");
+    QTest::addColumn<double>("gain");
+    QTest::addColumn<double>("turnSpeed");
+    QTest::addColumn<EngagementParams>("model");
+    QTest::addColumn<std::uint32_t>("engagement");
+
+    const EngagementParams defaults = defaultEngagementParams();
+    QTest::newRow("lead, slow turn") << QByteArray("lead") << 0.75 << 1.0 << defaults << 0u;
+    QTest::newRow("lead over-leading, escapes") << QByteArray("lead") << 2.0 << 0.3 << defaults << 1u;
+    QTest::newRow("pn, fast turn") << QByteArray("pn") << 3.0 << 7.5 << defaults << 2u;
+    QTest::newRow("lead through the airframe's lag")
+            << QByteArray("lead") << 0.75 << 2.0 << modelWith({{ParameterId::Lag, 3}}) << 3u;
+    QTest::newRow("pn turned away at the start")
+            << QByteArray("pn") << 4.0 << 0.5 << modelWith({{ParameterId::HeadingError, 150}}) << 0u;
+}
+
+void TestEngagementModel::effortSumsTheTurns()
+{
+    QFETCH(QByteArray, law);
+    QFETCH(double, gain);
+    QFETCH(double, turnSpeed);
+    QFETCH(EngagementParams, model);
+    QFETCH(std::uint32_t, engagement);
+
+    CellJob job = jobOf(law.constData(), model, gain);
+    job.params.turnSpeed = turnSpeed;
+    std::vector<TickRecord> records;
+    const EngagementOutcome outcome = runEngagement(
+            job, engagement, [&](const TickRecord &record) { records.push_back(record); });
+    QCOMPARE(qsizetype(records.size()), qsizetype(outcome.ticks) + 1);
+
+    double effort = 0;
+    int atLimit = 0;
+    for (std::size_t t = 1; t < records.size(); ++t) {
+        const TickRecord &now = records[t];
+        const double expected = now.wrapped
+                ? 0.0
+                : std::remainder(now.heading - records[t - 1].heading, 360.0);
+        QVERIFY2(std::fabs(now.turn - expected) <= Near,
+                 qPrintable(QStringLiteral("tick %1: turn %2, heading went %3 to %4")
+                                    .arg(t)
+                                    .arg(now.turn, 0, 'g', 17)
+                                    .arg(records[t - 1].heading, 0, 'g', 17)
+                                    .arg(now.heading, 0, 'g', 17)));
+        QVERIFY(std::fabs(now.turn) <= turnSpeed + Near);
+        QCOMPARE(now.atLimit, std::fabs(now.turn) >= turnSpeed - 1e-9);
+        effort += std::fabs(now.turn);
+        atLimit += now.atLimit;
+    }
+    QCOMPARE(outcome.effort, effort);
+    QCOMPARE(outcome.ticksAtLimit, atLimit);
+    // Rows should not all sit at one end, or the comparison proves little.
+    QVERIFY(effort > 0);
 }
 
 QTEST_APPLESS_MAIN(TestEngagementModel)

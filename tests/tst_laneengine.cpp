@@ -31,10 +31,12 @@ bool sameBits(double a, double b)
 
 QString describe(const EngagementOutcome &o)
 {
-    return QStringLiteral("%1 after %2 ticks, closest %3")
+    return QStringLiteral("%1 after %2 ticks, closest %3, effort %4, %5 at the limit")
             .arg(o.captured ? QStringLiteral("captured") : QStringLiteral("escaped"))
             .arg(o.ticks)
-            .arg(o.closestApproach, 0, 'g', 17);
+            .arg(o.closestApproach, 0, 'g', 17)
+            .arg(o.effort, 0, 'g', 17)
+            .arg(o.ticksAtLimit);
 }
 
 } // namespace
@@ -280,7 +282,8 @@ void TestLaneEngine::enginesAgree()
             const EngagementOutcome &l = lanes[std::size_t(i)];
             const EngagementOutcome &s = alone[std::size_t(i)];
             QVERIFY2(l.ticks == s.ticks && l.captured == s.captured
-                             && sameBits(l.closestApproach, s.closestApproach),
+                             && sameBits(l.closestApproach, s.closestApproach)
+                             && sameBits(l.effort, s.effort) && l.ticksAtLimit == s.ticksAtLimit,
                      qPrintable(QStringLiteral("engagement %1 on %2: %3; alone: %4")
                                         .arg(i)
                                         .arg(QString::fromStdString(engineName(engine)), describe(l), describe(s))));

@@ -81,6 +81,8 @@ private slots:
     void mergeEqualsSingleRun();
     void parametersThroughShards_data();
     void parametersThroughShards();
+    void effortThroughShards_data();
+    void effortThroughShards();
     void damagedPartsRefused_data();
     void damagedPartsRefused();
     void comparisonPartsWithoutTheSecondSetRefused_data();
@@ -262,6 +264,60 @@ void TestSweepShards::parametersThroughShards()
     QCOMPARE(merge.err, whole.err.mid(whole.err.indexOf('\n') + 1));
     QCOMPARE(merge.exitCode, 0);
     QCOMPARE(readFile(dir.filePath("merged.csv")), readFile(dir.filePath("whole.csv")));
+}
+
+// X's control effort (--figures effort) through parts that keep it merges
+// to the run unsharded; parts written without it are refused when the merge
+// asks for it, with one line.
+void TestSweepShards::effortThroughShards_data()
+{
+    QTest::addColumn<QStringList>("grid");
+
+    QTest::newRow("gains") << SmallGrid;
+    QTest::newRow("start turned away, over lag")
+            << QStringList{"-c", "0.5:1:0.5", "-t", "2", "--param", "heading_error=120",
+                           "--axis", "lag=0:4:4", "-n", "30"};
+    QTest::newRow("comparison") << QStringList{"--compare", "-t", "1:7:3", "-n", "20"};
+}
+
+void TestSweepShards::effortThroughShards()
+{
+    QFETCH(QStringList, grid);
+
+    QTemporaryDir dir;
+    const QStringList effort{"--figures", "effort"};
+    const QStringList seed{"--seed", "11"};
+    const Run whole = sweep(grid + seed + effort + QStringList{"-o", "whole.csv"}, dir.path());
+    QCOMPARE(whole.exitCode, 0);
+    QVERIFY(readFile(dir.filePath("whole.csv")).contains("effort_mean,effort_median,at_limit_share\n"));
+    QStringList parts;
+    QStringList plainParts;
+    for (int k = 0; k < 3; ++k) {
+        const QString shard = QStringLiteral("%1/3").arg(k);
+        parts.append(QStringLiteral("part-%1.part").arg(k));
+        plainParts.append(QStringLiteral("plain-%1.part").arg(k));
+        QCOMPARE(sweep(grid + seed + effort + QStringList{"--shard", shard, "-o", parts.last()},
+                       dir.path())
+                         .exitCode,
+                 0);
+        QCOMPARE(sweep(grid + seed + QStringList{"--shard", shard, "-o", plainParts.last()},
+                       dir.path())
+                         .exitCode,
+                 0);
+    }
+    const Run merge = sweep(QStringList{"--merge"} + parts + effort + QStringList{"-o", "merged.csv"},
+                            dir.path());
+    QCOMPARE(merge.exitCode, 0);
+    QCOMPARE(readFile(dir.filePath("merged.csv")), readFile(dir.filePath("whole.csv")));
+
+    const Run refused = sweep(QStringList{"--merge"} + plainParts + effort
+                                      + QStringList{"-o", "refused.csv"},
+                              dir.path());
+    QCOMPARE(refused.exitCode, 2);
+    QCOMPARE(refused.err, QByteArray("interception-sweep: --figures: 'plain-0.part' was run "
+                                     "without --figures effort or --rank capture,effort, and "
+                                     "keeps no effort to merge\n"));
+    QVERIFY(!QFile::exists(dir.filePath("refused.csv")));
 }
 
 // Parts as a shared file system may hand them over: cut, flipped, forged.

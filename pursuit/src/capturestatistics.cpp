@@ -10,6 +10,10 @@ void CaptureStatistics::add(const Pursuit::EngagementOutcome &outcome)
 {
     const std::int64_t index = m_firstEngagement + m_engagements++;
     m_ticksRun += outcome.ticks;
+    m_efforts.push_back(outcome.effort);
+    m_effortSum.add(outcome.effort);
+    m_limitShareSum.add(outcome.ticks > 0 ? double(outcome.ticksAtLimit) / double(outcome.ticks)
+                                          : 0.0);
     if (!outcome.captured) {
         if (!m_firstEscape)
             m_firstEscape = index;
@@ -51,6 +55,9 @@ void CaptureStatistics::merge(CaptureStatistics part)
         m_histogram[ticks] += part.m_histogram[ticks];
     if (part.m_firstEscape && (!m_firstEscape || *part.m_firstEscape < *m_firstEscape))
         m_firstEscape = part.m_firstEscape;
+    m_efforts.insert(m_efforts.end(), part.m_efforts.begin(), part.m_efforts.end());
+    m_effortSum.add(part.m_effortSum);
+    m_limitShareSum.add(part.m_limitShareSum);
     mergeMisses(part);
 }
 
@@ -142,8 +149,26 @@ void CaptureStatistics::binMiss(double miss)
     ++bin.count;
 }
 
+// Exact sums and a sort: the same bits however the engagements were split.
+void CaptureStatistics::finishEffort()
+{
+    if (m_efforts.empty())
+        return;
+    const double count = double(m_efforts.size());
+    m_effortMean = m_effortSum.value() / count;
+    m_limitShareMean = m_limitShareSum.value() / count;
+    std::sort(m_efforts.begin(), m_efforts.end());
+    const std::size_t middle = (m_efforts.size() - 1) / 2;
+    m_effortMedian = m_efforts.size() % 2 ? m_efforts[middle]
+                                          : (m_efforts[middle] + m_efforts[middle + 1]) / 2.0;
+    std::vector<double>().swap(m_efforts);
+    m_effortSum = ExactSum();
+    m_limitShareSum = ExactSum();
+}
+
 void CaptureStatistics::finish()
 {
+    finishEffort();
     if (!m_missCount)
         return;
     m_missMean = m_missSum.value() / double(m_missCount);
@@ -274,6 +299,9 @@ CaptureStatistics::Saved CaptureStatistics::saved() const
     saved.missMedian = m_missMedian;
     saved.missP90 = m_missP90;
     saved.firstEscape = m_firstEscape;
+    saved.effortMean = m_effortMean;
+    saved.effortMedian = m_effortMedian;
+    saved.limitShareMean = m_limitShareMean;
     return saved;
 }
 
@@ -307,6 +335,17 @@ std::optional<CaptureStatistics> CaptureStatistics::restored(const Saved &saved)
     } else if (saved.missMean || saved.missMedian || saved.missP90 || saved.firstEscape) {
         return std::nullopt;
     }
+    // The effort figures come all three or not at all.
+    const bool effort = saved.effortMean.has_value();
+    if (saved.effortMedian.has_value() != effort || saved.limitShareMean.has_value() != effort)
+        return std::nullopt;
+    if (effort
+        && (!missFine(saved.effortMean) || !missFine(saved.effortMedian)
+            || !missFine(saved.limitShareMean) || *saved.limitShareMean > 1))
+        return std::nullopt;
+    cell.m_effortMean = saved.effortMean;
+    cell.m_effortMedian = saved.effortMedian;
+    cell.m_limitShareMean = saved.limitShareMean;
     cell.m_captureList = saved.captures;
     cell.m_engagements = saved.engagements;
     cell.m_ticksRun = saved.ticksRun;

@@ -186,6 +186,8 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
     alignas(64) std::uint64_t engagementOf[N];
     alignas(64) std::uint64_t tickOf[N];
     alignas(64) double closestOf[N];
+    alignas(64) double effortOf[N];
+    alignas(64) double atLimitOf[N];
     const std::uint32_t end = std::uint32_t(job.firstEngagement) + std::uint32_t(job.engagements);
     std::uint32_t next = std::uint32_t(job.firstEngagement);
     unsigned active = 0;
@@ -203,6 +205,8 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
     // Observed: the law's state on the true positions, for the unfiltered rate.
     typename Law::template State<V> shadow{};
     D closest = infinity;
+    D effort = V::set1(0.0);
+    D atLimit = V::set1(0.0); // ticks at the turn limit
 
     const auto start = [&](M lanes) {
         draws.setEngagements(engagementOf);
@@ -214,6 +218,8 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
         placePoints<V>(s, lanes, model, targetY, interceptorY);
         startApproach<V>(s, approach, lanes, model, draws);
         closest = V::select(lanes, infinity, closest);
+        effort = V::select(lanes, V::set1(0.0), effort);
+        atLimit = V::select(lanes, V::set1(0.0), atLimit);
         if constexpr (Observed) {
             Law::template start<V>(shadow, lanes);
             TickRecord record;
@@ -245,6 +251,11 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
         const M measured = V::maskNot(target.wrapped);
         closest = V::select(V::maskAnd(measured, V::less(step.distance, closest)), step.distance,
                             closest);
+        const Turn<V> turn = turnOf<V>(heading, s.heading, gains);
+        const D turned = V::select(measured, turn.degrees, V::set1(0.0));
+        const M limited = V::maskAnd(measured, turn.atLimit);
+        effort = V::add(effort, V::abs(turned));
+        atLimit = V::add(atLimit, V::select(limited, V::set1(1.0), V::set1(0.0)));
         const unsigned wrapped = V::bits(target.wrapped);
         const unsigned captured = V::bits(step.captured) & ~wrapped;
 
@@ -257,6 +268,8 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
             record.measured = {step.seenX, step.seenY};
             record.rate = {truth.rateX, truth.rateY};
             record.filteredRate = {step.rateX, step.rateY};
+            record.turn = turned;
+            record.atLimit = V::bits(limited) != 0;
             if (wrapped) {
                 // P has left: the law's step of this tick belongs to no engagement.
                 record.target = {target.steppedX, s.py};
@@ -280,6 +293,8 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
             continue;
         V::storei(tickOf, draws.tick());
         V::store(closestOf, closest);
+        V::store(effortOf, effort);
+        V::store(atLimitOf, atLimit);
         unsigned restarted = 0;
         for (int lane = 0; lane < N; ++lane) {
             if (!(ended & (1u << lane)))
@@ -288,6 +303,8 @@ void runLanes(const CellJob &job, EngagementOutcome *outcomes, Observer &&observ
             outcome.ticks = std::int32_t(tickOf[lane]);
             outcome.captured = captured & (1u << lane);
             outcome.closestApproach = closestOf[lane];
+            outcome.effort = effortOf[lane];
+            outcome.ticksAtLimit = std::int32_t(atLimitOf[lane]);
             if (next < end) {
                 engagementOf[lane] = next++;
                 restarted |= 1u << lane;

@@ -104,8 +104,8 @@ struct PluginTable
 // systems: a change of any of them stops the build here until the version is
 // bumped and the sizes brought up to date.
 #if __SIZEOF_POINTER__ == 8
-static_assert(sizeof(CellJob) == 280 && sizeof(EngagementOutcome) == 16
-                      && sizeof(TickRecord) == 144 && sizeof(GuidanceParams) == 48
+static_assert(sizeof(CellJob) == 280 && sizeof(EngagementOutcome) == 32
+                      && sizeof(TickRecord) == 152 && sizeof(GuidanceParams) == 48
                       && sizeof(LawInfo) == 344 && sizeof(TargetInfo) == 264
                       && sizeof(TargetParams) == 32 && sizeof(Plugin::LanePoints) == 80
                       && sizeof(Plugin::LaneStep) == 72 && sizeof(Plugin::Draws) == 40

@@ -343,6 +343,28 @@ Steer<V> trueSteer(const Points<V> &s, typename Law::template State<V> &shadow, 
     return Law::template steer<V>(shadow, geometry, gains);
 }
 
+// X's turn in one tick and whether it was at the turn limit: the signed
+// change of heading the short way, in degrees, and whether its size reaches
+// the turn speed, within TurnLimitTolerance of it (the heading's own
+// rounding). The control effort of an engagement is the sum of the sizes of
+// its ticks' turns.
+constexpr double TurnLimitTolerance = 1e-9;
+
+template<typename V>
+struct Turn
+{
+    typename V::D degrees;
+    typename V::M atLimit;
+};
+
+template<typename V>
+Turn<V> turnOf(typename V::D before, typename V::D after, const Gains<V> &gains)
+{
+    const typename V::D degrees = angleDifference<V>(after, before);
+    return {degrees, V::greaterEqual(V::abs(degrees),
+                                     V::sub(gains.turnSpeed, V::set1(TurnLimitTolerance)))};
+}
+
 template<typename V>
 Gains<V> gainsOf(const GuidanceParams &params, const EngagementParams &engagement)
 {

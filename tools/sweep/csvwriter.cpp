@@ -31,9 +31,9 @@ QByteArray format(const Pursuit::Run::Comparison &run)
     return QByteArray::fromStdString(SweepCsv::format(run));
 }
 
-QByteArray formatRun(const Pursuit::Run::Comparison &run)
+QByteArray formatRun(const Pursuit::Run::Comparison &run, SweepCsv::Figures figures)
 {
-    return QByteArray::fromStdString(SweepCsv::formatRun(run));
+    return QByteArray::fromStdString(SweepCsv::formatRun(run, figures));
 }
 
 } // namespace Sweep::CsvWriter

@@ -4,6 +4,8 @@
 #include "comparison.h"
 #include "sweepresult.h"
 
+#include "pursuit/run/sweepcsv.h"
+
 #include <QByteArray>
 
 // The run's CSVs as the run layer writes them (pursuit/run/sweepcsv.h), as
@@ -17,7 +19,8 @@ QByteArray comparisonProvenance(const Pursuit::Run::Comparison &run);
 QByteArray format(const Pursuit::Run::Comparison &run);
 // What the program writes for a run: a comparison's CSV, or that of the
 // one section of a sweep or an envelope.
-QByteArray formatRun(const Pursuit::Run::Comparison &run);
+QByteArray formatRun(const Pursuit::Run::Comparison &run,
+                     Pursuit::Run::SweepCsv::Figures figures = {});
 
 } // namespace Sweep::CsvWriter
 

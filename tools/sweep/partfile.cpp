@@ -37,6 +37,7 @@ const QByteArray FormatThree("format 3");
 const QByteArray FormatFour("format 4");
 const QByteArray AxesKey("axes");
 const QByteArray SettingsKey("settings");
+const QByteArray EffortKey("effort");
 const QByteArray ChecksumKey("sha256 ");
 const QByteArray None("-");
 // The two sets of engagements of a comparison's cells, in the order of their cells.
@@ -351,10 +352,11 @@ public:
             return std::nullopt;
         return text->toByteArray();
     }
-    // The next line without its newline, which must be there.
+    // The next line without its newline, which must be there; the one that
+    // optionalValue() left first.
     std::optional<QByteArray> line()
     {
-        const std::optional<QByteArrayView> line = m_source.next();
+        const std::optional<QByteArrayView> line = m_pending ? nextLine() : m_source.next();
         if (!line)
             return std::nullopt;
         return line->chopped(1).toByteArray();
@@ -581,6 +583,25 @@ std::optional<CaptureStatistics> readCell(LineReader &reader, int expectedIndex,
             return reader.fail("has a cell whose first escape is not a count");
         saved.firstEscape = qint64(*first);
     }
+    // X's control effort, on a line of its own after the cell's when the run
+    // kept it (--figures effort): mean, median, share at the turn limit.
+    saved.effortMean.reset();
+    saved.effortMedian.reset();
+    saved.limitShareMean.reset();
+    if (const std::optional<QByteArray> effort = reader.optionalValue(EffortKey)) {
+        const QList<QByteArray> values = effort->split(' ');
+        std::optional<double> *into[] = {&saved.effortMean, &saved.effortMedian,
+                                         &saved.limitShareMean};
+        if (values.size() != 3)
+            return reader.fail("has an effort line without its 3 fields");
+        for (int i = 0; i < 3; ++i) {
+            bool ok = false;
+            const double value = values[i].toDouble(&ok);
+            if (!ok)
+                return reader.fail("has an effort line with a field that is not a number");
+            *into[i] = value;
+        }
+    }
     if (!reader.problem().isEmpty())
         return std::nullopt;
     std::optional<CaptureStatistics> cell = CaptureStatistics::restored(saved);
@@ -690,12 +711,14 @@ QByteArray targetsLine(const std::vector<Tool::Matchup> &targets)
     return text + '\n';
 }
 
-QByteArray write(const SweepResult &result, const ShardPlan &shard, const QByteArray &version)
+QByteArray write(const SweepResult &result, const ShardPlan &shard, const QByteArray &version,
+                 bool effort)
 {
-    return write(Comparison(result), shard, version);
+    return write(Comparison(result), shard, version, effort);
 }
 
-QByteArray write(const Comparison &run, const ShardPlan &shard, const QByteArray &version)
+QByteArray write(const Comparison &run, const ShardPlan &shard, const QByteArray &version,
+                 bool effort)
 {
     const QByteArray lines = runLines(run);
     // The format's line comes before the version's.
@@ -718,6 +741,11 @@ QByteArray write(const Comparison &run, const ShardPlan &shard, const QByteArray
                 + ' ' + optionalNumber(saved.missMedian) + ' ' + optionalNumber(saved.missP90)
                 + ' '
                 + (saved.firstEscape ? QByteArray::number(*saved.firstEscape) : None) + '\n';
+        if (effort) {
+            text += EffortKey + ' ' + optionalNumber(saved.effortMean) + ' '
+                    + optionalNumber(saved.effortMedian) + ' '
+                    + optionalNumber(saved.limitShareMean) + '\n';
+        }
     }
     return text + ChecksumKey
             + QByteArray::fromStdString(Pursuit::Sha256::hex(text.constData(), std::size_t(text.size())))

@@ -32,10 +32,14 @@ using Pursuit::CaptureStatistics;
 
 // The line that names a comparison's targets, its newline included.
 QByteArray targetsLine(const std::vector<Tool::Matchup> &targets);
-// The text of shard `shard` of `result`, whose cells of that shard are run.
-QByteArray write(const SweepResult &result, const ShardPlan &shard, const QByteArray &version);
+// The text of shard `shard` of `result`, whose cells of that shard are run;
+// with `effort` each cell's line is followed by one of its effort figures
+// (--figures effort), which a cell read back then has.
+QByteArray write(const SweepResult &result, const ShardPlan &shard, const QByteArray &version,
+                 bool effort = false);
 // The same for a comparison, whose cells are numbered across its sections.
-QByteArray write(const Comparison &run, const ShardPlan &shard, const QByteArray &version);
+QByteArray write(const Comparison &run, const ShardPlan &shard, const QByteArray &version,
+                 bool effort = false);
 
 struct Part
 {

@@ -116,6 +116,7 @@ int SweepCommand::run(const QStringList &arguments)
     const quint64 seed = m_options.seed ? *m_options.seed : m_systemSeed();
     CommandOutputs::print(stderr, QStringLiteral("%1: seed %2\n").arg(ProgramName).arg(seed));
     Comparison run = m_options.run(seed);
+    run.setRanking(ranking());
     if (!runCells(run))
         return Failure;
     if (m_options.shard)
@@ -125,7 +126,9 @@ int SweepCommand::run(const QStringList &arguments)
 
 bool SweepCommand::writeOutputs(const Comparison &run)
 {
-    if (!m_outputs.writeText(CsvWriter::formatRun(run), QStringLiteral("the CSV")))
+    Pursuit::Run::SweepCsv::Figures figures;
+    figures.effort = m_options.effortFigures;
+    if (!m_outputs.writeText(CsvWriter::formatRun(run, figures), QStringLiteral("the CSV")))
         return false;
     if (run.isComparison())
         return writeComparison(run);
@@ -138,7 +141,9 @@ int SweepCommand::merge()
 {
     if (!m_options.partList.isEmpty() && !readPartList())
         return BadInput;
-    const std::optional<Comparison> result = mergedParts();
+    std::optional<Comparison> result = mergedParts();
+    if (result)
+        result->setRanking(ranking());
     if (!result || (result->isComparison() && !pictureFits(result->targets().size()))
         || !planeFits(*result))
         return BadInput;
@@ -210,6 +215,15 @@ std::optional<Comparison> SweepCommand::mergedParts() const
             return std::nullopt;
         }
         slot = path;
+        if ((m_options.effortFigures || m_options.rankByEffort) && !part.statistics.empty()
+            && !part.statistics.front().effortMean()) {
+            printError(QStringLiteral("%1: %2 was run without --figures effort or --rank "
+                                      "capture,effort, and keeps no effort to merge")
+                               .arg(m_options.effortFigures ? QStringLiteral("--figures")
+                                                            : QStringLiteral("--rank"),
+                                    MessageText::quoted(path)));
+            return std::nullopt;
+        }
         for (qsizetype i = 0; i < part.cells.size(); ++i)
             result->cell(part.cells.at(i)) = std::move(part.statistics[std::size_t(i)]);
         part.statistics = {};
@@ -237,9 +251,16 @@ std::optional<Comparison> SweepCommand::mergedParts() const
     return result;
 }
 
+Pursuit::Run::Ranking SweepCommand::ranking() const
+{
+    return m_options.rankByEffort ? Pursuit::Run::Ranking::CaptureThenEffort
+                                  : Pursuit::Run::Ranking::CaptureThenTime;
+}
+
 bool SweepCommand::writePart(const Comparison &run)
 {
-    return m_outputs.writeText(PartFile::write(run, *m_options.shard, BENCH_VERSION),
+    return m_outputs.writeText(PartFile::write(run, *m_options.shard, BENCH_VERSION,
+                                               m_options.effortFigures || m_options.rankByEffort),
                                QStringLiteral("the part"));
 }
 

@@ -47,6 +47,8 @@ private:
     bool readPartList();
     std::optional<Comparison> mergedParts() const;
     bool writeOutputs(const Comparison &run);
+    // How a comparison chooses its best gains, as --rank says.
+    Pursuit::Run::Ranking ranking() const;
     bool writePart(const Comparison &run);
     bool writeHeatmap(const SweepResult &result);
     bool writeComparison(const Comparison &run);

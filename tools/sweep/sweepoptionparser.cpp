@@ -151,6 +151,19 @@ SweepOptionParser::SweepOptionParser()
                QStringLiteral("What the heatmap shows: capture-rate (default), median-time or "
                               "miss-distance."),
                QStringLiteral("metric")),
+      m_figures(QStringLiteral("figures"),
+                QStringLiteral("Add figures to the CSV: effort, X's control effort (the sum of "
+                               "the sizes of its turns over an engagement, degrees) as "
+                               "effort_mean and effort_median, and the mean share of ticks at "
+                               "the turn limit as at_limit_share; a comparison's of the chosen "
+                               "gain. With --shard the part keeps them; --merge needs it again."),
+                QStringLiteral("list")),
+      m_rank(QStringLiteral("rank"),
+             QStringLiteral("How --compare chooses the best gain: capture (default: the most "
+                            "captures, then the shorter median time) or capture,effort (the "
+                            "most captures, then the smaller mean control effort, then the "
+                            "time). --merge needs it again."),
+             QStringLiteral("order")),
       m_heatmapAxes(QStringLiteral("heatmap-axes"),
                     QStringLiteral("The heatmap's two axes by name, up then across (default: "
                                    "the two of more than one value, the gains and turn speeds "
@@ -184,7 +197,7 @@ SweepOptionParser::SweepOptionParser()
     m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficients, m_gains,
                          m_turnSpeeds, m_compare, m_envelope, m_heights, m_param, m_axis, m_over,
                          m_engagements, m_seed, m_threads, m_engine, m_output, m_heatmap,
-                         m_metric, m_heatmapAxes, m_shard, m_merge, m_mergeList, m_checkOnly,
+                         m_metric, m_figures, m_rank, m_heatmapAxes, m_shard, m_merge, m_mergeList, m_checkOnly,
                          m_plugin});
     m_parser.addPositionalArgument(QStringLiteral("parts"),
                                    QStringLiteral("With --merge: the part files."),
@@ -635,6 +648,25 @@ bool SweepOptionParser::readOutputs()
     if (m_options.heatmapPath == QLatin1String("-")) {
         return fail(m_heatmap, QStringLiteral("'-' would be standard output; the PNG heatmap "
                                               "needs a file"));
+    }
+
+    for (const QString &figure : m_parser.values(m_figures)) {
+        for (const QString &name : figure.split(QLatin1Char(','))) {
+            if (name != QLatin1String("effort"))
+                return fail(m_figures, QStringLiteral("%1 is not a set of figures (effort)")
+                                               .arg(MessageText::quoted(name)));
+            m_options.effortFigures = true;
+        }
+    }
+    if (m_parser.isSet(m_rank)) {
+        const QString rank = m_parser.value(m_rank);
+        if (rank == QLatin1String("capture,effort"))
+            m_options.rankByEffort = true;
+        else if (rank != QLatin1String("capture"))
+            return fail(m_rank, QStringLiteral("%1 is neither capture nor capture,effort")
+                                        .arg(MessageText::quoted(rank)));
+        if (!m_options.merge && !m_options.compare)
+            return fail(m_rank, QStringLiteral("ranks the gains of --compare"));
     }
 
     if (!m_parser.isSet(m_metric))

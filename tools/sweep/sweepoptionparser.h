@@ -87,6 +87,8 @@ private:
     QCommandLineOption m_output;
     QCommandLineOption m_heatmap;
     QCommandLineOption m_metric;
+    QCommandLineOption m_figures;
+    QCommandLineOption m_rank;
     QCommandLineOption m_heatmapAxes;
     QCommandLineOption m_shard;
     QCommandLineOption m_merge;

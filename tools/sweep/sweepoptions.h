@@ -75,6 +75,11 @@ struct SweepOptions
     // empty for the grid's two of more than one value.
     QStringList heatmapAxes;
     bool heatmapMetricGiven = false;  // --heatmap-metric, which a comparison has no use for
+    // --figures effort: the CSV adds X's control effort (and a part keeps it).
+    bool effortFigures = false;
+    // --rank capture,effort: a comparison breaks ties of captures by the
+    // smaller mean control effort (and a part keeps the effort).
+    bool rankByEffort = false;
     bool version = false;             // --version: print it and exit
     // Run only this shard of the cells and write its part file (--shard).
     std::optional<ShardPlan> shard;

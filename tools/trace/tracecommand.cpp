@@ -62,7 +62,9 @@ int TraceCommand::run(const QStringList &arguments)
 
 bool TraceCommand::writeCsv(const EngagementTrace &trace)
 {
-    return m_outputs.writeText(QByteArray::fromStdString(Pursuit::Run::TraceCsv::format(trace)), QStringLiteral("the CSV"));
+    return m_outputs.writeText(
+            QByteArray::fromStdString(Pursuit::Run::TraceCsv::format(trace, m_options.effortFigures)),
+            QStringLiteral("the CSV"));
 }
 
 bool TraceCommand::writePicture(const EngagementTrace &trace)

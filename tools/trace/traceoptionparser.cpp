@@ -118,6 +118,12 @@ TraceOptionParser::TraceOptionParser()
                QStringLiteral("Write the CSV to this file instead of standard output "
                               "(\"-\" is standard output)."),
                QStringLiteral("file")),
+      m_figures(QStringLiteral("figures"),
+                QStringLiteral("Add figures to the CSV: effort, X's turn of every tick in "
+                               "degrees (turn) and whether it was at the turn limit (at_limit, "
+                               "0 or 1), whose sizes summed are the engagement's control "
+                               "effort."),
+                QStringLiteral("list")),
       m_picture(QStringLiteral("picture"),
                 QStringLiteral("Also paint the engagement to this file, a PNG or an SVG picture "
                                "by its suffix, .png or .svg (not \"-\"); a device or FIFO "
@@ -131,7 +137,7 @@ TraceOptionParser::TraceOptionParser()
             "apart they were, as CSV and, optionally, as a picture."));
     m_parser.addOptions({m_help, m_version, m_law, m_target, m_coefficient, m_gain, m_turnSpeed,
                          m_seed, m_start, m_estimate, m_engagement, m_parameter, m_output,
-                         m_picture, m_plugin});
+                         m_figures, m_picture, m_plugin});
 }
 
 TraceOptionParser::Result TraceOptionParser::parse(const QStringList &arguments)
@@ -289,6 +295,14 @@ bool TraceOptionParser::readOutputs()
     if (m_parser.isSet(m_output) && csv.isEmpty())
         return fail(m_output, QStringLiteral("empty file name"));
     m_options.csvPath = csv == QLatin1String("-") ? QString() : csv;
+    for (const QString &figure : m_parser.values(m_figures)) {
+        for (const QString &name : figure.split(QLatin1Char(','))) {
+            if (name != QLatin1String("effort"))
+                return fail(m_figures, QStringLiteral("%1 is not a set of figures (effort)")
+                                               .arg(MessageText::quoted(name)));
+            m_options.effortFigures = true;
+        }
+    }
     return true;
 }
 

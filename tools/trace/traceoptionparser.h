@@ -59,6 +59,7 @@ private:
     QCommandLineOption m_parameter;
     QCommandLineOption m_output;
     QCommandLineOption m_picture;
+    QCommandLineOption m_figures;
     QCommandLineOption m_plugin;
     TraceOptions m_options;
     QString m_error;

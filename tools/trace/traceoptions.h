@@ -40,6 +40,7 @@ struct TraceOptions
     quint32 engagement = 0;            // 0-based, within the cell
     QString csvPath;                   // empty: standard output
     QString picturePath;               // empty: no picture
+    bool effortFigures = false;        // --figures effort: the turn and at_limit columns
     PictureFormat pictureFormat = PictureFormat::Png;
 
     static Tool::GridAxis startGain(const Pursuit::LawInfo &law);

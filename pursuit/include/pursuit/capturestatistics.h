@@ -79,6 +79,14 @@ public:
     // The 0-based index of the first engagement that escaped.
     std::optional<std::int64_t> firstEscape() const { return m_firstEscape; }
 
+    // X's control effort over every engagement (EngagementOutcome::effort),
+    // degrees: the mean and the median (or the mean of the two middle
+    // values); and the mean over the engagements of the share of their ticks
+    // at the turn limit. Empty until finish(), or for no engagement.
+    std::optional<double> effortMean() const { return m_effortMean; }
+    std::optional<double> effortMedian() const { return m_effortMedian; }
+    std::optional<double> limitShareMean() const { return m_limitShareMean; }
+
     // Capture times as (ticks, count) pairs in ascending ticks, counts above 0.
     using Captures = std::vector<std::pair<int, std::int64_t>>;
 
@@ -94,6 +102,10 @@ public:
         std::optional<double> missMedian;
         std::optional<double> missP90;
         std::optional<std::int64_t> firstEscape;
+        // The finished effort figures; empty in a part that does not keep them.
+        std::optional<double> effortMean;
+        std::optional<double> effortMedian;
+        std::optional<double> limitShareMean;
     };
     Saved saved() const;
     // The finished statistics that `saved` describes, or nothing when it
@@ -139,6 +151,14 @@ private:
     std::optional<double> m_missMedian;
     std::optional<double> m_missP90;
     std::optional<std::int64_t> m_firstEscape;
+
+    void finishEffort();
+    std::vector<double> m_efforts; // until finish()
+    ExactSum m_effortSum;          // until finish()
+    ExactSum m_limitShareSum;      // until finish()
+    std::optional<double> m_effortMean;
+    std::optional<double> m_effortMedian;
+    std::optional<double> m_limitShareMean;
 };
 
 } // namespace Pursuit

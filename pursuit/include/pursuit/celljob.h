@@ -52,6 +52,11 @@ struct EngagementOutcome
     // The smallest true distance of X from P in the ticks before P
     // wrapped: the miss distance of an escape.
     double closestApproach = __builtin_huge_val();
+    // X's control effort: the sum over the engagement's ticks of the size of
+    // its turn, degrees; and the ticks whose turn was at the turn limit. The
+    // tick on which P wraps takes no turn.
+    double effort = 0;
+    std::int32_t ticksAtLimit = 0;
 };
 
 // One tick of a headless engagement, as a trace records it. On the tick that
@@ -72,8 +77,10 @@ struct TickRecord
     Vec2 measured;
     Vec2 rate;
     Vec2 filteredRate;
+    double turn = 0;       // X's turn this tick, degrees (Kernel::turnOf); 0 when P wrapped
     bool wrapped = false;
     bool captured = false;
+    bool atLimit = false;  // the turn was at the turn limit
 };
 
 } // namespace Pursuit

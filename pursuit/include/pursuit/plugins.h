@@ -19,11 +19,11 @@ constexpr const char *PluginPathVariable = "INTERCEPTION_BENCH_PLUGIN_PATH";
 
 // The version of the layout that plugins and the programs share
 // (pursuit/src/plugintable.h); a plugin built for another is refused.
-constexpr std::uint32_t PluginAbiVersion = 8;
+constexpr std::uint32_t PluginAbiVersion = 9;
 // The revision of the kernel that a plugin carries a copy of; bump it with
 // every change of the kernel's steps or draws, so that a plugin built
 // against another revision is refused instead of giving other bytes.
-constexpr std::uint32_t PluginKernelRevision = 5;
+constexpr std::uint32_t PluginKernelRevision = 6;
 // The room of the window's one-lane engagement for what a law, a target, the
 // seeker and the airframe remember within an approach, in bytes: the
 // seeker's history takes 528 of them, a law and a target share the rest. A

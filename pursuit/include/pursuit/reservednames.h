@@ -23,6 +23,12 @@ inline constexpr std::string_view SweepColumns[] = {
         "p90_seconds",    "capture_rate_low", "capture_rate_high", "miss_mean",
         "miss_median",    "miss_p90",         "first_escape"};
 
+// The columns of X's control effort (--figures effort) that the sweep's and
+// the comparison's CSVs add after their own; the trace's two.
+inline constexpr std::string_view EffortColumns[] = {"effort_mean", "effort_median",
+                                                     "at_limit_share"};
+inline constexpr std::string_view TraceEffortColumns[] = {"turn", "at_limit"};
+
 // The comparison CSV's columns before the quantity it runs over, and after.
 inline constexpr std::string_view ComparisonLeadingColumns[] = {"law", "target"};
 inline constexpr std::string_view ComparisonColumns[] = {
@@ -53,7 +59,7 @@ inline constexpr auto EngagementParameters = Kernel::RegisteredParameters::names
 inline constexpr std::string_view PartKeys[] = {
         "format", "version", "kind",  "law",  "target", "laws",   "targets",     "sets",
         "engagements", "seed", "shard", "cell", "sha256", "axes", "settings", "turn-speeds",
-        "heights"};
+        "heights", "effort"};
 
 // Calls f(name) for every reserved name, until f returns true; whether it did.
 template<typename F>
@@ -66,7 +72,8 @@ constexpr bool any(F f)
         }
         return false;
     };
-    return inList(SweepColumns) || inList(ComparisonLeadingColumns) || inList(ComparisonColumns)
+    return inList(SweepColumns) || inList(EffortColumns) || inList(TraceEffortColumns)
+            || inList(ComparisonLeadingColumns) || inList(ComparisonColumns)
             || inList(TraceColumns) || inList(TraceSeekerColumns) || f(TraceEventColumn)
             || inList(GridQuantities) || inList(EngagementParameters) || inList(PartKeys);
 }

@@ -47,6 +47,9 @@ CellFigures CellFigures::of(const CaptureStatistics &cell)
     figures.missMedian = orNone(cell.missMedian());
     figures.missP90 = orNone(cell.missP90());
     figures.firstEscape = cell.firstEscape().value_or(-1);
+    figures.effortMean = orNone(cell.effortMean());
+    figures.effortMedian = orNone(cell.effortMedian());
+    figures.limitShare = orNone(cell.limitShareMean());
     return figures;
 }
 
@@ -69,6 +72,12 @@ std::string CellFigures::csvFields() const
     if (firstEscape >= 0)
         fields += std::to_string(firstEscape);
     return fields;
+}
+
+std::string CellFigures::effortFields() const
+{
+    return ',' + optionalText(effortMean, 1.0, 3) + ',' + optionalText(effortMedian, 1.0, 3) + ','
+            + optionalText(limitShare, 1.0, 4);
 }
 
 void CellTable::reserve(std::size_t cells)

@@ -107,10 +107,13 @@ std::int64_t Comparison::ticksRun() const
     return ticks;
 }
 
-BestGain BestGain::of(const SweepResult &section, int turnIndex)
+BestGain BestGain::of(const SweepResult &section, int turnIndex, Ranking ranking)
 {
     const auto medianOf = [](const CaptureStatistics &cell) {
         return cell.medianTicks().value_or(std::numeric_limits<double>::infinity());
+    };
+    const auto effortOf = [ranking](const CaptureStatistics &cell) {
+        return ranking == Ranking::CaptureThenEffort ? cell.effortMean().value_or(0.0) : 0.0;
     };
     BestGain best;
     for (int g = 1; g < section.outerAxis().count(); ++g) {
@@ -118,7 +121,9 @@ BestGain BestGain::of(const SweepResult &section, int turnIndex)
         const CaptureStatistics &leader = section.cell(best.gainIndex, turnIndex);
         // Every cell ran the same engagements: counts compare exactly.
         if (cell.captured() > leader.captured()
-            || (cell.captured() == leader.captured() && medianOf(cell) < medianOf(leader)))
+            || (cell.captured() == leader.captured() && effortOf(cell) < effortOf(leader))
+            || (cell.captured() == leader.captured() && effortOf(cell) == effortOf(leader)
+                && medianOf(cell) < medianOf(leader)))
             best.gainIndex = g;
     }
     const std::optional<CaptureStatistics::Interval> bestInterval =
@@ -140,7 +145,7 @@ ChosenGain ChosenGain::of(const Comparison &run, int sectionIndex, int turnIndex
     const SweepResult &section = run.sections()[std::size_t(sectionIndex)];
     const SweepResult &estimate = run.estimates()[std::size_t(sectionIndex)];
     ChosenGain chosen;
-    chosen.best = BestGain::of(section, turnIndex);
+    chosen.best = BestGain::of(section, turnIndex, run.ranking());
     chosen.selection = &section.cell(chosen.best.gainIndex, turnIndex);
     chosen.estimate = &estimate.cell(chosen.best.gainIndex, turnIndex);
     return chosen;
@@ -210,6 +215,9 @@ std::string chosenGainMethod(const Comparison &run)
     const std::string engagements = std::to_string(run.engagementsPerCell());
     return "the best gain chosen on one set of " + engagements
             + " engagements per cell and measured on a second, independent set of " + engagements
+            + (run.ranking() == Ranking::CaptureThenEffort
+                       ? " (among equal captures the smaller mean control effort first)"
+                       : "")
             + "; " + std::to_string(ReachedPercent)
             + " % reached where the 95 % Wilson interval's lower end is at least "
             + fixedNumber(ReachedPercent / 100.0, 2);

@@ -51,7 +51,7 @@ EngagementTrace EngagementTrace::record(const CellJob &job, std::uint32_t engage
         }
         trace.m_rows.push_back({record.tick, record.target, record.interceptor, record.heading,
                                 record.aim, record.distance, record.measured, record.rate,
-                                record.filteredRate});
+                                record.filteredRate, record.turn, record.atLimit});
         if (!record.wrapped && record.distance < closest) {
             closest = record.distance;
             trace.m_closestTick = record.tick;

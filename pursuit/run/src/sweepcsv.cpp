@@ -98,7 +98,7 @@ std::string withoutCommas(std::string text)
 
 } // namespace
 
-std::string header(const Grid &grid)
+std::string header(const Grid &grid, Figures figures)
 {
     std::string line;
     for (const GridAxis &axis : grid.axes()) {
@@ -107,10 +107,12 @@ std::string header(const Grid &grid)
         line += axis.quantity().name;
     }
     appendColumns(line, ReservedNames::SweepColumns);
+    if (figures.effort)
+        appendColumns(line, ReservedNames::EffortColumns);
     return line + '\n';
 }
 
-std::string comparisonHeader(const Comparison &run)
+std::string comparisonHeader(const Comparison &run, Figures figures)
 {
     namespace Reserved = ReservedNames;
     static_assert(Reserved::ComparisonReachedPercent == ReachedPercent,
@@ -119,6 +121,8 @@ std::string comparisonHeader(const Comparison &run)
     appendColumns(line, Reserved::ComparisonLeadingColumns);
     line += ',' + run.over().quantity().name;
     appendColumns(line, Reserved::ComparisonColumns);
+    if (figures.effort)
+        appendColumns(line, Reserved::EffortColumns);
     return line + '\n';
 }
 
@@ -143,9 +147,9 @@ std::string comparisonProvenance(const Comparison &run)
     return withoutCommas(lines);
 }
 
-std::string format(const Comparison &run)
+std::string format(const Comparison &run, Figures figures)
 {
-    std::string csv = comparisonProvenance(run) + comparisonHeader(run);
+    std::string csv = comparisonProvenance(run) + comparisonHeader(run, figures);
     for (int s = 0; s < int(run.sections().size()); ++s) {
         const SweepResult &section = run.sections()[std::size_t(s)];
         const GridAxis &gains = section.outerAxis();
@@ -171,25 +175,28 @@ std::string format(const Comparison &run)
                     optionalText(cell.missMedian(), 1.0, 3),
                     std::to_string(chosen.best.tied),
             });
+            if (figures.effort)
+                csv += CellFigures::of(cell).effortFields();
             csv += '\n';
         }
     }
     return csv;
 }
 
-std::string format(const SweepResult &result)
+std::string format(const SweepResult &result, Figures figures)
 {
-    std::string csv = header(result.grid());
+    std::string csv = header(result.grid(), figures);
     for (int index = 0; index < result.cellCount(); ++index) {
-        csv += axisFields(result.grid(), index) + ','
-                + CellFigures::of(result.cell(index)).csvFields() + '\n';
+        const CellFigures cell = CellFigures::of(result.cell(index));
+        csv += axisFields(result.grid(), index) + ',' + cell.csvFields()
+                + (figures.effort ? cell.effortFields() : std::string()) + '\n';
     }
     return csv;
 }
 
-std::string formatRun(const Comparison &run)
+std::string formatRun(const Comparison &run, Figures figures)
 {
-    return run.isComparison() ? format(run) : format(run.sections().front());
+    return run.isComparison() ? format(run, figures) : format(run.sections().front(), figures);
 }
 
 } // namespace Pursuit::Run::SweepCsv

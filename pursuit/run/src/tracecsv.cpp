@@ -44,14 +44,14 @@ void appendSeekerFields(std::string &csv, const TraceRow &row, std::size_t rates
 
 } // namespace
 
-std::string format(const EngagementTrace &trace)
+std::string format(const EngagementTrace &trace, bool effort)
 {
     return format(trace.rows(), trace.job().law, trace.job().engagement,
-                  trace.outcome().captured ? "captured" : "escaped");
+                  trace.outcome().captured ? "captured" : "escaped", effort);
 }
 
 std::string format(const std::vector<TraceRow> &rows, int law,
-                   const EngagementParams &engagement, std::string_view event)
+                   const EngagementParams &engagement, std::string_view event, bool effort)
 {
     const bool seeker = !EngagementTrace::idealSeeker(engagement);
     const std::vector<std::string> rates = EngagementTrace::rateColumns(law);
@@ -63,6 +63,10 @@ std::string format(const std::vector<TraceRow> &rows, int law,
     }
     if (seeker)
         csv += seekerHeader(rates);
+    if (effort) {
+        for (const std::string_view column : ReservedNames::TraceEffortColumns)
+            (csv += ',') += column;
+    }
     (csv += ',') += ReservedNames::TraceEventColumn;
     csv += '\n';
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -74,6 +78,10 @@ std::string format(const std::vector<TraceRow> &rows, int law,
             appendNumber(csv, value);
         if (seeker)
             appendSeekerFields(csv, row, rates.size());
+        if (effort) {
+            appendNumber(csv, row.turn);
+            csv += row.atLimit ? ",1" : ",0";
+        }
         csv += ',';
         if (i + 1 == rows.size())
             csv += event;

@@ -38,6 +38,11 @@ struct CellFigures
     double missP90 = None;
     // The index within the cell of its first engagement that escaped.
     std::int64_t firstEscape = -1;
+    // X's control effort in degrees over the engagements, its mean and
+    // median, and the mean share of their ticks at the turn limit.
+    double effortMean = None;
+    double effortMedian = None;
+    double limitShare = None;
 
     static CellFigures of(const CaptureStatistics &cell);
 
@@ -47,6 +52,10 @@ struct CellFigures
     // rounded outward to 4, the misses with 3; a figure the cell does not
     // have is an empty field.
     std::string csvFields() const;
+    // The effort's fields (ReservedNames::EffortColumns), each after a comma:
+    // the mean and median with 3 decimals, the share with 4; empty fields
+    // for figures the cell does not have.
+    std::string effortFields() const;
 };
 
 // The figures of many cells, a column per figure (what CellFigures names),

@@ -11,6 +11,12 @@
 
 namespace Pursuit::Run {
 
+// How a comparison ranks a section's gains at one level (BestGain): by
+// captures, then among equal captures by the shorter median time to
+// capture (the default), or by the smaller mean control effort and only
+// then by the time (--rank capture,effort).
+enum class Ranking { CaptureThenTime, CaptureThenEffort };
+
 // A run over several grids of the gains at once, with the same levels (turn
 // speeds, or the levels of one engagement parameter), engagements and seed:
 // one section per law and target, laws outer and targets inner. The
@@ -62,6 +68,11 @@ public:
     const CaptureStatistics &cell(int index) const;
     std::int64_t ticksRun() const;
 
+    // How the best gains are chosen (ChosenGain); by captures then time
+    // unless set.
+    Ranking ranking() const { return m_ranking; }
+    void setRanking(Ranking ranking) { m_ranking = ranking; }
+
 private:
     // The section of cell `index`, and the cell's index within it.
     std::pair<int, int> locate(int index) const;
@@ -72,12 +83,14 @@ private:
     std::vector<int> m_firstCell; // of each section
     int m_cellCount = 0;          // of one set
     bool m_isComparison = true;
+    Ranking m_ranking = Ranking::CaptureThenTime;
 };
 
 // The best gain of one section at one turn speed: the one with the highest
 // capture rate, and among equal rates the one with the shorter median time
 // to capture (a gain that captured nothing has none, longer than any), the
-// smaller gain of exact equals; and how many of the section's other gains at
+// smaller gain of exact equals; ranked by effort, among equal rates the one
+// of the smaller mean control effort first, then as before; and how many of the section's other gains at
 // that turn speed are statistically tied with it: their capture rates'
 // Wilson intervals at 95 % overlap its own.
 struct BestGain
@@ -85,7 +98,8 @@ struct BestGain
     int gainIndex = 0;
     int tied = 0;
 
-    static BestGain of(const SweepResult &section, int turnIndex);
+    static BestGain of(const SweepResult &section, int turnIndex,
+                       Ranking ranking = Ranking::CaptureThenTime);
 };
 
 // The best gain of section `sectionIndex` of a comparison at one turn

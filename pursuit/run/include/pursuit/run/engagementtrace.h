@@ -25,6 +25,8 @@ struct TraceRow
     Vec2 measured;
     Vec2 rate;
     Vec2 filteredRate;
+    double turn = 0;      // X's turn this tick, degrees; 0 on P's wrapping tick
+    bool atLimit = false; // the turn was at the turn limit
 };
 
 // One headless engagement recorded tick by tick, on the scalar path that the

@@ -15,8 +15,17 @@
 // empty time fields, one without any escape empty miss fields.
 namespace Pursuit::Run::SweepCsv {
 
-std::string header(const Grid &grid);
-std::string format(const SweepResult &result);
+// The figures a CSV adds to its own when asked (--figures): X's control
+// effort, columns ReservedNames::EffortColumns after the others
+// (CellFigures::effortFields(); a comparison's of the chosen gain on the
+// estimate).
+struct Figures
+{
+    bool effort = false;
+};
+
+std::string header(const Grid &grid, Figures figures = {});
+std::string format(const SweepResult &result, Figures figures = {});
 
 // A comparison as CSV: two comment lines ("# ...") that say how its figures
 // come about, the header, then one row per law, target and turn speed (or
@@ -28,12 +37,12 @@ std::string format(const SweepResult &result);
 // to capture and median miss distance; last how many other gains the
 // selection ties with it. The target is its name alone at its defaults, its
 // spec otherwise (quoted, since it holds commas).
-std::string comparisonHeader(const Comparison &run);
+std::string comparisonHeader(const Comparison &run, Figures figures = {});
 std::string comparisonProvenance(const Comparison &run);
-std::string format(const Comparison &run);
+std::string format(const Comparison &run, Figures figures = {});
 // What the program writes for a run: a comparison's CSV, or that of the
 // one section of a sweep or an envelope.
-std::string formatRun(const Comparison &run);
+std::string formatRun(const Comparison &run, Figures figures = {});
 
 } // namespace Pursuit::Run::SweepCsv
 
