@@ -2,7 +2,7 @@
 
 Runs the bench's guidance laws against its target motions many times, as the
 programs interception-sweep and interception-trace do and with the same bits:
-the same core, the same engines, the same option parser. Keyword arguments
+the same core, the same engines, the same grammar. Keyword arguments
 are named like the programs' long options (``turn_speeds=`` is
 ``--turn-speeds``). Tables come back as a pandas DataFrame when pandas can be
 imported, as a NumPy structured array otherwise, with the CSV's columns.
