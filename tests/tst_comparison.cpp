@@ -11,6 +11,7 @@
 
 using namespace Sweep;
 using namespace Tool;
+using Pursuit::Run::Ranking;
 
 class TestComparison : public QObject
 {
@@ -36,8 +37,8 @@ namespace {
 constexpr int Engagements = 100;
 
 // A cell of `engagements` engagements, `captured` of them at `ticks` ticks,
-// the rest escaping 40 units away.
-CaptureStatistics cellOf(int captured, int ticks, int engagements = Engagements)
+// the rest escaping 40 units away; each with control effort `effort`.
+CaptureStatistics cellOf(int captured, int ticks, int engagements = Engagements, double effort = 0)
 {
     CaptureStatistics cell;
     for (int i = 0; i < engagements; ++i) {
@@ -45,6 +46,7 @@ CaptureStatistics cellOf(int captured, int ticks, int engagements = Engagements)
         outcome.captured = i < captured;
         outcome.ticks = outcome.captured ? ticks : 616;
         outcome.closestApproach = 40;
+        outcome.effort = effort;
         cell.add(outcome);
     }
     cell.finish();
@@ -55,6 +57,7 @@ struct Cell
 {
     int captured;
     int ticks;
+    double effort = 0;
 };
 
 // Three gains (outer) at one turn speed, against `matchup`; or at one level
@@ -75,7 +78,8 @@ SweepResult sectionOf(const QList<Cell> &cells, const Matchup &matchup = {},
                                      Pursuit::StreamKey::SweepCell, matchup),
                         Engagements, 1);
     for (int g = 0; g < cells.size(); ++g)
-        section.cell(section.cellIndex(g, 0)) = cellOf(cells.at(g).captured, cells.at(g).ticks);
+        section.cell(section.cellIndex(g, 0)) = cellOf(cells.at(g).captured, cells.at(g).ticks, Engagements,
+                                                            cells.at(g).effort);
     return section;
 }
 
@@ -98,19 +102,29 @@ void TestComparison::bestGain_data()
     QTest::addColumn<QList<Cell>>("cells"); // by gain
     QTest::addColumn<int>("best");
     QTest::addColumn<int>("tied");
+    QTest::addColumn<Ranking>("ranking");
+    constexpr Ranking Effort = Ranking::CaptureThenEffort;
+    constexpr Ranking Time = Ranking::CaptureThenTime;
 
     // 95 of 100 ([0.8882, 0.9785]) against 93: the intervals overlap; 70 is far below.
-    QTest::newRow("highest rate wins") << QList<Cell>{{70, 300}, {95, 400}, {93, 200}} << 1 << 1;
+    QTest::newRow("highest rate wins") << QList<Cell>{{70, 300}, {95, 400}, {93, 200}} << 1 << 1 << Time;
     QTest::newRow("equal rates: the shorter median wins")
-            << QList<Cell>{{70, 300}, {95, 400}, {95, 350}} << 2 << 1;
+            << QList<Cell>{{70, 300}, {95, 400}, {95, 350}} << 2 << 1 << Time;
     QTest::newRow("equal rates and medians: the smaller gain")
-            << QList<Cell>{{95, 350}, {95, 350}, {20, 100}} << 0 << 1;
+            << QList<Cell>{{95, 350}, {95, 350}, {20, 100}} << 0 << 1 << Time;
     // 100 of 100 ([0.963, 1]) against 99 ([0.946, 0.998]) and 90 ([0.826, 0.945]).
     QTest::newRow("every capture against one escape") << QList<Cell>{{90, 300}, {99, 300}, {100, 500}}
-                                                      << 2 << 1;
+                                                      << 2 << 1 << Time;
     // No median is longer than any: a gain that captured nothing never wins a tie.
-    QTest::newRow("nothing captured anywhere") << QList<Cell>{{0, 0}, {0, 0}, {0, 0}} << 0 << 2;
-    QTest::newRow("one gain alone") << QList<Cell>{{50, 300}} << 0 << 0;
+    QTest::newRow("nothing captured anywhere") << QList<Cell>{{0, 0}, {0, 0}, {0, 0}} << 0 << 2 << Time;
+    QTest::newRow("one gain alone") << QList<Cell>{{50, 300}} << 0 << 0 << Time;
+    // Ranked by effort: among equal captures the smaller mean effort, before the time.
+    QTest::newRow("by effort: the smaller effort before the shorter median")
+            << QList<Cell>{{95, 400, 120}, {95, 350, 300}, {70, 100, 10}} << 0 << 1 << Effort;
+    QTest::newRow("by effort: more captures still win")
+            << QList<Cell>{{95, 400, 500}, {99, 400, 900}} << 1 << 1 << Effort;
+    QTest::newRow("by effort: equal efforts go by the median")
+            << QList<Cell>{{95, 400, 100}, {95, 350, 100}} << 1 << 1 << Effort;
 }
 
 void TestComparison::bestGain()
@@ -118,8 +132,9 @@ void TestComparison::bestGain()
     QFETCH(QList<Cell>, cells);
     QFETCH(int, best);
     QFETCH(int, tied);
+    QFETCH(Ranking, ranking);
 
-    const BestGain found = BestGain::of(sectionOf(cells), 0);
+    const BestGain found = BestGain::of(sectionOf(cells), 0, ranking);
     QCOMPARE(found.gainIndex, best);
     QCOMPARE(found.tied, tied);
 }

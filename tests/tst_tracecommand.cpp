@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -87,6 +89,8 @@ class TestTraceCommand : public QObject
 private slots:
     void agreesWithSweep_data();
     void agreesWithSweep();
+    void effortAgreesWithSweep_data();
+    void effortAgreesWithSweep();
     void badInput_data();
     void badInput();
     void throwingLawReported();
@@ -193,6 +197,54 @@ void TestTraceCommand::agreesWithSweep()
     }
 }
 
+void TestTraceCommand::effortAgreesWithSweep_data()
+{
+    QTest::addColumn<QStringList>("sweepArguments");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QStringList>("traceArguments");
+
+    QTest::newRow("0.75, 1.0") << QStringList{"-c", "0.75", "-t", "1.0"} << "0.75,1.0"_ba
+                               << QStringList{};
+    QTest::newRow("pn, the start turned and moved")
+            << QStringList{"--law", "pn", "-g", "3", "-t", "2", "--axis", "heading_error=-120",
+                           "--axis", "x_start_x=900"}
+            << "3.0,2.0"_ba
+            << QStringList{"--law", "pn", "-g", "3", "-t", "2", "--param", "heading_error=-120",
+                           "--param", "x_start_x=900"};
+}
+
+// A one-engagement sweep's effort figures are the trace's turns: the sum of
+// their sizes, and the mean of at_limit; the columns come before event.
+void TestTraceCommand::effortAgreesWithSweep()
+{
+    QFETCH(QStringList, sweepArguments);
+    QFETCH(QByteArray, cell);
+    QFETCH(QStringList, traceArguments);
+
+    const QStringList options{"--seed", "42", "--figures", "effort"};
+    const QHash<QByteArray, QByteArray> one =
+            sweepCell(sweepArguments + options + QStringList{"-n", "1"}, cell);
+    const Run traced = trace(traceArguments + options);
+    QCOMPARE(traced.exitCode, 0);
+    QVERIFY(traced.out.startsWith("tick,") && traced.out.contains(",distance,turn,at_limit,event\n"));
+    double effort = 0;
+    int atLimit = 0;
+    const QList<QByteArrayList> ticks = rows(traced.out);
+    for (const QByteArrayList &row : ticks) {
+        effort += std::fabs(row.at(9).toDouble());
+        QVERIFY(row.at(10) == "0" || row.at(10) == "1");
+        atLimit += row.at(10).toInt();
+    }
+    QCOMPARE(one.value("effort_mean"), QByteArray::number(effort, 'f', 3));
+    QCOMPARE(one.value("effort_median"), one.value("effort_mean"));
+    QCOMPARE(one.value("at_limit_share"),
+             QByteArray::number(double(atLimit) / double(ticks.size()), 'f', 4));
+
+    // Without the option the columns are not there.
+    const Run plain = trace(traceArguments + QStringList{"--seed", "42"});
+    QVERIFY(plain.out.startsWith("tick,p_x,p_y,x_x,x_y,heading,aim_x,aim_y,distance,event\n"));
+}
+
 void TestTraceCommand::badInput_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -235,6 +287,8 @@ void TestTraceCommand::badInput_data()
             << seed + QStringList{"--engagement", "18446744073709551616"}
             << "--engagement: '18446744073709551616' is not"_ba;
     QTest::newRow("seed missing") << QStringList{"-c", "0.75"} << "--seed: missing"_ba;
+    QTest::newRow("figures unknown") << seed + QStringList{"--figures", "effort,speed"}
+                                     << "--figures: 'speed' is not a set of figures (effort)"_ba;
     QTest::newRow("negative seed") << QStringList{"--seed", "-1"} << "--seed: '-1' is not"_ba;
     QTest::newRow("picture suffix unknown") << seed + QStringList{"--picture", "trace.jpg"}
                                             << "--picture: 'trace.jpg' ends neither"_ba;
