@@ -25,10 +25,10 @@ trap 'rm -rf "$work"' EXIT
 
 mapfile -t engines < <("${program[pursuit-digest]}" --list-engines)
 threads=(1 2 3)
-entries=(sweep envelope trace digest)
+entries=(sweep envelope trace digest effort)
 if ((quick)); then
     threads=(2)
-    entries=(envelope trace digest)
+    entries=(envelope trace digest effort)
 fi
 echo "engines: ${engines[*]}; threads: ${threads[*]}"
 
