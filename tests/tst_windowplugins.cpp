@@ -120,6 +120,9 @@ private slots:
     void loadedPluginJoinsTheMenus();
     void nameTakenRefused();
 #endif
+#ifdef NEAR_PLUGIN_FILE
+    void pluginLawFliesAtItsDefaults();
+#endif
 };
 
 void TestWindowPlugins::searchPathProblemInTheStatusBar()
@@ -222,6 +225,28 @@ void TestWindowPlugins::nameTakenRefused()
 }
 
 #endif // PLUGIN_FILE
+
+#ifdef NEAR_PLUGIN_FILE
+
+void TestWindowPlugins::pluginLawFliesAtItsDefaults()
+{
+    Bench bench;
+    QCOMPARE(bench.loadFromTheMenu(QStringLiteral(NEAR_PLUGIN_FILE)), QString());
+    bench.action(QStringLiteral("law-deviated-near"))->trigger();
+    // Its near_range is 300 by default; a replay of the window's approach
+    // and of an envelope's cell fly that, not 0.
+    const Pursuit::CellJob replay = bench.window->replayJob(1, 0, std::nullopt);
+    QCOMPARE(replay.law, Pursuit::findLaw("deviated-near")->id);
+    QCOMPARE(replay.params.law.values[0], 300.0);
+    const Pursuit::CellJob cell =
+            bench.window->replayJob(1, 0, MovingPointWindow::StartHeights{0, 0});
+    QCOMPARE(cell.params.law.values[0], 300.0);
+    // Back to a law without parameters: none carried over.
+    bench.action(QStringLiteral("law-lead"))->trigger();
+    QCOMPARE(bench.window->replayJob(1, 0, std::nullopt).params.law.values[0], 0.0);
+}
+
+#endif // NEAR_PLUGIN_FILE
 
 QTEST_MAIN(TestWindowPlugins)
 #include "tst_windowplugins.moc"

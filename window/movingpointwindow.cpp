@@ -125,6 +125,8 @@ Pursuit::GuidanceParams MovingPointWindow::guidanceParams() const
     Pursuit::GuidanceParams params;
     params.gain = p_coeff;
     params.turnSpeed = turn_speed;
+    // The window sets no law parameter: the law flies at its defaults.
+    params.law = Pursuit::defaultParams(*Pursuit::lawInfo(law()));
     return params;
 }
 
@@ -177,7 +179,8 @@ Pursuit::Engagement &MovingPointWindow::engagement()
     m_engagementParams[Pursuit::ParameterId::InterceptorSpeed] = speed_x;
     const Pursuit::GuidanceParams gains = m_replay ? m_replay->job.params : guidanceParams();
     const Pursuit::GuidanceParams &held = m_engagement->params();
-    if (!sameBits(gains.gain, held.gain) || !sameBits(gains.turnSpeed, held.turnSpeed))
+    if (!sameBits(gains.gain, held.gain) || !sameBits(gains.turnSpeed, held.turnSpeed)
+        || std::memcmp(&gains.law, &held.law, sizeof gains.law) != 0)
         m_engagement->setParams(gains);
     // The model before the points: a new approach begins from the state the
     // engagement held, as it did when the model was set.
@@ -266,6 +269,7 @@ Pursuit::CellJob MovingPointWindow::replayJob(std::uint64_t seed, std::uint32_t 
 {
     Pursuit::CellJob job;
     job.law = law();
+    job.params.law = guidanceParams().law;
     job.target = target();
     job.targetParams = targetParams();
     job.engagement = liveEngagementParams();

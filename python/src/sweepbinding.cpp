@@ -121,6 +121,7 @@ private:
 
     Run::Matchup m_matchup;
     std::vector<const Pursuit::LawInfo *> m_laws;
+    std::vector<Pursuit::LawParams> m_lawParams; // of each of m_laws, in the same order
     std::vector<Run::TargetSpec::Target> m_targets;
     GridAxis m_gains = GridAxis::defaultGains(Run::Matchup::standardLaw());
     std::vector<GridAxis> m_compareGains;
@@ -193,17 +194,22 @@ SweepRequest::SweepRequest(Kind kind, const py::dict &keywords) : m_kind(kind), 
         m_engine = RunSettings::engine(*engine);
 }
 
-// Names separated by commas; no law twice.
+// A law with parameters per string ("name:param=value", as --law takes
+// it), or names separated by commas; no law twice.
 void SweepRequest::readLaws(const std::vector<std::string> &values)
 {
     for (const std::string &value : values) {
-        for (const std::string &name : split(value, ',')) {
-            const Run::Checked<const Pursuit::LawInfo *> law = Run::LawText::parse(name);
+        const std::vector<std::string> specs = value.find(':') != std::string::npos
+                ? std::vector<std::string>{value}
+                : split(value, ',');
+        for (const std::string &spec : specs) {
+            const Run::Checked<Run::LawSpec::Law> law = Run::LawSpec::parse(spec);
             if (!law)
                 refuse("law", Values::inKeywords(law.problem()));
-            if (std::find(m_laws.begin(), m_laws.end(), *law) != m_laws.end())
-                refuse("law", quoted(name) + " given twice");
-            m_laws.push_back(*law);
+            if (std::find(m_laws.begin(), m_laws.end(), law->law) != m_laws.end())
+                refuse("law", quoted(spec) + " given twice");
+            m_laws.push_back(law->law);
+            m_lawParams.push_back(law->params);
         }
     }
 }
@@ -238,8 +244,10 @@ void SweepRequest::readCompare(const std::vector<std::string> &laws,
 {
     if (m_kind == Kind::Compare) {
         if (m_laws.empty()) {
-            for (const Pursuit::LawInfo &law : Pursuit::laws())
+            for (const Pursuit::LawInfo &law : Pursuit::laws()) {
                 m_laws.push_back(&law);
+                m_lawParams.push_back(Pursuit::defaultParams(law));
+            }
         }
         if (m_targets.empty()) {
             for (const Pursuit::TargetInfo &target : Pursuit::targets())
@@ -261,8 +269,10 @@ void SweepRequest::readCompare(const std::vector<std::string> &laws,
         refuse("target", quoted(joined(targets, ","))
                        + " names more than one target; compare() runs several");
     }
-    if (!m_laws.empty())
+    if (!m_laws.empty()) {
         m_matchup.law = m_laws.front();
+        m_matchup.lawParams = m_lawParams.front();
+    }
     if (!m_targets.empty()) {
         m_matchup.target = m_targets.front().target;
         m_matchup.params = m_targets.front().params;
@@ -481,7 +491,7 @@ Run::Comparison SweepRequest::run(std::uint64_t seed) const
     std::vector<Run::Grid> grids;
     for (std::size_t l = 0; l < m_laws.size(); ++l) {
         for (const Run::TargetSpec::Target &target : m_targets) {
-            const Run::Matchup matchup{m_laws[l], target.target, target.params};
+            const Run::Matchup matchup{m_laws[l], target.target, target.params, m_lawParams[l]};
             // The parameters' single values are settings of every cell,
             // beside the one turn speed of a comparison over a parameter.
             std::vector<GridAxis> settings = m_parameters;

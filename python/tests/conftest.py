@@ -44,6 +44,12 @@ def example_plugin() -> str:
 
 
 @pytest.fixture(scope="session")
+def near_plugin() -> str:
+    """A test plugin's law, deviated-near, whose near_range is 300 by default."""
+    return _program("BENCH_NEAR_PLUGIN")
+
+
+@pytest.fixture(scope="session")
 def keyword_message():
     """A program's message ("--param: noise '99' is not ...") as the module
     words it: the keyword `head` ("params['noise']") in place of the option

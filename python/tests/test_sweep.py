@@ -231,6 +231,46 @@ def test_plugin_loads_after_runs_and_waits_for_a_run(example_plugin):
     assert json.loads(result.stdout) == {"waited": True, "ran": 10}
 
 
+# A plugin law's parameters: at their defaults unless law= sets them, as
+# --law does, in every kind of run. In an interpreter of its own per run.
+LAW_PARAMETER_SCRIPT = """
+import json, sys
+import interception_bench as bench
+bench.load_plugin(sys.argv[1])
+function, keywords = getattr(bench, sys.argv[2]), json.loads(sys.argv[3])
+print(bench.to_csv(function(**keywords, target="drift", turn_speeds=2, engagements=60, seed=3)),
+      end="")
+"""
+
+
+@pytest.mark.parametrize("function, law, arguments", [
+    pytest.param("sweep", "deviated-near", [], id="sweep at the default"),
+    pytest.param("sweep", "deviated-near:near_range=40", [], id="sweep with a parameter"),
+    pytest.param("envelope", "deviated-near", ["--envelope"], id="envelope at the default"),
+    pytest.param("compare", ["lead", "deviated-near"], ["--compare"],
+                 id="compare at the default"),
+    pytest.param("compare", ["deviated-near:near_range=40", "lead"], ["--compare"],
+                 id="compare with a parameter"),
+])
+def test_plugin_law_parameters_as_the_program_takes_them(function, law, arguments, near_plugin,
+                                                         run_sweep):
+    def module_csv(law):
+        keywords = dict(law=law) if function == "compare" else dict(law=law, gains=10)
+        return subprocess.run(
+            [sys.executable, "-c", LAW_PARAMETER_SCRIPT, near_plugin, function,
+             json.dumps(keywords)], capture_output=True, check=True).stdout
+
+    laws = [law] if isinstance(law, str) else law
+    gains = [] if function == "compare" else ["-g", "10:10:1"]
+    expected = run_sweep("--plugin", near_plugin, *arguments,
+                         *[option for name in laws for option in ("--law", name)], *gains,
+                         "--target", "drift", "-t", "2:2:1", "-n", "60", "--seed", "3")
+    assert module_csv(law) == expected
+    if law == "deviated-near":
+        # Its default, 300, is what the run flew: 0 flies otherwise.
+        assert module_csv("deviated-near:near_range=0") != expected
+
+
 def test_load_plugin_refuses_a_missing_file(tmp_path):
     missing = tmp_path / "nothing.so"
     with pytest.raises(ValueError, match=r"^path: .*nothing\.so"):

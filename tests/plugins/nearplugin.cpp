@@ -1,0 +1,5 @@
+#include "nearplugin.h"
+#include "pluginkit.h"
+
+INTERCEPTION_BENCH_PLUGIN(Pursuit::Plugin::Laws<Pursuit::Kernel::NearDeviatedPursuit>,
+                          Pursuit::Plugin::Targets<>)
