@@ -353,6 +353,7 @@ void TestSweepStatistics::manyMissesPrintExactly()
         Pursuit::EngagementOutcome outcome;
         outcome.ticks = 616;
         outcome.closestApproach = miss;
+        outcome.effort = miss; // the effort's median is kept as the misses' is
         cell.add(outcome);
     }
     cell.finish();
@@ -369,6 +370,8 @@ void TestSweepStatistics::manyMissesPrintExactly()
     QCOMPARE(printed(*cell.missMean()), printed(sum / double(count)));
     QCOMPARE(printed(*cell.missMedian()), printed(median));
     QCOMPARE(printed(*cell.missP90()), printed(p90));
+    QCOMPARE(printed(*cell.effortMean()), printed(sum / double(count)));
+    QCOMPARE(printed(*cell.effortMedian()), printed(median));
 }
 
 namespace {
@@ -380,16 +383,18 @@ QByteArray fingerprint(const CaptureStatistics &cell)
     QByteArray text = QByteArray::number(saved.engagements) + ' ' + QByteArray::number(saved.ticksRun);
     for (const auto &[ticks, count] : saved.captures)
         text += ' ' + QByteArray::number(ticks) + 'x' + QByteArray::number(count);
-    for (const std::optional<double> &miss : {saved.missMean, saved.missMedian, saved.missP90})
-        text += ' ' + (miss ? QByteArray::number(*miss, 'g', 17) : QByteArray("-"));
+    for (const std::optional<double> &figure : {saved.missMean, saved.missMedian, saved.missP90,
+                                                 saved.effortMean, saved.effortMedian,
+                                                 saved.limitShareMean})
+        text += ' ' + (figure ? QByteArray::number(*figure, 'g', 17) : QByteArray("-"));
     return text + ' ' + (saved.firstEscape ? QByteArray::number(*saved.firstEscape) : "-");
 }
 
 } // namespace
 
 // A cell added in parts, merged in any order, finishes as the same bits as the
-// cell added one outcome at a time: kept misses and binned ones, and parts
-// that cross the number of misses kept exactly.
+// cell added one outcome at a time: kept misses and binned ones, parts that
+// cross the number of misses kept exactly, and the effort figures with them.
 void TestSweepStatistics::partsMergeExactly_data()
 {
     QTest::addColumn<int>("engagements");
@@ -419,6 +424,8 @@ void TestSweepStatistics::partsMergeExactly()
         outcome.captured = !escapeEvery || (i + 1) % escapeEvery;
         // Sums of these round differently in different orders.
         outcome.closestApproach = double(state >> 11) * 0x1.0p-47 + double(i % 5) * 0.3;
+        outcome.effort = double(state >> 13) * 0x1.0p-40 + double(i % 7) * 0.1;
+        outcome.ticksAtLimit = outcome.ticks * (i % 4) / 3 % (outcome.ticks + 1);
         outcomes.push_back(outcome);
     }
     CaptureStatistics whole;

@@ -10,21 +10,15 @@ void CaptureStatistics::add(const Pursuit::EngagementOutcome &outcome)
 {
     const std::int64_t index = m_firstEngagement + m_engagements++;
     m_ticksRun += outcome.ticks;
-    m_efforts.push_back(outcome.effort);
+    m_efforts.add(outcome.effort);
     m_effortSum.add(outcome.effort);
     m_limitShareSum.add(outcome.ticks > 0 ? double(outcome.ticksAtLimit) / double(outcome.ticks)
                                           : 0.0);
     if (!outcome.captured) {
         if (!m_firstEscape)
             m_firstEscape = index;
-        ++m_missCount;
         m_missSum.add(outcome.closestApproach);
-        if (m_missBins.empty() && m_misses.size() < MissesKeptExactly) {
-            m_misses.push_back(outcome.closestApproach);
-        } else {
-            binKeptMisses();
-            binMiss(outcome.closestApproach);
-        }
+        m_misses.add(outcome.closestApproach);
         return;
     }
     ++m_captured;
@@ -55,34 +49,45 @@ void CaptureStatistics::merge(CaptureStatistics part)
         m_histogram[ticks] += part.m_histogram[ticks];
     if (part.m_firstEscape && (!m_firstEscape || *part.m_firstEscape < *m_firstEscape))
         m_firstEscape = part.m_firstEscape;
-    m_efforts.insert(m_efforts.end(), part.m_efforts.begin(), part.m_efforts.end());
+    m_efforts.merge(part.m_efforts);
     m_effortSum.add(part.m_effortSum);
     m_limitShareSum.add(part.m_limitShareSum);
-    mergeMisses(part);
+    m_missSum.add(part.m_missSum);
+    m_misses.merge(part.m_misses);
 }
 
-// Kept as they are while both parts' escapes together fit, in bins beyond,
-// as adding them one by one would keep them.
-void CaptureStatistics::mergeMisses(CaptureStatistics &part)
+void CaptureStatistics::PrintedValues::add(double value)
 {
-    m_missCount += part.m_missCount;
-    m_missSum.add(part.m_missSum);
-    if (std::size_t(m_missCount) <= MissesKeptExactly) {
-        m_misses.insert(m_misses.end(), part.m_misses.begin(), part.m_misses.end());
+    ++m_count;
+    if (m_bins.empty() && m_values.size() < MissesKeptExactly) {
+        m_values.push_back(value);
+    } else {
+        binKept();
+        bin(value);
+    }
+}
+
+// Kept as they are while both parts' values together fit, in bins beyond,
+// as adding them one by one would keep them.
+void CaptureStatistics::PrintedValues::merge(PrintedValues &part)
+{
+    m_count += part.m_count;
+    if (std::size_t(m_count) <= MissesKeptExactly) {
+        m_values.insert(m_values.end(), part.m_values.begin(), part.m_values.end());
         return;
     }
-    binKeptMisses();
-    for (double miss : part.m_misses)
-        binMiss(miss);
-    for (const auto &[page, bins] : part.m_missBins) {
-        std::vector<MissBin> &into = m_missBins[page];
+    binKept();
+    for (double value : part.m_values)
+        bin(value);
+    for (const auto &[page, bins] : part.m_bins) {
+        std::vector<Bin> &into = m_bins[page];
         if (into.empty()) {
             into = bins;
             continue;
         }
         for (std::size_t i = 0; i < bins.size(); ++i) {
-            const MissBin &from = bins[i];
-            MissBin &bin = into[i];
+            const Bin &from = bins[i];
+            Bin &bin = into[i];
             if (!from.count)
                 continue;
             if (!bin.count || from.smallest < bin.smallest)
@@ -105,11 +110,11 @@ void CaptureStatistics::spreadCaptures()
     Captures().swap(m_captureList);
 }
 
-void CaptureStatistics::binKeptMisses()
+void CaptureStatistics::PrintedValues::binKept()
 {
-    for (double miss : m_misses)
-        binMiss(miss);
-    std::vector<double>().swap(m_misses);
+    for (double value : m_values)
+        bin(value);
+    std::vector<double>().swap(m_values);
 }
 
 namespace {
@@ -133,35 +138,32 @@ std::int64_t thousandths(double value)
 
 } // namespace
 
-void CaptureStatistics::binMiss(double miss)
+void CaptureStatistics::PrintedValues::bin(double value)
 {
-    const std::int64_t key = thousandths(miss);
+    const std::int64_t key = thousandths(value);
     // Floor division, so that negative keys (never a distance) stay in order too.
     const std::int64_t page = key >= 0 ? key / BinsPerPage : -((-key - 1) / BinsPerPage) - 1;
-    std::vector<MissBin> &bins = m_missBins[page];
+    std::vector<Bin> &bins = m_bins[page];
     if (bins.empty())
         bins.resize(BinsPerPage);
-    MissBin &bin = bins[std::size_t(key - page * BinsPerPage)];
-    if (!bin.count || miss < bin.smallest)
-        bin.smallest = miss;
-    if (!bin.count || miss > bin.largest)
-        bin.largest = miss;
+    Bin &bin = bins[std::size_t(key - page * BinsPerPage)];
+    if (!bin.count || value < bin.smallest)
+        bin.smallest = value;
+    if (!bin.count || value > bin.largest)
+        bin.largest = value;
     ++bin.count;
 }
 
-// Exact sums and a sort: the same bits however the engagements were split.
+// Exact sums, and the median as the miss distances' is taken (PrintedValues): the same
+// bits however the engagements were split, in bounded memory.
 void CaptureStatistics::finishEffort()
 {
-    if (m_efforts.empty())
+    if (!m_efforts.count())
         return;
-    const double count = double(m_efforts.size());
+    const double count = double(m_efforts.count());
     m_effortMean = m_effortSum.value() / count;
     m_limitShareMean = m_limitShareSum.value() / count;
-    std::sort(m_efforts.begin(), m_efforts.end());
-    const std::size_t middle = (m_efforts.size() - 1) / 2;
-    m_effortMedian = m_efforts.size() % 2 ? m_efforts[middle]
-                                          : (m_efforts[middle] + m_efforts[middle + 1]) / 2.0;
-    std::vector<double>().swap(m_efforts);
+    m_effortMedian = m_efforts.finish().first;
     m_effortSum = ExactSum();
     m_limitShareSum = ExactSum();
 }
@@ -169,57 +171,66 @@ void CaptureStatistics::finishEffort()
 void CaptureStatistics::finish()
 {
     finishEffort();
-    if (!m_missCount)
+    if (!m_misses.count())
         return;
-    m_missMean = m_missSum.value() / double(m_missCount);
+    m_missMean = m_missSum.value() / double(m_misses.count());
     m_missSum = ExactSum();
-    if (!m_missBins.empty()) {
-        finishFromBins();
-        return;
-    }
-    const std::size_t count = m_misses.size();
-    std::sort(m_misses.begin(), m_misses.end());
+    const auto [median, p90] = m_misses.finish();
+    m_missMedian = median;
+    m_missP90 = p90;
+}
+
+std::pair<double, double> CaptureStatistics::PrintedValues::finish()
+{
+    if (!m_bins.empty())
+        return finishFromBins();
+    const std::size_t count = m_values.size();
+    std::sort(m_values.begin(), m_values.end());
     const std::size_t middle = (count - 1) / 2;
-    m_missMedian = count % 2 ? m_misses[middle] : (m_misses[middle] + m_misses[middle + 1]) / 2.0;
+    const double median =
+            count % 2 ? m_values[middle] : (m_values[middle] + m_values[middle + 1]) / 2.0;
     const std::size_t rank = (90 * count + 99) / 100; // ceil(0.9 * count)
-    m_missP90 = m_misses[std::max<std::size_t>(rank, 1) - 1];
-    std::vector<double>().swap(m_misses);
+    const double p90 = m_values[std::max<std::size_t>(rank, 1) - 1];
+    std::vector<double>().swap(m_values);
+    return {median, p90};
 }
 
 // Every value of a bin prints alike, and so does the mean of any two of them;
 // two middle values in different bins are the largest of the one and the
 // smallest of the next, known exactly. So each figure prints as it would from
 // the values themselves.
-void CaptureStatistics::finishFromBins()
+std::pair<double, double> CaptureStatistics::PrintedValues::finishFromBins()
 {
-    const std::int64_t count = m_missCount;
+    const std::int64_t count = m_count;
     const auto binAt = [this](std::int64_t rank) {
         std::int64_t seen = 0;
-        const MissBin *last = nullptr;
-        for (const auto &[page, bins] : m_missBins) {
-            for (const MissBin &bin : bins) {
+        const Bin *last = nullptr;
+        for (const auto &[page, bins] : m_bins) {
+            for (const Bin &bin : bins) {
                 if (!bin.count)
                     continue;
                 seen += bin.count;
                 last = &bin;
                 if (seen >= rank)
-                    return std::pair<const MissBin *, bool>(&bin, seen == rank);
+                    return std::pair<const Bin *, bool>(&bin, seen == rank);
             }
         }
-        return std::pair<const MissBin *, bool>(last, true);
+        return std::pair<const Bin *, bool>(last, true);
     };
     const std::int64_t middle = (count + 1) / 2;
     const auto [lower, lowerIsLast] = binAt(middle);
+    double median = 0;
     if (count % 2 || !lowerIsLast) {
-        m_missMedian = lower->smallest;
+        median = lower->smallest;
     } else {
         const auto [upper, unused] = binAt(middle + 1);
         (void)unused;
-        m_missMedian = (lower->largest + upper->smallest) / 2.0;
+        median = (lower->largest + upper->smallest) / 2.0;
     }
     const std::int64_t rank = (90 * count + 99) / 100;
-    m_missP90 = binAt(std::max<std::int64_t>(rank, 1)).first->smallest;
-    m_missBins.clear();
+    const double p90 = binAt(std::max<std::int64_t>(rank, 1)).first->smallest;
+    m_bins.clear();
+    return {median, p90};
 }
 
 std::optional<CaptureStatistics::Interval> CaptureStatistics::captureRateInterval() const

@@ -129,23 +129,41 @@ private:
     std::int64_t m_captured = 0;
     std::int64_t m_captureTicks = 0;
     std::int64_t m_ticksRun = 0;
-    // The miss distances in bins of their value printed with 3 decimals.
-    struct MissBin
+    // Values whose median and 90th percentile are read as they print with 3
+    // decimals: kept as they are up to MissesKeptExactly of them, beyond in
+    // bins of their printed value (a count and the smallest and largest value
+    // of each), so they take bounded memory however many there are.
+    class PrintedValues
     {
-        std::int64_t count = 0;
-        double smallest = 0;
-        double largest = 0;
-    };
-    // Bins in pages of consecutive printed values, made as values reach them.
-    static constexpr int BinsPerPage = 512;
-    void binMiss(double miss);
-    void binKeptMisses();
-    void mergeMisses(CaptureStatistics &part);
-    void finishFromBins();
+    public:
+        void add(double value);
+        // Takes in another part's values.
+        void merge(PrintedValues &part);
+        std::int64_t count() const { return m_count; }
+        // The median (or the mean of the two middle values) and the
+        // nearest-rank 90th percentile, each printing as it would from every
+        // value; at least one value. Lets go of them.
+        std::pair<double, double> finish();
 
-    std::vector<double> m_misses; // until finish(), or until there are too many
-    std::map<std::int64_t, std::vector<MissBin>> m_missBins; // pages of BinsPerPage
-    std::int64_t m_missCount = 0;
+    private:
+        struct Bin
+        {
+            std::int64_t count = 0;
+            double smallest = 0;
+            double largest = 0;
+        };
+        // Bins in pages of consecutive printed values, made as values reach them.
+        static constexpr int BinsPerPage = 512;
+        void bin(double value);
+        void binKept();
+        std::pair<double, double> finishFromBins();
+
+        std::vector<double> m_values; // until there are too many
+        std::map<std::int64_t, std::vector<Bin>> m_bins; // pages of BinsPerPage
+        std::int64_t m_count = 0;
+    };
+
+    PrintedValues m_misses; // until finish()
     ExactSum m_missSum; // until finish()
     std::optional<double> m_missMean;
     std::optional<double> m_missMedian;
@@ -153,7 +171,7 @@ private:
     std::optional<std::int64_t> m_firstEscape;
 
     void finishEffort();
-    std::vector<double> m_efforts; // until finish()
+    PrintedValues m_efforts;       // until finish()
     ExactSum m_effortSum;          // until finish()
     ExactSum m_limitShareSum;      // until finish()
     std::optional<double> m_effortMean;
