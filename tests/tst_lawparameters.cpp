@@ -112,6 +112,10 @@ void TestLawParameters::specRefused_data()
     QTest::newRow("not a number") << QByteArray("deviated:near_range=1e3")
                                   << QByteArray("deviated's near_range '1e3' is not a number "
                                                 "from 0 to 2000");
+    QTest::newRow("between its slider's positions, which --param takes")
+            << QByteArray("deviated:near_range=12.3456")
+            << QByteArray("deviated's near_range '12.3456' is not a number from 0 to 2000 in "
+                          "steps of 0.1");
     QTest::newRow("given twice") << QByteArray("deviated:near_range=1,near_range=2")
                                  << QByteArray("'near_range' given twice");
     QTest::newRow("no value") << QByteArray("deviated:near_range")
@@ -187,7 +191,15 @@ void TestLawParameters::valueReachesSteer()
 void TestLawParameters::shardsOverLawParameterMerge()
 {
     QTemporaryDir dir;
-    const QStringList grid{"--law", "deviated:near_range=40", "-g", "0:40:20", "-t", "2",
+    // Set after the law's name too, the parameter would have two values.
+    const ProgramRun both = sweep({"--law", "deviated:near_range=40", "--param",
+                                   "near_range=0:300:150", "--check-only"},
+                                  dir.path());
+    QCOMPARE(both.exitCode, 2);
+    QCOMPARE(both.err, QByteArray("interception-sweep: --param: 'near_range' is given twice: by "
+                                  "--law and by --param (see --help)\n"));
+
+    const QStringList grid{"--law", "deviated", "-g", "0:40:20", "-t", "2",
                            "--param", "near_range=0:300:150", "-n", "30", "--seed", "5"};
     const ProgramRun whole = sweep(grid + QStringList{"-o", "whole.csv"}, dir.path());
     QCOMPARE(whole.exitCode, 0);
@@ -201,7 +213,7 @@ void TestLawParameters::shardsOverLawParameterMerge()
         QCOMPARE(run.exitCode, 0);
         parts.append(part);
     }
-    QVERIFY(readFile(dir.filePath(parts[0])).contains(":near_range=40\n"));
+    QVERIFY(readFile(dir.filePath(parts[0])).contains(":near_range=0\n"));
     const ProgramRun merge =
             sweep(QStringList{"--merge"} + parts + QStringList{"-o", "merged.csv"}, dir.path());
     QCOMPARE(merge.exitCode, 0);

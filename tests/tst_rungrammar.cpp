@@ -310,6 +310,9 @@ void TestRunGrammar::targetSpecs_data()
             << QList<double>{2, 30};
     QTest::newRow("a target without parameters") << QByteArray("drift") << QByteArray()
                                                  << QByteArray("drift") << QList<double>{};
+    QTest::newRow("a value as small as written back without an exponent")
+            << QByteArray("weave:amplitude=0.00001") << QByteArray() << QByteArray("weave")
+            << QList<double>{0.00001, 120};
 
     const QList<double> none;
     QTest::newRow("unknown target")
@@ -349,6 +352,12 @@ void TestRunGrammar::targetSpecs_data()
     QTest::newRow("exponent")
             << QByteArray("weave:period=1e3")
             << QByteArray("weave's period '1e3' is not a number from 2 to 100000") << QByteArray()
+            << none;
+    QTest::newRow("beyond a double's range")
+            << "weave:amplitude=1" + QByteArray(400, '0')
+            << "weave's amplitude '1" + QByteArray(59, '0')
+                    + "\xe2\x80\xa6' (401 characters) is not a number from 0 to 50"
+            << QByteArray()
             << none;
     QTest::newRow("fraction where only whole numbers go")
             << QByteArray("jink:interval=2.5")

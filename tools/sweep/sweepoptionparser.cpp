@@ -456,6 +456,12 @@ bool SweepOptionParser::readParameterAxis(const QCommandLineOption &option, cons
         m_byName.insert(&same, range);
         return true;
     }
+    // A law's parameter set after its name by --law is set once: --param
+    // would run every cell at other values than the run's law names.
+    if (lawSpecSets(law, name)) {
+        return fail(option, QStringLiteral("%1 is given twice: by --law and by %2")
+                                    .arg(MessageText::quoted(name), OptionText::optionName(option)));
+    }
     for (std::size_t i = 0; i < m_options.parameters.size(); ++i) {
         const GridAxis &seen = m_options.parameters[i];
         if (&seen.quantity() == quantity && &option == &m_over) {
@@ -472,6 +478,20 @@ bool SweepOptionParser::readParameterAxis(const QCommandLineOption &option, cons
         return fail(option, QString::fromStdString(values.problem()));
     axis = *values;
     return true;
+}
+
+bool SweepOptionParser::lawSpecSets(const Pursuit::LawInfo &law, const QString &name) const
+{
+    for (const QString &value : m_parser.values(m_law)) {
+        const qsizetype colon = value.indexOf(QLatin1Char(':'));
+        if (colon < 0 || value.left(colon) != QLatin1String(law.name))
+            continue;
+        for (const QString &assignment : value.mid(colon + 1).split(QLatin1Char(','))) {
+            if (assignment.section(QLatin1Char('='), 0, 0) == name)
+                return true;
+        }
+    }
+    return false;
 }
 
 // --over NAME=RANGE beside --compare: over the turn speeds as -t gives them,

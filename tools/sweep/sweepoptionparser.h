@@ -49,6 +49,8 @@ private:
     bool readParameterAxis(const QCommandLineOption &option, const QString &text,
                            std::optional<GridAxis> &axis);
     bool readOver();
+    // Whether --law gives `law` the parameter `name` after its colon.
+    bool lawSpecSets(const Pursuit::LawInfo &law, const QString &name) const;
     bool readGains();
     bool readAxis(const QCommandLineOption &option, GridAxis &axis);
     bool readEnvelope();

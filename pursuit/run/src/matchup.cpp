@@ -3,8 +3,10 @@
 #include "pursuit/run/messagetext.h"
 #include "splittext.h"
 
+#include "pursuit/gridquantity.h"
 #include "pursuit/plugins.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -38,9 +40,12 @@ std::optional<double> decimal(std::string_view text)
     }
     if (digits == 0)
         return std::nullopt;
-    // from_chars reads no sign but a minus, and no locale's decimal comma.
+    // from_chars reads no sign but a minus, and no locale's decimal comma;
+    // a number beyond a double's range either way is one it cannot read.
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
@@ -75,9 +80,11 @@ bool sameValues(const double *a, const double *b, int count)
 
 // "amplitude=3,period=90" after the colon of `name`'s spec: the values of
 // `count` parameters set into `values`, the others left as they are; or
-// what is wrong with it.
+// what is wrong with it. A law's parameters (`law` not null) also take only
+// positions of their sliders, the values --param sweeps them over.
 std::string readAssignments(std::string_view text, const std::string &name,
-                            const TargetParameter *parameters, int count, double *values)
+                            const TargetParameter *parameters, int count, double *values,
+                            const LawInfo *law = nullptr)
 {
     std::vector<std::string> parameterNames;
     for (int i = 0; i < count; ++i)
@@ -110,6 +117,14 @@ std::string readAssignments(std::string_view text, const std::string &name,
             || *value > parameter.maximum || (parameter.whole && *value != std::floor(*value))) {
             return name + "'s " + std::string(key) + " " + quoted(valueText) + " is not "
                     + TargetSpec::parameterRange(parameter);
+        }
+        if (law) {
+            const SliderScale &scale = GridQuantities::lawParameter(*law, index).scale;
+            if (scale.value(int(std::lround(*value * scale.divisor))) != *value) {
+                return name + "'s " + std::string(key) + " " + quoted(valueText) + " is not "
+                        + TargetSpec::parameterRange(parameter) + " in steps of "
+                        + scale.valueText(1 / scale.divisor);
+            }
         }
         values[index] = *value;
     }
@@ -252,7 +267,7 @@ Checked<Law> parse(std::string_view text)
         return found;
     const std::string problem = readAssignments(text.substr(colon + 1), (*law)->name,
                                                 (*law)->parameters, (*law)->parameterCount,
-                                                found.params.values);
+                                                found.params.values, *law);
     if (!problem.empty())
         return Checked<Law>::refused(problem);
     return found;
@@ -270,14 +285,31 @@ std::string number(double value)
     // writes them in the C locale, whatever locale the program runs in.
     char text[64];
     std::to_chars_result end{};
-    for (int digits = 1; digits <= 17; ++digits) {
+    int digits = 1;
+    for (; digits <= 17; ++digits) {
         end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
         double back = 0;
         std::from_chars(text, end.ptr, back);
         if (back == value)
             break;
     }
-    return std::string(text, end.ptr);
+    const std::string_view general(text, std::size_t(end.ptr - text));
+    const std::size_t exponentAt = general.find('e');
+    if (exponentAt == std::string_view::npos)
+        return std::string(general);
+    // The same digits without the exponent, which parse() does not read:
+    // 1e-05 as 0.00001, so a spec written out always reads back.
+    int exponent = 0;
+    const char *exponentText = general.data() + exponentAt + 1;
+    if (*exponentText == '+')
+        ++exponentText;
+    std::from_chars(exponentText, general.data() + general.size(), exponent);
+    const int decimals = std::max(0, std::min(digits, 17) - 1 - exponent);
+    // A double's widest fixed form: 309 digits before the point, or 1074 after.
+    char fixed[1100];
+    const std::to_chars_result fixedEnd = std::to_chars(fixed, fixed + sizeof fixed, value,
+                                                        std::chars_format::fixed, decimals);
+    return std::string(fixed, fixedEnd.ptr);
 }
 
 std::string parameterRange(const TargetParameter &parameter)
