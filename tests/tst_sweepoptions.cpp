@@ -344,6 +344,12 @@ void TestSweepOptions::refused_data()
     QTest::newRow("unknown metric") << QStringList{"--heatmap", "a.png", "--heatmap-metric", "mean"}
                                     << "--heatmap-metric: 'mean' is not capture-rate, "
                                        "median-time or miss-distance";
+    QTest::newRow("unknown figures") << QStringList{"--figures", "effort,speed"}
+                                     << "--figures: 'speed' is not a set of figures (effort)";
+    QTest::newRow("unknown ranking") << QStringList{"--compare", "--rank", "effort"}
+                                     << "--rank: 'effort' is neither capture nor capture,effort";
+    QTest::newRow("ranking without --compare") << QStringList{"--rank", "capture,effort"}
+                                               << "--rank: ranks the gains of --compare";
     // Axes of engagement parameters, and what is run over them.
     QStringList parameterNames;
     for (const Pursuit::EngagementParameterInfo &info : Pursuit::engagementParameters())
