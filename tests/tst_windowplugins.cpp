@@ -11,6 +11,7 @@
 
 #include "pursuit/celljob.h"
 #include "pursuit/registry.h"
+#include "pursuit/run/matchup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -241,6 +242,14 @@ void TestWindowPlugins::pluginLawFliesAtItsDefaults()
     const Pursuit::CellJob cell =
             bench.window->replayJob(1, 0, MovingPointWindow::StartHeights{0, 0});
     QCOMPARE(cell.params.law.values[0], 300.0);
+    // A matchup of the law and a target, its parameters not given.
+    const Pursuit::Run::Matchup matchup{Pursuit::findLaw("deviated-near"),
+                                        &Pursuit::Run::Matchup::standardTarget(), {}};
+    QCOMPARE(matchup.lawParams.values[0], 300.0);
+    QVERIFY(matchup.lawAtDefaults());
+    Pursuit::Run::Matchup chosen;
+    chosen.setLaw(*Pursuit::findLaw("deviated-near"));
+    QVERIFY(chosen == matchup);
     // Back to a law without parameters: none carried over.
     bench.action(QStringLiteral("law-lead"))->trigger();
     QCOMPARE(bench.window->replayJob(1, 0, std::nullopt).params.law.values[0], 0.0);

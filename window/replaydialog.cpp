@@ -129,7 +129,7 @@ void ReplayDialog::addSettingsFields(QVBoxLayout *layout, const Settings &settin
     form->addRow(tr("Law:"), lawLabel);
 
     Pursuit::Run::Matchup matchup;
-    matchup.law = &law;
+    matchup.setLaw(law);
     matchup.target = &target;
     matchup.params = settings.targetParams;
     m_targetEdit = new QLineEdit(QString::fromStdString(matchup.targetName()), this);

@@ -270,8 +270,7 @@ void SweepRequest::readCompare(const std::vector<std::string> &laws,
                        + " names more than one target; compare() runs several");
     }
     if (!m_laws.empty()) {
-        m_matchup.law = m_laws.front();
-        m_matchup.lawParams = m_lawParams.front();
+        m_matchup.setLaw(*m_laws.front(), m_lawParams.front());
     }
     if (!m_targets.empty()) {
         m_matchup.target = m_targets.front().target;

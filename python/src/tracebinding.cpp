@@ -139,8 +139,7 @@ void CellRequest::readMatchup()
         const Run::Checked<Run::LawSpec::Law> law = Run::LawSpec::parse(*m_law);
         if (!law)
             refuse("law", Values::inKeywords(law.problem()));
-        m_matchup.law = law->law;
-        m_matchup.lawParams = law->params;
+        m_matchup.setLaw(*law->law, law->params);
     }
     if (m_target) {
         const Run::Checked<Run::TargetSpec::Target> target = Run::TargetSpec::parse(*m_target);

@@ -20,9 +20,31 @@ struct Matchup
     const LawInfo *law = &standardLaw();
     const TargetInfo *target = &standardTarget();
     TargetParams params = defaultParams(standardTarget());
-    // The law's own parameters (LawInfo::parameters); a law without any
-    // has none to set.
-    LawParams lawParams = {};
+    // The law's own parameters (LawInfo::parameters), at the law's defaults
+    // unless set; a law without any has none to set.
+    LawParams lawParams = defaultParams(standardLaw());
+
+    Matchup() = default;
+    // The law with its parameters at their defaults.
+    Matchup(const LawInfo *law, const TargetInfo *target, const TargetParams &params)
+        : Matchup(law, target, params, defaultParams(*law))
+    {
+    }
+    Matchup(const LawInfo *law, const TargetInfo *target, const TargetParams &params,
+            const LawParams &lawParams)
+        : law(law), target(target), params(params), lawParams(lawParams)
+    {
+    }
+
+    // Another law, with its parameters at their defaults unless given: what
+    // to call in place of setting `law` alone, whose parameters would then
+    // be another law's.
+    void setLaw(const LawInfo &chosen) { setLaw(chosen, defaultParams(chosen)); }
+    void setLaw(const LawInfo &chosen, const LawParams &chosenParams)
+    {
+        law = &chosen;
+        lawParams = chosenParams;
+    }
 
     static const LawInfo &standardLaw();
     static const TargetInfo &standardTarget();
