@@ -138,7 +138,7 @@ void SweepTable::addComparisonColumns()
         for (int t = 0; t < levels.count(); ++t) {
             const Run::ChosenGain chosen = Run::ChosenGain::of(m_run, s, t);
             const Run::CellFigures figures = Run::CellFigures::of(*chosen.estimate);
-            laws.push_back(section.matchup().law->name);
+            laws.push_back(section.matchup().lawName());
             targets.push_back(section.matchup().targetName());
             over.push_back(levels.value(t));
             overDecimals.push_back(decimalsOf(levels.text(t)));
