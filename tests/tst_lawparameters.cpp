@@ -78,6 +78,8 @@ private slots:
     void specRead();
     void valueReachesSteer();
     void shardsOverLawParameterMerge();
+    void comparisonNamesTheParameters();
+    void digestRunsTheParameters();
 };
 
 void TestLawParameters::initTestCase()
@@ -218,6 +220,34 @@ void TestLawParameters::shardsOverLawParameterMerge()
             sweep(QStringList{"--merge"} + parts + QStringList{"-o", "merged.csv"}, dir.path());
     QCOMPARE(merge.exitCode, 0);
     QCOMPARE(readFile(dir.filePath("merged.csv")), readFile(dir.filePath("whole.csv")));
+}
+
+// A comparison's rows and report name the law as the run set it, so that
+// two settings of one law compared apart are told apart.
+void TestLawParameters::comparisonNamesTheParameters()
+{
+    const ProgramRun run = sweep({"--compare", "--law", "deviated:near_range=12.5", "--target",
+                                  "drift", "-t", "2", "-n", "5", "--seed", "3"},
+                                 QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("\ndeviated:near_range=12.5,drift,2.0,"), run.out.constData());
+    QVERIFY2(run.err.contains("\n  deviated:near_range=12.5 against drift: "),
+             run.err.constData());
+}
+
+// The digest's grid runs the law at the parameters --law gives it.
+void TestLawParameters::digestRunsTheParameters()
+{
+    const auto digest = [](const QString &law) {
+        const ProgramRun run = ProgramRun::start(
+                QStringLiteral(DIGEST_EXECUTABLE),
+                {"--plugin", QStringLiteral(EXAMPLE_PLUGIN), "--law", law, "-n", "20"});
+        return run.exitCode == 0 ? run.out : "exit " + QByteArray::number(run.exitCode) + run.err;
+    };
+    const QByteArray plain = digest("deviated");
+    QVERIFY2(plain.size() == 65, plain.constData());
+    QCOMPARE(digest("deviated:near_range=0"), plain);
+    QVERIFY(digest("deviated:near_range=150") != plain);
 }
 
 QTEST_GUILESS_MAIN(TestLawParameters)

@@ -47,14 +47,13 @@ int gainPosition(const Pursuit::SliderScale &scale, int index)
     return scale.minimum + int(width * GainThousandths[index] / 1000);
 }
 
-std::vector<Pursuit::CellJob> cells(const Pursuit::LawInfo &law, const Pursuit::TargetInfo &target,
-                                    const Pursuit::TargetParams &params,
+std::vector<Pursuit::CellJob> cells(const Pursuit::Run::Matchup &matchup,
                                     const Pursuit::EngagementParams &engagement,
                                     std::uint64_t seed, int engagements)
 {
     namespace Quantities = Pursuit::GridQuantities;
     using Pursuit::Run::Grid;
-    const Pursuit::Run::Matchup matchup{&law, &target, params};
+    const Pursuit::LawInfo &law = *matchup.law;
     const Pursuit::GridQuantity &gain = Quantities::gain(law);
     std::vector<Pursuit::CellJob> all;
     for (int g = 0; g < GainPositions; ++g) {

@@ -3,6 +3,7 @@
 
 #include "pursuit/celljob.h"
 #include "pursuit/registry.h"
+#include "pursuit/run/matchup.h"
 
 #include <vector>
 
@@ -28,10 +29,10 @@ constexpr int CellCount = GainPositions * TurnSpeedPositions + StartHeights * St
 
 // The `index`-th gain position of `scale`, from 0 to GainPositions - 1.
 int gainPosition(const Pursuit::SliderScale &scale, int index);
-// Every cell of the grid, with `engagements` engagements each from 0, under
-// the engagement model `engagement`.
-std::vector<Pursuit::CellJob> cells(const Pursuit::LawInfo &law, const Pursuit::TargetInfo &target,
-                                    const Pursuit::TargetParams &params,
+// Every cell of the grid of `matchup`'s law, with its parameters, against its
+// target, with `engagements` engagements each from 0, under the engagement
+// model `engagement`.
+std::vector<Pursuit::CellJob> cells(const Pursuit::Run::Matchup &matchup,
                                     const Pursuit::EngagementParams &engagement,
                                     std::uint64_t seed, int engagements);
 

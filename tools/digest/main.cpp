@@ -148,7 +148,7 @@ std::string parameterNames()
 void printHelp()
 {
     std::printf(
-            "Usage: pursuit-digest [--law NAME] [--target SPEC] [--param NAME=VALUE]...\n"
+            "Usage: pursuit-digest [--law SPEC] [--target SPEC] [--param NAME=VALUE]...\n"
             "                      [-n COUNT] [--engine NAME] [-j COUNT] [--bytes FILE]\n"
             "                      [--plugin FILE]\n"
             "       pursuit-digest --list-engines | --list-laws | --list-targets\n"
@@ -161,7 +161,8 @@ void printHelp()
             "(IEEE double), little-endian, cells in that order, engagements in order.\n"
             "The line is the same on every engine, thread count, CPU and architecture.\n"
             "\n"
-            "  --law NAME          %s; default lead\n"
+            "  --law SPEC          %s, with any of its parameters as\n"
+            "                      NAME:PARAMETER=VALUE,...; default lead\n"
             "  --target SPEC       %s, with any of its parameters as\n"
             "                      NAME:PARAMETER=VALUE,...; default drift\n"
             "  --param NAME=VALUE  an engagement parameter, a value on its scale (may be\n"
@@ -244,7 +245,8 @@ int main(int argc, char **argv)
     int threads = 0; // one per core
     std::optional<std::string> bytesPath;
     loadPlugins(argc, argv);
-    const Pursuit::LawInfo *law = Pursuit::lawInfo(Pursuit::LeadLawId);
+    Run::LawSpec::Law law{Pursuit::lawInfo(Pursuit::LeadLawId),
+                          Pursuit::defaultParams(*Pursuit::lawInfo(Pursuit::LeadLawId))};
     Run::TargetSpec::Target target{Pursuit::targetInfo(Pursuit::DriftTargetId), {}};
     target.params = Pursuit::defaultParams(*target.target);
     Run::ParameterText::Assignments model(Run::ParameterText::Wording::Brief);
@@ -274,10 +276,10 @@ int main(int argc, char **argv)
                 std::printf("%s\n", listed.name);
             return flushStandardOutput("the target motions") ? 0 : 1;
         } else if (option == "--law") {
-            const std::string name = value();
-            law = Pursuit::findLaw(name);
-            if (!law)
-                refuse("--law: " + quoted(name) + " is not a law (" + Run::LawText::names() + ")");
+            const Run::Checked<Run::LawSpec::Law> parsed = Run::LawSpec::parse(value());
+            if (!parsed)
+                refuse("--law: " + parsed.problem());
+            law = *parsed;
         } else if (option == "--target") {
             const Run::Checked<Run::TargetSpec::Target> parsed = Run::TargetSpec::parse(value());
             if (!parsed)
@@ -329,7 +331,8 @@ int main(int argc, char **argv)
     }
 
     const std::vector<Pursuit::CellJob> cells =
-            DigestGrid::cells(*law, *target.target, target.params, model.params(), Seed, engagements);
+            DigestGrid::cells({law.law, target.target, target.params, law.params}, model.params(),
+                              Seed, engagements);
     std::vector<Pursuit::EngagementOutcome> outcomes;
     try {
         outcomes = runGrid(cells, engine, threads);

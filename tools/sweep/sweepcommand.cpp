@@ -31,7 +31,8 @@ QString identity(const PartFile::Part &part)
         return QStringLiteral("a comparison");
     const Matchup &matchup = part.grids.front().matchup();
     return QStringLiteral("law %1, target %2")
-            .arg(QLatin1String(matchup.law->name), QString::fromStdString(matchup.targetName()));
+            .arg(QString::fromStdString(matchup.lawName()),
+                 QString::fromStdString(matchup.targetName()));
 }
 
 // The engagement parameters a part's grid runs over: "axes of noise, lag",

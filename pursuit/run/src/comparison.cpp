@@ -235,7 +235,7 @@ std::string reachedReport(const Comparison &run, const std::string &programName)
             + " at which the best gain reaches " + std::to_string(ReachedPercent) + " %:\n";
     for (int s = 0; s < int(run.sections().size()); ++s) {
         const Matchup &matchup = run.sections()[std::size_t(s)].matchup();
-        report += std::string("  ") + matchup.law->name + " against " + matchup.targetName() + ": "
+        report += "  " + matchup.lawName() + " against " + matchup.targetName() + ": "
                 + (levels ? reachingLevelsText(run, s) : reachedText(run, s)) + '\n';
     }
     return report;

@@ -158,7 +158,7 @@ std::string format(const Comparison &run, Figures figures)
             const ChosenGain chosen = ChosenGain::of(run, s, t);
             const CaptureStatistics &cell = *chosen.estimate;
             csv += joined({
-                    section.matchup().law->name,
+                    field(section.matchup().lawName()),
                     field(section.matchup().targetName()),
                     turnSpeeds.text(t),
                     gains.quantity().name,
