@@ -1,14 +1,17 @@
 #include "pursuit/benchsettings.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace Pursuit {
 
 std::string SliderScale::valueText(double value) const
 {
-    char text[64];
-    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return std::string(text, std::size_t(length > 0 ? length : 0));
+    // As "%.*f" writes it, whatever LC_NUMERIC the process has set (Python's
+    // locale.setlocale() sets it for the whole interpreter).
+    char text[400];
+    const std::to_chars_result written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return std::string(text, written.ec == std::errc{} ? written.ptr : text);
 }
 
 } // namespace Pursuit

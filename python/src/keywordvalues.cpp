@@ -1,7 +1,7 @@
 #include "keywordvalues.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace py = pybind11;
 
@@ -49,9 +49,12 @@ std::string numberText(const py::handle &value)
 {
     if (isInstance(value, kinds().integral))
         return py::str(py::int_(py::reinterpret_borrow<py::object>(value)));
+    // As "%.12g" writes it, whatever LC_NUMERIC the interpreter has set.
     char text[64];
-    std::snprintf(text, sizeof text, "%.*g", SignificantDigits, value.cast<double>());
-    return text;
+    const std::to_chars_result written = std::to_chars(
+            text, text + sizeof text, value.cast<double>(), std::chars_format::general,
+            SignificantDigits);
+    return std::string(text, written.ptr);
 }
 
 // The items of a list, tuple or NumPy array; none for anything else.
@@ -147,7 +150,9 @@ std::optional<std::string> range(const std::string &keyword, const py::handle &v
     if (values.size() == 1)
         return numberText(py::float_(values.front()));
     // The step as its field writes it, so that 0.1, 0.2, 0.3 steps by 0.1.
-    const double step = std::stod(numberText(py::float_(values[1] - values[0])));
+    const std::string stepText = numberText(py::float_(values[1] - values[0]));
+    double step = 0;
+    std::from_chars(stepText.data(), stepText.data() + stepText.size(), step);
     const double tolerance = 1e-9 * std::max(1.0, std::abs(step));
     bool even = step > 0;
     for (std::size_t i = 1; even && i < values.size(); ++i)

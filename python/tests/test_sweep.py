@@ -5,6 +5,7 @@ and Ctrl+C."""
 import _thread
 import json
 import os
+import shutil
 import subprocess
 import sys
 import threading
@@ -269,6 +270,37 @@ def test_plugin_law_parameters_as_the_program_takes_them(function, law, argument
     if law == "deviated-near":
         # Its default, 300, is what the run flew: 0 flies otherwise.
         assert module_csv("deviated-near:near_range=0") != expected
+
+
+# Numbers read and written the same whatever LC_NUMERIC the interpreter
+# sets: under a decimal-comma locale, built here with localedef.
+LOCALE_SCRIPT = """
+import json, locale, sys
+locale.setlocale(locale.LC_NUMERIC, "de_DE.UTF-8")
+import interception_bench as bench
+function, keywords = getattr(bench, sys.argv[1]), json.loads(sys.argv[2])
+print(bench.to_csv(function(**keywords, engagements=20, seed=1)), end="")
+"""
+
+
+@pytest.mark.parametrize("function, keywords, arguments", [
+    pytest.param("sweep", dict(gains=[0.5, 0.75, 1.0], turn_speeds=[0.5, 1.5]),
+                 ["-g", "0.5:1:0.25", "-t", "0.5:1.5:1"], id="sweep"),
+    pytest.param("envelope", dict(heights=[100, 400], turn_speeds=2.5),
+                 ["--envelope", "--heights", "100:400:300", "-t", "2.5"], id="envelope"),
+])
+def test_numbers_ignore_a_decimal_comma_locale(function, keywords, arguments, run_sweep,
+                                               tmp_path):
+    if not shutil.which("localedef"):
+        pytest.skip("localedef is not installed")
+    made = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
+                           str(tmp_path / "de_DE.UTF-8")], capture_output=True)
+    if made.returncode not in (0, 1) or not (tmp_path / "de_DE.UTF-8").is_dir():
+        pytest.skip("localedef made no de_DE.UTF-8 locale")
+    result = subprocess.run([sys.executable, "-c", LOCALE_SCRIPT, function, json.dumps(keywords)],
+                            capture_output=True, env={**os.environ, "LOCPATH": str(tmp_path)})
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == run_sweep(*arguments, "-n", "20", "--seed", "1")
 
 
 def test_load_plugin_refuses_a_missing_file(tmp_path):
