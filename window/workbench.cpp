@@ -288,49 +288,9 @@ void Workbench::updateOverlay()
     m_overlay->setGeometry(geometry);
 }
 
-QString Workbench::outcomesText() const
-{
-    return m_status->outcomesText();
-}
-
-QString Workbench::rateText() const
-{
-    return m_status->rateText();
-}
-
-QString Workbench::medianText() const
-{
-    return m_status->medianText();
-}
-
-QString Workbench::distanceText() const
-{
-    return m_status->distanceText();
-}
-
-QString Workbench::tickText() const
-{
-    return m_status->tickText();
-}
-
-QString Workbench::speedText() const
-{
-    return m_status->speedText();
-}
-
-QString Workbench::replayText() const
-{
-    return m_status->replayText();
-}
-
 QString Workbench::engagementText() const
 {
     return m_status->engagementText();
-}
-
-QString Workbench::restartText() const
-{
-    return m_status->restartText();
 }
 
 void Workbench::updateStatus()
@@ -341,7 +301,7 @@ void Workbench::updateStatus()
 QString Workbench::captionText() const
 {
     const QString caption = EngagementCaption(m_window).text();
-    return m_window.isReplaying() ? caption + EngagementCaption::separator() + replayText()
+    return m_window.isReplaying() ? caption + EngagementCaption::separator() + m_status->replayText()
                                   : caption;
 }
 

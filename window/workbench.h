@@ -56,23 +56,13 @@ public:
     // The overlays' item; null until an overlay is first turned on.
     OverlayItem *overlay() const { return m_overlay; }
 
-    // The status bar's texts, as shown.
-    QString outcomesText() const;
-    QString rateText() const;
-    QString medianText() const;
-    QString distanceText() const;
-    QString tickText() const;
-    QString speedText() const;
-    // The replayed engagement and how far it got; empty when none is replayed.
-    QString replayText() const;
-    // The engagement parameters not at their defaults; empty at the defaults.
+    // The status bar's engagement parameters not at their defaults; empty at
+    // the defaults.
     QString engagementText() const;
     // What a saved picture carries below the scene: the law, the target with
     // its parameters, the gains, the engagement parameters not at their
     // defaults and the replay, as the status bar names them.
     QString captionText() const;
-    // How the window starts a new approach after one ended.
-    QString restartText() const;
 
     // Loads the plugin at `path` and lists its laws and targets in the Law
     // menu, as "Load plugin…" does with the file chosen; false, after a
