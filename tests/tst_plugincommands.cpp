@@ -203,8 +203,10 @@ void TestPluginCommands::pluginLawsBesideBuiltIn_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("expected"); // in standard output
     const QStringList plugin{"--plugin", Plugin};
-    QTest::newRow("sweep, help") << Sweep << QStringList{"--help"} + plugin
-                                 << QByteArray(" deviated");
+    // The law's entry lists its parameter beside its gain.
+    const QByteArray lawEntry = "\n            Parameters: near_range, within this distance of P, "
+                                "X flies straight\n";
+    QTest::newRow("sweep, help") << Sweep << QStringList{"--help"} + plugin << lawEntry;
     QTest::newRow("sweep, law before --plugin")
             << Sweep
             << QStringList{"--law", "deviated", "--target", "step", "-g", "0:60:30", "-t",
@@ -220,8 +222,7 @@ void TestPluginCommands::pluginLawsBesideBuiltIn_data()
                                                      "0:60:30", "--target", "drift,step", "-t",
                                                      "1.0", "-n", "10", "-s", "7"}
                              << QByteArray("\ndeviated,step,1.0,deviation,");
-    QTest::newRow("trace, help") << Trace << plugin + QStringList{"--help"}
-                                 << QByteArray(" deviated");
+    QTest::newRow("trace, help") << Trace << plugin + QStringList{"--help"} << lawEntry;
     QTest::newRow("trace") << Trace
                            << QStringList{"--law", "deviated", "-g", "30", "--target", "step",
                                           "-t", "1.0", "-s", "7"} + plugin

@@ -6,6 +6,7 @@
 #include "parametersettings.h"
 
 #include "pursuit/engagementparams.h"
+#include "pursuit/gridquantity.h"
 #include "pursuit/registry.h"
 
 #include <QStringList>
@@ -106,12 +107,38 @@ int textColumn(const Infos &all)
     return std::max(10, NameIndent + longest + 2);
 }
 
+// "near_range, the distance within which ..., a number from 0 to 2000 in
+// steps of 0.1 scene units, default 0": a law's parameter, with the steps
+// of the slider --param sweeps it on.
+QString lawParameterHelp(const Pursuit::LawInfo &law, int index)
+{
+    const Pursuit::LawParameter &parameter = law.parameters[index];
+    const SliderScale &scale = Pursuit::GridQuantities::lawParameter(law, index).scale;
+    const QString unit = QString::fromUtf8(parameter.unit);
+    const QString steps = scale.divisor > 1
+            ? QStringLiteral(" in steps of ")
+                    + QString::fromStdString(scale.valueText(1 / scale.divisor))
+            : QString();
+    return QStringLiteral("%1, %2, %3%4%5, default %6")
+            .arg(QLatin1String(parameter.name), QString::fromUtf8(parameter.description),
+                 QString::fromStdString(TargetSpec::parameterRange(parameter)), steps,
+                 unit.isEmpty() ? QString() : QLatin1Char(' ') + unit,
+                 QString::fromStdString(TargetSpec::number(parameter.defaultValue)));
+}
+
 QString lawHelp(const Pursuit::LawInfo &law)
 {
-    return QStringLiteral("%1: %2. Gain %3 (%4): %5, swept %6 by default, starting at %7.")
+    QString text = QStringLiteral("%1: %2. Gain %3 (%4): %5, swept %6 by default, starting at %7.")
             .arg(heading(law), QString::fromUtf8(law.description),
                  QLatin1String(law.gainName), gainTitle(law), gainValues(law),
                  GridAxis::defaultGains(law).rangeText(), GridAxis::startGain(law).text(0));
+    // A law without parameters reads as it always has.
+    QStringList each;
+    for (int i = 0; i < law.parameterCount; ++i)
+        each.append(lawParameterHelp(law, i));
+    if (!each.isEmpty())
+        text += QStringLiteral(" Parameters: ") + each.join(QStringLiteral("; ")) + QLatin1Char('.');
+    return text;
 }
 
 QString targetHelp(const Pursuit::TargetInfo &target)
