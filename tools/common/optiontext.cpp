@@ -20,12 +20,6 @@ std::string bytes(const QString &text)
 
 } // namespace
 
-std::optional<quint64> wholeNumber(const QString &text)
-{
-    const std::optional<std::uint64_t> value = Number::wholeNumber(bytes(text));
-    return value ? std::optional<quint64>(*value) : std::nullopt;
-}
-
 std::optional<int> sliderPosition(const QString &text, const SliderScale &scale)
 {
     return Number::sliderPosition(bytes(text), scale);

@@ -18,9 +18,6 @@ QT_END_NAMESPACE
 // that each program puts its own in front.
 namespace Tool::OptionText {
 
-// A whole number in decimal digits, leading zeros allowed; empty for any
-// other text (signs, spaces and a trailing newline included) and beyond 64 bits.
-std::optional<quint64> wholeNumber(const QString &text);
 // A whole number from `minimum` to `maximum`, or "'x' is not a whole number
 // from 1 to 1000".
 Checked<quint64> wholeNumberIn(const QString &text, quint64 minimum, quint64 maximum);

@@ -21,11 +21,6 @@ QCommandLineOption option()
             QStringLiteral("name=value"));
 }
 
-QString names()
-{
-    return QString::fromStdString(Text::names());
-}
-
 Checked<Pursuit::EngagementParams> parse(const QStringList &assignments)
 {
     std::vector<std::string> given;
@@ -42,11 +37,6 @@ QString valueText(const Pursuit::EngagementParameterInfo &parameter, double valu
 QString scaleText(const Pursuit::EngagementParameterInfo &parameter)
 {
     return QString::fromStdString(Text::scaleText(parameter));
-}
-
-QString changedText(const Pursuit::EngagementParams &params)
-{
-    return QString::fromStdString(Text::changedText(params));
 }
 
 } // namespace Tool::ParameterSettings

@@ -22,9 +22,6 @@ using Pursuit::Run::Checked;
 // The option as the parsers accept it and the help describes it.
 QCommandLineOption option();
 
-// "target_speed, jitter_max, ... or lag".
-QString names();
-
 // The engagement with the values of `assignments` (each NAME=VALUE, as the
 // option gives them), every other parameter at its default; or why one was
 // refused: "'noise' is not NAME=VALUE, e.g. noise=2", "'speed' is not an engagement parameter (...)", "noise '60' is
@@ -36,11 +33,6 @@ Checked<Pursuit::EngagementParams> parse(const QStringList &assignments);
 QString valueText(const Pursuit::EngagementParameterInfo &parameter, double value);
 // "0.00 to 50.00 in steps of 0.01".
 QString scaleText(const Pursuit::EngagementParameterInfo &parameter);
-
-// The parameters of `params` not at their defaults, in the registry's
-// order, each by its name and value, for titles: "noise 2.00, delay 3";
-// empty when every one is at its default.
-QString changedText(const Pursuit::EngagementParams &params);
 
 } // namespace Tool::ParameterSettings
 
