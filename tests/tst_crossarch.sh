@@ -66,11 +66,11 @@ aarch64() {
 # tst_laneops checks them on this machine: the test built against the
 # cross-built core.
 laneops=$build_dir/tst_laneops
-sleef_libs=$(PKG_CONFIG_LIBDIR=/usr/lib/aarch64-linux-gnu/pkgconfig pkg-config --libs sleef)
+core_libs=$(PKG_CONFIG_LIBDIR=/usr/lib/aarch64-linux-gnu/pkgconfig pkg-config --libs sleef nettle)
 # shellcheck disable=SC2086 # the flags are words
 aarch64-linux-gnu-g++ -std=c++17 -O2 -ffp-contract=off -Wall -Wextra \
     -I"$source_dir/pursuit/include" -I"$source_dir/pursuit" "$source_dir/tests/tst_laneops.cpp" \
-    "$build_dir/pursuit/libpursuitcore.a" $sleef_libs -o "$laneops" >>"$build_dir.log" 2>&1 \
+    "$build_dir/pursuit/libpursuitcore.a" $core_libs -o "$laneops" >>"$build_dir.log" 2>&1 \
     || { cat "$build_dir.log" >&2; exit 1; }
 status=0
 if lanes=$(aarch64 "$laneops" 2>&1); then

@@ -23,7 +23,7 @@ fi
 cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBENCH_CORE_ONLY=ON \
     "${launcher[@]}" >"$dir/configure.log"
 cmake --build "$dir/build" --target pursuitcore -j2 >"$dir/build.log"
-read -r -a sleef <<<"$(pkg-config --libs sleef)"
+read -r -a sleef <<<"$(pkg-config --libs sleef nettle)"
 c++ -O2 -g -std=c++17 -I"$dir/src/pursuit/include" -I"$dir/src/pursuit" "$here/bench/sweep/modelbenchmark.cpp" \
     "$dir/build/pursuit/libpursuitcore.a" "${sleef[@]}" -ldl -o "$dir/model-benchmark"
 echo "$dir/model-benchmark"
