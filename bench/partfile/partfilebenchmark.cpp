@@ -63,7 +63,7 @@ void measureReads(const char *name, const QString &path, qint64 bytes, int cells
         const Checked<PartFile::Part> part = PartFile::readFile(encoded);
         if (!part) {
             std::fprintf(stderr, "partfile-benchmark: %s refused: %s\n", name,
-                         qPrintable(part.problem()));
+                         part.problem().c_str());
             std::exit(1);
         }
         ++reads;
@@ -131,6 +131,6 @@ int main(int argc, char *argv[])
     const double seconds = double(cpuNs() - start) / 1e9;
     std::printf("\n%lld MiB of empty lines: %s in %.3f CPU s (%s)\n",
                 static_cast<long long>(emptyBytes >> 20), emptyRead ? "read" : "refused", seconds,
-                emptyRead ? "" : qPrintable(emptyRead.problem()));
+                emptyRead ? "" : emptyRead.problem().c_str());
     return emptyRead ? 1 : 0; // a part of empty lines must never read
 }
