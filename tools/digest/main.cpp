@@ -136,15 +136,6 @@ std::string registeredNames(const Infos &infos, Origin origin)
     return names;
 }
 
-// "target_speed, jitter_max, ..., lag".
-std::string parameterNames()
-{
-    std::string names;
-    for (const std::string &name : Run::ParameterText::nameList())
-        names += (names.empty() ? "" : ", ") + name;
-    return names;
-}
-
 void printHelp()
 {
     std::printf(
@@ -186,7 +177,7 @@ void printHelp()
             DefaultEngagementsPerCell, engineNames().c_str(), Pursuit::PluginPathVariable,
             registeredNames(Pursuit::laws(), Pursuit::lawOrigin).c_str(),
             registeredNames(Pursuit::targets(), Pursuit::targetOrigin).c_str(),
-            parameterNames().c_str());
+            Run::ParameterText::nameSeries().c_str());
 }
 
 // A whole number from 1 to `maximum`, in digits alone.

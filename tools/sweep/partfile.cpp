@@ -169,7 +169,10 @@ inline const char *digits(const char *p, const char *end, quint64 &value)
     return p == start ? nullptr : p;
 }
 
-// A whole number written plainly (digits only, no sign, no spaces), at most `maximum`.
+// A whole number written plainly (digits only, no sign, no spaces), at most
+// `maximum`. Not the run layer's NumberText::wholeNumber: this one reads a
+// view of the file's bytes in place through digits(), as the cells' lines
+// are read, with no string made per number.
 std::optional<quint64> wholeNumber(QByteArrayView text, quint64 maximum)
 {
     quint64 value = 0;
@@ -761,18 +764,18 @@ Checked<QByteArray> verify(QIODevice &device)
     LineSource source(device);
     const std::optional<QByteArrayView> first = source.next();
     if (!first || *first != Magic + '\n')
-        return Checked<QByteArray>::refused(QStringLiteral("is not a part file of interception-sweep").toStdString());
+        return Checked<QByteArray>::refused("is not a part file of interception-sweep");
     while (source.next()) {
     }
     if (!source.problem().isEmpty())
         return Checked<QByteArray>::refused(source.problem().toStdString());
     const QByteArrayView last = source.lastLine();
     if (!last.startsWith(ChecksumKey) || !last.endsWith('\n'))
-        return Checked<QByteArray>::refused(QStringLiteral("is truncated (it has no checksum at its end)").toStdString());
+        return Checked<QByteArray>::refused("is truncated (it has no checksum at its end)");
     const QByteArray sum = source.checksum();
     if (last != ChecksumKey + sum + '\n')
         return Checked<QByteArray>::refused(
-                QStringLiteral("is damaged (its checksum does not match its contents)").toStdString());
+                "is damaged (its checksum does not match its contents)");
     return sum;
 }
 
@@ -822,15 +825,17 @@ std::optional<Tool::LawSpec::Law> readLaw(LineReader &reader, const QByteArray &
     const qsizetype nameEnd = colon < 0 ? token.size() : colon;
     const MarkedName marked(token.left(nameEnd));
     const Checked<const Pursuit::LawInfo *> known =
-            Tool::LawText::parse(QString::fromLatin1(marked.name).toStdString());
+            Tool::LawText::parse(marked.name.toStdString());
     if (!known && marked.digest)
         return reader.fail(marked.unknown("law"));
     if (!known)
         return reader.fail("names a law this program does not know");
     const Checked<Tool::LawSpec::Law> law =
-            Tool::LawSpec::parse(QString::fromLatin1(marked.name + token.mid(nameEnd)).toStdString());
+            Tool::LawSpec::parse((marked.name + token.mid(nameEnd)).toStdString());
     if (!law)
-        return reader.fail("names the law " + Tool::MessageText::quoted(QString::fromLatin1(marked.name)).toUtf8()
+        return reader.fail("names the law "
+                           + QByteArray::fromStdString(
+                                   Pursuit::Run::MessageText::quoted(marked.name.toStdString()))
                            + " with parameters it cannot take");
     if (const std::optional<QByteArray> problem =
                 marked.mismatch("law", Pursuit::lawOrigin(law->law->id)))
@@ -847,7 +852,7 @@ std::optional<Tool::Matchup> readTarget(LineReader &reader, const Tool::LawSpec:
     const MarkedName marked(token.left(nameEnd));
     const QByteArray unmarked = marked.name + token.mid(nameEnd);
     const Checked<Tool::TargetSpec::Target> target =
-            Tool::TargetSpec::parse(QString::fromLatin1(unmarked).toStdString());
+            Tool::TargetSpec::parse(unmarked.toStdString());
     if (!target && marked.digest && !Pursuit::findTarget(marked.name.toStdString()))
         return reader.fail(marked.unknown("target"));
     if (!target)
@@ -1126,7 +1131,7 @@ Checked<Part> read(QIODevice &device)
     if (!sum)
         return Checked<Part>::refused(sum.problem());
     if (!device.seek(0))
-        return Checked<Part>::refused(QStringLiteral("cannot be read a second time").toStdString());
+        return Checked<Part>::refused("cannot be read a second time");
     return parse(device, *sum);
 }
 

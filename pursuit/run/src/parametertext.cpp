@@ -36,11 +36,8 @@ Checked<const EngagementParameterInfo *> Assignments::add(std::string_view assig
     const std::string_view name = assignment.substr(0, equals);
     const EngagementParameterInfo *parameter = findEngagementParameter(name);
     if (!parameter) {
-        std::string known;
-        for (const std::string &each : nameList())
-            known += (known.empty() ? "" : ", ") + each;
         return Refusal::refused(MessageText::quoted(name) + " is not an engagement parameter ("
-                                + (full ? names() : known) + ")");
+                                + (full ? names() : nameSeries()) + ")");
     }
     const std::string_view text = assignment.substr(equals + 1);
     if (m_set[parameter->id]) {
@@ -76,6 +73,14 @@ std::vector<std::string> nameList()
     for (const EngagementParameterInfo &parameter : engagementParameters())
         all.emplace_back(parameter.name);
     return all;
+}
+
+std::string nameSeries()
+{
+    std::string series;
+    for (const std::string &each : nameList())
+        series += (series.empty() ? "" : ", ") + each;
+    return series;
 }
 
 std::string names()

@@ -52,6 +52,8 @@ Checked<EngagementParams> parse(const std::vector<std::string> &assignments);
 std::vector<std::string> nameList();
 // "target_speed, jitter_max, ... or lag".
 std::string names();
+// "target_speed, jitter_max, ..., lag", as a brief message and a list name them.
+std::string nameSeries();
 
 // `value` as the parameter's scale writes it: "2.00", "3".
 std::string valueText(const EngagementParameterInfo &parameter, double value);
