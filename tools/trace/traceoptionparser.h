@@ -58,8 +58,8 @@ private:
     QCommandLineOption m_engagement;
     QCommandLineOption m_parameter;
     QCommandLineOption m_output;
-    QCommandLineOption m_picture;
     QCommandLineOption m_figures;
+    QCommandLineOption m_picture;
     QCommandLineOption m_plugin;
     TraceOptions m_options;
     QString m_error;
