@@ -404,8 +404,7 @@ $python_deb Section     ^python\$
 $python_deb Depends     (^|, )python3 \(>= ${python_version//./\\.}\)(,|\$)
 $python_deb Depends     (^|, )python3 \(<< ${python_version%.*}\\.$((${python_version#*.} + 1))\)(,|\$)
 $python_deb Depends     (^|, )python3-numpy(,|\$)
-$python_deb Depends     (^|, )libqt6core6( |,|\$)
-$python_deb Depends     !(^|, )(libqt6gui6|libqt6svg6|libqt6widgets6|qt6-qpa-plugins|fonts-noto-cjk)( |,|\$)
+$python_deb Depends     !(^|, )(libqt6[^ ,]*|qt6-qpa-plugins|fonts-noto-cjk)( |,|\$)
 $python_deb Recommends  ^\$
 $python_deb Suggests    ^python3-pandas\$
 $python_deb Maintainer  $maintainer

@@ -53,8 +53,12 @@ void TestTrialParameter::registered()
     const Pursuit::EngagementParameterInfo *trial = Pursuit::findEngagementParameter("trial_glint");
     QVERIFY(trial);
     QCOMPARE(trial->id, TrialParameterId);
-    // After the built-in parameters, whose ids stay as they were.
-    QCOMPARE(TrialParameterId, Pursuit::ParameterId::Lag + 1);
+    // After every built-in parameter, whose ids stay as they were.
+    QCOMPARE(int(Pursuit::ParameterId::Lag), 9);
+    for (const Pursuit::EngagementParameterInfo &info : Pursuit::engagementParameters()) {
+        if (&info != trial)
+            QVERIFY2(info.id < TrialParameterId, info.name);
+    }
     QCOMPARE(int(Pursuit::engagementParameters().size()), TrialParameterId + 1);
     // A name of its own that a law's gain or a target's parameter may not take.
     QVERIFY(Pursuit::ReservedNames::contains("trial_glint"));
