@@ -1,5 +1,6 @@
 #include "movingpointwindow.h"
 
+#include "pursuit/basespeed.h"
 #include "pursuit/benchsettings.h"
 #include "pursuit/counterrandom.h"
 #include "pursuit/engagement.h"
@@ -168,15 +169,13 @@ void MovingPointWindow::showState(const Pursuit::RunState &state)
 
 Pursuit::EngagementParams MovingPointWindow::liveEngagementParams() const
 {
-    Pursuit::EngagementParams model = m_engagementParams;
-    model[Pursuit::ParameterId::InterceptorSpeed] = speed_x;
-    return model;
+    return Pursuit::withInterceptorSpeed(m_engagementParams, speed_x);
 }
 
 Pursuit::Engagement &MovingPointWindow::engagement()
 {
     // X's base speed set between ticks is the window's parameter from now on.
-    m_engagementParams[Pursuit::ParameterId::InterceptorSpeed] = speed_x;
+    m_engagementParams = Pursuit::withInterceptorSpeed(m_engagementParams, speed_x);
     const Pursuit::GuidanceParams gains = m_replay ? m_replay->job.params : guidanceParams();
     const Pursuit::GuidanceParams &held = m_engagement->params();
     if (!sameBits(gains.gain, held.gain) || !sameBits(gains.turnSpeed, held.turnSpeed)

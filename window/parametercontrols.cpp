@@ -1,5 +1,6 @@
 #include "movingpointwindow.h"
 
+#include "pursuit/basespeed.h"
 #include "pursuit/benchsettings.h"
 #include "pursuit/engagement.h"
 
@@ -28,7 +29,7 @@ void MovingPointWindow::update_params()
 void MovingPointWindow::setEngagementParams(const Pursuit::EngagementParams &params)
 {
     m_engagementParams = params;
-    speed_x = m_engagementParams[Pursuit::ParameterId::InterceptorSpeed];
+    speed_x = Pursuit::interceptorSpeed(m_engagementParams);
     if (!m_replay)
         m_engagement->setEngagementParams(m_engagementParams);
 }

@@ -1,4 +1,5 @@
 #include "pursuit/engagementparams.h"
+#include "pursuit/basespeed.h"
 
 #include "parameters/parameters.h"
 
@@ -91,6 +92,17 @@ EngagementParams withDefaults(EngagementParams params, ParameterGroup group)
 {
     for (const int id : parametersOf(group))
         params.values[id] = engagementParameter(id)->defaultValue;
+    return params;
+}
+
+double interceptorSpeed(const EngagementParams &params)
+{
+    return params[ParameterId::InterceptorSpeed];
+}
+
+EngagementParams withInterceptorSpeed(EngagementParams params, double speed)
+{
+    params[ParameterId::InterceptorSpeed] = speed;
     return params;
 }
 
